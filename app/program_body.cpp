@@ -1,0 +1,73 @@
+#include "app/program_body.h"
+
+#include <cstdint>
+#include <exception>
+
+#include "core/dorvane_common.h"
+#include "platform/filesystem.h"
+#include "platform/program.h"
+#include "platform/shell.h"
+#include "ui/error_window.h"
+#include "ui/framework/application.h"
+#include "ui/framework/reports.h"
+
+namespace dorvane {
+namespace {
+
+constexpr int kStartupErrorCode = 217;
+constexpr int kUnhandledErrorCode = 1;
+
+void ShowErrorWindow(ui::Application& application, const std::string& text) {
+  ui::TDorvaneErrF* window = application.CreateForm<ui::TDorvaneErrF>();
+  window->SetErrorText(text);
+}
+
+}  // namespace
+
+int RunProgramBody() {
+  ui::Application& application = ui::Application::Instance();
+  try {
+    const platform::ShellSession shell_session;
+    application.Initialize(TitleFromProgramPath(platform::ProgramFilePath()));
+    switch (RunMode) {
+      case rmInteractive:
+        application.SetTitle("Dorvane");
+        break;
+      case rmAuto:
+        if (std::string text = AutoChangeWallpaper(); !text.empty()) {
+          ShowErrorWindow(application, text);
+        }
+        break;
+      case rmSetFile:
+        if (std::string text = SetWallpaper(ParamWallpaper); !text.empty()) {
+          ShowErrorWindow(application, text);
+        }
+        break;
+      case rmNone:
+        break;
+    }
+    application.Run();
+  } catch (const Error& error) {
+    ui::ShowUnhandledError(error.ClassName(), error.what());
+    return kUnhandledErrorCode;
+  } catch (const std::exception& error) {
+    ui::ShowUnhandledError("Exception", error.what());
+    return kUnhandledErrorCode;
+  }
+  return 0;
+}
+
+int RunProgram(int argc, char** argv) {
+  try {
+    Startup(platform::ProgramArguments(argc, argv), platform::ProgramFilePath(),
+            platform::ClockSeed());
+  } catch (const std::exception&) {
+    // The report names where start-up failed, not why, as a run-time error report does.
+    ui::ShowStartupError(
+        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&Startup) & 0xFFFFFFFFu));
+    return kStartupErrorCode;
+  }
+  return RunProgramBody();
+}
+
+}  // namespace dorvane

@@ -1,0 +1,50 @@
+#include "core/command_line.h"
+
+namespace dorvane {
+namespace {
+bool IsBlank(char c) { return c >= 1 && c <= 32; }
+}  // namespace
+
+std::vector<std::string> SplitCommandLine(std::string_view command_line) {
+  std::vector<std::string> words;
+  std::size_t pos = 0;
+  const std::size_t end = command_line.find('\0') == std::string_view::npos
+                              ? command_line.size()
+                              : command_line.find('\0');
+  while (true) {
+    while (pos < end && IsBlank(command_line[pos])) ++pos;
+    if (pos >= end) break;
+    std::string word;
+    bool quoted = false;
+    for (; pos < end; ++pos) {
+      const char c = command_line[pos];
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (!quoted && IsBlank(c)) {
+        break;
+      } else {
+        word.push_back(c);
+      }
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+std::string TrimBlanks(std::string_view text) {
+  // Codes up to 32, the NUL excluded since it cannot occur in a C string.
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+bool IsAutoKeyword(std::string_view argument) {
+  std::string word = TrimBlanks(argument);
+  for (char& c : word) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return word == "AUTO";
+}
+
+}  // namespace dorvane

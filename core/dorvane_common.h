@@ -1,0 +1,12 @@
+#pragma once
+
+// The shared unit of the program: settings, start-up, setting a wallpaper, the rotation and the
+// start-up shortcut.
+#include "core/autostart.h"
+#include "core/command_line.h"
+#include "core/errors.h"
+#include "core/options.h"
+#include "core/random.h"
+#include "core/rotation.h"
+#include "core/startup.h"
+#include "core/wallpaper.h"

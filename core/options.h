@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace dorvane {
+
+// The persisted settings.
+struct TWpOptions {
+  std::string WDir;   // wallpaper directory; may end in the separator or not
+  std::string WCur;   // full path of the current wallpaper, "" when there is none
+  uint8_t WChM = 0;   // choice method: 0 serial, 1 random, anything else keeps the current one
+};
+
+inline constexpr uint8_t kChoiceSerial = 0;
+inline constexpr uint8_t kChoiceRandom = 1;
+
+// The one settings record of the process.
+extern TWpOptions WpOptions;
+
+// Path of the settings file, "dorvane.ini" in AppDir.
+std::string SettingsFilePath();
+
+// Reads the section "General" of the settings file into WpOptions; missing file, section or key
+// give the defaults (AppDir, "", 0). Never fails.
+void LoadOptions();
+
+// Writes WDir, WCur and WChM, in this order, each as a separate update of the settings file.
+// Throws IniWriteError at the first key that cannot be written; keys written before stay written.
+void SaveOptions();
+
+}  // namespace dorvane

@@ -1,0 +1,51 @@
+#include "core/startup.h"
+
+#include "core/command_line.h"
+#include "core/options.h"
+#include "core/random.h"
+#include "platform/filesystem.h"
+#include "platform/path.h"
+
+namespace dorvane {
+
+TRunMode RunMode = rmNone;
+std::string AppDir;
+std::string ParamWallpaper;
+RandomGenerator Random;
+
+TRunMode ClassifyArguments(const std::vector<std::string>& arguments, std::string& param) {
+  param.clear();
+  if (arguments.empty()) return rmInteractive;
+  if (IsAutoKeyword(arguments.front())) return rmAuto;
+  param = TrimBlanks(arguments.front());
+  return rmSetFile;
+}
+
+std::string DirectoryPart(const std::string& path) {
+  const std::size_t separator = path.rfind(platform::kPathSeparator);
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+std::string FilePart(const std::string& path) {
+  return path.substr(DirectoryPart(path).size());
+}
+
+std::string TitleFromProgramPath(const std::string& program_path) {
+  std::string title = FilePart(program_path);
+  title = title.substr(0, title.find('.'));
+  for (std::size_t i = 1; i < title.size(); ++i) {
+    if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] - 'A' + 'a');
+  }
+  return title;
+}
+
+void Startup(const std::vector<std::string>& arguments, const std::string& program_path,
+             uint32_t seed) {
+  Random.Seed(seed);
+  AppDir = DirectoryPart(program_path);
+  RunMode = ClassifyArguments(arguments, ParamWallpaper);
+  LoadOptions();
+  if (!platform::FileExists(SettingsFilePath())) SaveOptions();
+}
+
+}  // namespace dorvane

@@ -1,0 +1,50 @@
+# Helpers shared by the end-to-end test scripts; source it. The test's CMake entry sets DISPLAY,
+# and for the Windows tests WINEPREFIX and DORVANE_EXE; DORVANE_BIN for the Linux ones.
+set -euo pipefail
+
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+E2E_FAILED=0
+E2E_PASSED=0
+
+# A fresh folder for one test, removed when the script ends.
+e2e_tempdir() {
+  local dir
+  dir=$(mktemp -d "${TMPDIR:-/tmp}/dorvane-e2e.XXXXXX")
+  # shellcheck disable=SC2064
+  trap "rm -rf '$dir'" EXIT
+  echo "$dir"
+}
+
+pass() { E2E_PASSED=$((E2E_PASSED + 1)); echo "ok: $*"; }
+fail() { E2E_FAILED=$((E2E_FAILED + 1)); echo "FAILED: $*" >&2; }
+
+# expect_eq WHAT EXPECTED ACTUAL
+expect_eq() {
+  if [ "$2" == "$3" ]; then pass "$1"; else fail "$1: expected [$2], got [$3]"; fi
+}
+
+# Ends the script with the summary line and the right exit code.
+e2e_finish() {
+  echo "$E2E_PASSED passed, $E2E_FAILED failed"
+  [ "$E2E_FAILED" -eq 0 ]
+}
+
+# Waits up to $2 seconds (default 20) for a window titled $1 and prints its id.
+wait_window() {
+  local title=$1 seconds=${2:-20} id
+  for _ in $(seq $((seconds * 10))); do
+    id=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Converts a Unix path to the Windows path Wine shows the program (Z: maps /).
+winpath() { echo "Z:${1//\//\\}"; }
+
+# The wallpaper recorded in the Wine profile.
+wine_wallpaper() {
+  wine reg query 'HKCU\Control Panel\Desktop' /v Wallpaper 2>/dev/null |
+    tr -d '\r' | sed -n 's/^ *Wallpaper *REG_SZ *//p'
+}

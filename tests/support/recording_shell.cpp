@@ -1,0 +1,15 @@
+#include "tests/support/recording_shell.h"
+
+#include <fstream>
+
+namespace dorvane::test {
+
+void RecordingShell::WriteAutoStartLink(const std::string& link_path, const std::string& target,
+                                        const std::string& arguments,
+                                        const std::string& working_dir) {
+  links.push_back({link_path, target, arguments, working_dir});
+  std::ofstream(link_path, std::ios::binary | std::ios::trunc)
+      << target << '|' << arguments << '|' << working_dir;
+}
+
+}  // namespace dorvane::test

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/shell.h"
+
+namespace dorvane::test {
+
+// A shell that records what it is asked to do instead of touching the desktop, and puts itself in
+// place of the system's shell for its lifetime.
+class RecordingShell final : public platform::Shell {
+ public:
+  RecordingShell() { platform::SetShell(this); }
+  ~RecordingShell() override { platform::SetShell(nullptr); }
+
+  void SetDesktopWallpaper(const std::string& path) override { wallpapers.push_back(path); }
+  std::string ShellFolder(const std::string& name) override {
+    folder_requests.push_back(name);
+    return startup_folder;
+  }
+  std::string AutoStartLinkName() override { return "Dorvane AUTO mode.lnk"; }
+  void WriteAutoStartLink(const std::string& link_path, const std::string& target,
+                          const std::string& arguments, const std::string& working_dir) override;
+  void OpenAddress(const std::string& address) override { addresses.push_back(address); }
+
+  std::vector<std::string> wallpapers;
+  std::vector<std::string> folder_requests;
+  std::vector<std::string> addresses;
+  std::string startup_folder;
+  // What the last WriteAutoStartLink was given; the link file itself holds "target|args|dir".
+  struct Link {
+    std::string path, target, arguments, working_dir;
+  };
+  std::vector<Link> links;
+};
+
+}  // namespace dorvane::test
