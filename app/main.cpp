@@ -1,3 +1,5 @@
 #include "app/program_body.h"
 
-int main(int argc, char** argv) { return dorvane::RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+  return dorvane::RunProgram(argc, argv);
+}

@@ -16,7 +16,9 @@ std::string AutoStartLinkPath() {
          platform::CurrentShell().AutoStartLinkName();
 }
 
-bool AutoStartLinkExists() { return platform::FileExists(AutoStartLinkPath()); }
+bool AutoStartLinkExists() {
+  return platform::FileExists(AutoStartLinkPath());
+}
 
 void SetAutoStart(bool enable) {
   const std::string link_path = AutoStartLinkPath();

@@ -27,7 +27,9 @@ void WriteKey(const std::string& path, const char* key, const std::string& value
 
 }  // namespace
 
-std::string SettingsFilePath() { return AppDir + "dorvane.ini"; }
+std::string SettingsFilePath() {
+  return AppDir + "dorvane.ini";
+}
 
 void LoadOptions() {
   const std::string text = ReadSettingsText(SettingsFilePath());

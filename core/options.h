@@ -7,9 +7,9 @@ namespace dorvane {
 
 // The persisted settings.
 struct TWpOptions {
-  std::string WDir;   // wallpaper directory; may end in the separator or not
-  std::string WCur;   // full path of the current wallpaper, "" when there is none
-  uint8_t WChM = 0;   // choice method: 0 serial, 1 random, anything else keeps the current one
+  std::string WDir;  // wallpaper directory; may end in the separator or not
+  std::string WCur;  // full path of the current wallpaper, "" when there is none
+  uint8_t WChM = 0;  // choice method: 0 serial, 1 random, anything else keeps the current one
 };
 
 inline constexpr uint8_t kChoiceSerial = 0;

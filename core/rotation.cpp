@@ -13,8 +13,9 @@ namespace dorvane {
 
 void WallpaperList::Add(const std::string& path) {
   std::string key = platform::CollationKey(path);
-  auto place = std::lower_bound(entries_.begin(), entries_.end(), key,
-                                [](const Entry& entry, const std::string& k) { return entry.key < k; });
+  auto place =
+      std::lower_bound(entries_.begin(), entries_.end(), key,
+                       [](const Entry& entry, const std::string& k) { return entry.key < k; });
   if (place != entries_.end() && place->key == key) return;
   entries_.insert(place, Entry{std::move(key), path});
 }
@@ -40,8 +41,9 @@ void WallpaperList::AddAll(std::vector<std::string> paths) {
 
 long WallpaperList::Find(const std::string& path) const {
   const std::string key = platform::CollationKey(path);
-  auto place = std::lower_bound(entries_.begin(), entries_.end(), key,
-                                [](const Entry& entry, const std::string& k) { return entry.key < k; });
+  auto place =
+      std::lower_bound(entries_.begin(), entries_.end(), key,
+                       [](const Entry& entry, const std::string& k) { return entry.key < k; });
   if (place == entries_.end() || place->key != key) return -1;
   return static_cast<long>(place - entries_.begin());
 }

@@ -8,8 +8,8 @@ namespace dorvane {
 
 enum TRunMode : uint8_t { rmNone = 0, rmInteractive = 1, rmAuto = 2, rmSetFile = 3 };
 
-extern TRunMode RunMode;          // set once by Startup
-extern std::string AppDir;        // directory of the program file, ending in the separator
+extern TRunMode RunMode;            // set once by Startup
+extern std::string AppDir;          // directory of the program file, ending in the separator
 extern std::string ParamWallpaper;  // the trimmed first argument, in rmSetFile only
 
 // The run mode a list of arguments (program name excluded) selects; `param` receives the trimmed

@@ -1,7 +1,7 @@
 #include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cwchar>
-#include <cstdint>
 #include <cwctype>
 #include <string>
 

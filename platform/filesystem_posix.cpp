@@ -107,12 +107,15 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& content) 
   }
   // The rename itself reaches the disk with the directory.
   std::string dir = path.substr(0, path.rfind('/') + 1);
-  FileDescriptor dir_fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor dir_fd(
+      ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir_fd.get() >= 0) ::fsync(dir_fd.get());
   return true;
 }
 
-bool DeleteFileAt(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool DeleteFileAt(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
+}
 
 std::string ProgramFilePath() {
   std::string buffer(4096, '\0');

@@ -5,8 +5,12 @@ namespace {
 Shell* replacement = nullptr;
 }  // namespace
 
-Shell& CurrentShell() { return replacement != nullptr ? *replacement : SystemShell(); }
+Shell& CurrentShell() {
+  return replacement != nullptr ? *replacement : SystemShell();
+}
 
-void SetShell(Shell* shell) { replacement = shell; }
+void SetShell(Shell* shell) {
+  replacement = shell;
+}
 
 }  // namespace dorvane::platform

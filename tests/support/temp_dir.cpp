@@ -15,10 +15,10 @@ namespace fs = std::filesystem;
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  fs::path base = fs::temp_directory_path() /
-                  ("dorvane-test-" + std::string(info ? info->name() : "x") + "-" +
-                   std::to_string(counter++) + "-" +
-                   std::to_string(std::hash<std::string>{}(fs::current_path().string())));
+  fs::path base =
+      fs::temp_directory_path() /
+      ("dorvane-test-" + std::string(info ? info->name() : "x") + "-" + std::to_string(counter++) +
+       "-" + std::to_string(std::hash<std::string>{}(fs::current_path().string())));
   fs::remove_all(base);
   fs::create_directories(base);
   path_ = base.string() + platform::kPathSeparator;

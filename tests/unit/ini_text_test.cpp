@@ -1,1 +1,129 @@
+#include "core/ini_text.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace dorvane::ini {
+namespace {
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  std::optional<std::string> expected;
+};
+
+class ReadValueTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadValueTest, ReadsWhatTheProfileFunctionsWould) {
+  EXPECT_EQ(ReadValue(GetParam().text, "General", "WDir"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ReadValueTest,
+    ::testing::Values(
+        ReadCase{"MissingFile", "", std::nullopt},
+        ReadCase{"MissingSection", "[Other]\r\nWDir=x\r\n", std::nullopt},
+        ReadCase{"MissingKey", "[General]\r\nWCur=x\r\n", std::nullopt},
+        ReadCase{"Plain", "[General]\r\nWDir=C:\\Pics\\\r\n", "C:\\Pics\\"},
+        ReadCase{"EmptyValueIsNotMissing", "[General]\r\nWDir=\r\n", ""},
+        ReadCase{"NamesInAnyCase", "[gENERAL]\r\nwdir=x\r\n", "x"},
+        ReadCase{"BlanksAroundNamesAndValue", "  [ General ]  \r\n  WDir  =  a b  \r\n", "a b"},
+        ReadCase{"DoubleQuotesDropped", "[General]\r\nWDir=\" a b \"\r\n", " a b "},
+        ReadCase{"SingleQuotesDropped", "[General]\r\nWDir='x'\r\n", "x"},
+        ReadCase{"UnlikeQuotesKept", "[General]\r\nWDir=\"x'\r\n", "\"x'"},
+        ReadCase{"OnlyOnePairDropped", "[General]\r\nWDir=\"\"x\"\"\r\n", "\"x\""},
+        ReadCase{"LoneQuoteKept", "[General]\r\nWDir=\"\r\n", "\""},
+        ReadCase{"LfLines", "[General]\nWDir=x\n", "x"},
+        ReadCase{"NoFinalLineBreak", "[General]\r\nWDir=x", "x"},
+        ReadCase{"FirstOfTwoKeys", "[General]\r\nWDir=one\r\nWDir=two\r\n", "one"},
+        ReadCase{"FirstOfTwoSections", "[General]\r\n[General]\r\nWDir=x\r\n", std::nullopt},
+        ReadCase{"KeyOfLaterSectionIgnored", "[General]\r\n[Other]\r\nWDir=x\r\n", std::nullopt},
+        ReadCase{"EqualsInValue", "[General]\r\nWDir=a=b\r\n", "a=b"},
+        ReadCase{"KeyBeforeAnySectionIgnored", "WDir=x\r\n[General]\r\n", std::nullopt},
+        ReadCase{"BracketInValueIsNoSection", "[General]\r\nWDir=[x]\r\n", "[x]"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(ReadValueLength, CutsLongValuesTo2047Characters) {
+  const std::string long_value(3000, 'v');
+  EXPECT_EQ(ReadValue("[General]\r\nWDir=" + long_value + "\r\n", "General", "WDir"),
+            std::string(kMaxValueLength, 'v'));
+}
+
+struct UpdateCase {
+  const char* name;
+  std::string before;
+  std::string after;
+};
+
+class UpdateValueTest : public ::testing::TestWithParam<UpdateCase> {};
+
+TEST_P(UpdateValueTest, ChangesOnlyTheKey) {
+  EXPECT_EQ(UpdateValue(GetParam().before, "General", "WCur", "new"), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, UpdateValueTest,
+    ::testing::Values(
+        UpdateCase{"NewFile", "", "[General]\r\nWCur=new\r\n"},
+        UpdateCase{"ReplacesInPlace", "[General]\r\nWDir=d\r\nWCur=old\r\nWChM=0\r\n",
+                   "[General]\r\nWDir=d\r\nWCur=new\r\nWChM=0\r\n"},
+        UpdateCase{"KeepsSpellingOfKey", "[general]\r\n  wcur = old \r\n",
+                   "[general]\r\nwcur=new\r\n"},
+        UpdateCase{"KeepsLfLineBreak", "[General]\nWCur=old\nX=1\n", "[General]\nWCur=new\nX=1\n"},
+        UpdateCase{"AppendsToItsSection", "[General]\r\nWDir=d\r\n\r\n[Other]\r\nk=v\r\n",
+                   "[General]\r\nWDir=d\r\nWCur=new\r\n\r\n[Other]\r\nk=v\r\n"},
+        UpdateCase{"AppendsAfterSectionLine", "[General]\r\n[Other]\r\n",
+                   "[General]\r\nWCur=new\r\n[Other]\r\n"},
+        UpdateCase{"AppendsSection", "; note\r\n[Other]\r\nk=v\r\n",
+                   "; note\r\n[Other]\r\nk=v\r\n[General]\r\nWCur=new\r\n"},
+        UpdateCase{"TerminatesLastLineFirst", "[Other]\r\nk=v",
+                   "[Other]\r\nk=v\r\n[General]\r\nWCur=new\r\n"},
+        UpdateCase{"KeyWithoutLineBreakAtEnd", "[General]\r\nWDir=d",
+                   "[General]\r\nWDir=d\r\nWCur=new\r\n"},
+        UpdateCase{"LeavesOtherSectionsKey", "[Other]\r\nWCur=keep\r\n[General]\r\nWCur=old\r\n",
+                   "[Other]\r\nWCur=keep\r\n[General]\r\nWCur=new\r\n"},
+        UpdateCase{"KeepsUnknownBytes",
+                   "\xEF\xBB\xBFjunk\r\n[General]\r\n\tweird line\r\nWCur=o\r\n",
+                   "\xEF\xBB\xBFjunk\r\n[General]\r\n\tweird line\r\nWCur=new\r\n"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(UpdateValue, WrittenValueReadsBack) {
+  std::string text;
+  for (const char* value : {"C:\\My Pictures\\a b.bmp", "", "0"}) {
+    text = UpdateValue(text, "General", "WCur", value);
+    EXPECT_EQ(ReadValue(text, "General", "WCur"), value);
+  }
+  EXPECT_EQ(text, "[General]\r\nWCur=0\r\n");
+}
+
+struct IntegerCase {
+  const char* text;
+  std::optional<int32_t> expected;
+};
+
+class ParseIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
+
+TEST_P(ParseIntegerTest, AcceptsSignedDecimalAndHexadecimal) {
+  EXPECT_EQ(ParseInteger(GetParam().text), GetParam().expected) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ParseIntegerTest,
+    ::testing::Values(IntegerCase{"0", 0}, IntegerCase{"257", 257}, IntegerCase{"-1", -1},
+                      IntegerCase{"+7", 7}, IntegerCase{"0x1F", 31}, IntegerCase{"0XfF", 255},
+                      IntegerCase{"$101", 257}, IntegerCase{"-$2", -2},
+                      IntegerCase{"2147483647", 2147483647}, IntegerCase{"-2147483648", INT32_MIN},
+                      IntegerCase{"2147483648", std::nullopt},
+                      IntegerCase{"0x80000000", std::nullopt},
+                      IntegerCase{"99999999999999999999", std::nullopt},
+                      IntegerCase{"", std::nullopt}, IntegerCase{"-", std::nullopt},
+                      IntegerCase{"$", std::nullopt}, IntegerCase{"0x", std::nullopt},
+                      IntegerCase{"1.5", std::nullopt}, IntegerCase{"abc", std::nullopt},
+                      IntegerCase{"12abc", std::nullopt}, IntegerCase{"0x1G", std::nullopt},
+                      IntegerCase{"--1", std::nullopt}),
+    [](const auto& test) { return std::to_string(test.index); });
+
+}  // namespace
+}  // namespace dorvane::ini

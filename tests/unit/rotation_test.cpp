@@ -1,1 +1,174 @@
+#include "core/rotation.h"
+
 #include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/errors.h"
+#include "core/options.h"
+#include "core/random.h"
+#include "platform/path.h"
+#include "tests/support/program_dir.h"
+#include "tests/support/recording_shell.h"
+
+namespace dorvane {
+namespace {
+
+constexpr char kSep = platform::kPathSeparator;
+
+// A program folder whose wallpaper directory "walls" holds the given names.
+class RotationTest : public ::testing::Test {
+ protected:
+  void MakeWalls(std::initializer_list<const char*> names) {
+    walls_ = program_.MakeDir("walls") + kSep;
+    for (const char* name : names) program_.Write(std::string("walls") + kSep + name);
+    WpOptions.WDir = walls_;
+  }
+  std::string Wall(const std::string& name) const { return walls_ + name; }
+
+  test::ProgramDir program_;
+  test::RecordingShell shell_;
+  std::string walls_;
+};
+
+TEST_F(RotationTest, ListsBitmapsSortedWithoutRegardToCase) {
+  MakeWalls({"cherry.bmp", "Banana.BMP", "apple.bmp", "Date.bmp", "notes.txt", "image.bmp.txt"});
+  program_.MakeDir(std::string("walls") + kSep + "folder.bmp");
+  WallpaperList list;
+  ListWallpapers(walls_, list);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < list.Count(); ++i) names.push_back(list[i]);
+  EXPECT_EQ(names,
+            (std::vector<std::string>{Wall("apple.bmp"), Wall("Banana.BMP"), Wall("cherry.bmp"),
+                                      Wall("Date.bmp"), Wall("folder.bmp")}));
+  EXPECT_EQ(list.Find(Wall("BANANA.bmp")), 1);
+  EXPECT_EQ(list.Find(Wall("nothing.bmp")), -1);
+}
+
+TEST_F(RotationTest, TrailingSeparatorMakesNoDifference) {
+  MakeWalls({"a.bmp"});
+  WallpaperList with_separator, without_separator;
+  ListWallpapers(walls_, with_separator);
+  ListWallpapers(walls_.substr(0, walls_.size() - 1), without_separator);
+  ASSERT_EQ(without_separator.Count(), 1u);
+  EXPECT_EQ(without_separator[0], with_separator[0]);
+  EXPECT_EQ(without_separator[0], Wall("a.bmp"));
+}
+
+TEST_F(RotationTest, EmptyOrMissingDirectoryLeavesTheListAlone) {
+  MakeWalls({"notes.txt"});
+  WallpaperList list;
+  list.Add("kept");
+  for (const std::string& dir : {std::string(), walls_, walls_ + "missing"}) {
+    ListWallpapers(dir, list);
+    ASSERT_EQ(list.Count(), 1u) << dir;
+    EXPECT_EQ(list[0], "kept");
+  }
+}
+
+TEST(WallpaperListAdd, KeepsTheFirstOfEqualEntries) {
+  WallpaperList list;
+  list.AddAll({"b", "A", "a", "B", "c"});
+  list.Add("C");
+  ASSERT_EQ(list.Count(), 3u);
+  EXPECT_EQ(list[0], "A");
+  EXPECT_EQ(list[1], "b");
+  EXPECT_EQ(list[2], "c");
+}
+
+// The choice by situation and method, over the sorted list a, b, c (or the single file a).
+struct ChoiceCase {
+  const char* situation;
+  std::vector<const char*> files;
+  std::string current;  // a name in the directory, "" for none, or "elsewhere"
+  uint8_t method;
+  std::string chosen;
+};
+
+class ChoiceTest : public RotationTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ChoiceTest, ChoosesSetsAndRecords) {
+  const ChoiceCase& c = GetParam();
+  walls_ = program_.MakeDir("walls") + kSep;
+  for (const char* name : c.files) program_.Write(std::string("walls") + kSep + name);
+  WpOptions.WDir = walls_;
+  WpOptions.WChM = c.method;
+  WpOptions.WCur = c.current.empty()          ? ""
+                   : c.current == "elsewhere" ? program_.Path() + "x.bmp"
+                                              : Wall(c.current);
+  EXPECT_EQ(AutoChangeWallpaper(), "");
+  EXPECT_EQ(WpOptions.WCur, Wall(c.chosen));
+  EXPECT_EQ(shell_.wallpapers, std::vector<std::string>{Wall(c.chosen)});
+  EXPECT_NE(program_.Settings().find("WCur=" + Wall(c.chosen) + "\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, ChoiceTest,
+    ::testing::Values(
+        ChoiceCase{"NoCurrentSerial", {"b.bmp", "a.bmp", "c.bmp"}, "", 0, "a.bmp"},
+        ChoiceCase{"NoCurrentRandom", {"b.bmp", "a.bmp", "c.bmp"}, "", 1, "a.bmp"},
+        ChoiceCase{"NoCurrentOther", {"b.bmp", "a.bmp", "c.bmp"}, "", 7, "a.bmp"},
+        ChoiceCase{"SerialNext", {"a.bmp", "b.bmp", "c.bmp"}, "a.bmp", 0, "b.bmp"},
+        ChoiceCase{"SerialWraps", {"a.bmp", "b.bmp", "c.bmp"}, "c.bmp", 0, "a.bmp"},
+        ChoiceCase{"SerialFindsOtherCase", {"a.bmp", "B.bmp", "c.bmp"}, "b.BMP", 0, "c.bmp"},
+        ChoiceCase{
+            "SerialNotFoundTakesSecond", {"a.bmp", "b.bmp", "c.bmp"}, "elsewhere", 0, "b.bmp"},
+        ChoiceCase{"OtherKeepsCurrent", {"a.bmp", "b.bmp", "c.bmp"}, "b.bmp", 2, "b.bmp"},
+        ChoiceCase{
+            "OtherNotFoundTakesFirst", {"a.bmp", "b.bmp", "c.bmp"}, "elsewhere", 255, "a.bmp"},
+        ChoiceCase{"SingleFileSerial", {"a.bmp"}, "a.bmp", 0, "a.bmp"},
+        ChoiceCase{"SingleFileNotFound", {"a.bmp"}, "elsewhere", 0, "a.bmp"},
+        ChoiceCase{"SingleFileRandom", {"a.bmp"}, "elsewhere", 1, "a.bmp"}),
+    [](const auto& test) { return std::string(test.param.situation); });
+
+TEST_F(RotationTest, RandomChoiceDrawsFromTheSeededGenerator) {
+  MakeWalls({"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
+  WpOptions.WChM = kChoiceRandom;
+  WpOptions.WCur = Wall("a.bmp");
+  Random.Seed(7);
+  RandomGenerator expected;
+  expected.Seed(7);
+  std::set<std::string> seen;
+  for (int run = 0; run < 40; ++run) {
+    ASSERT_EQ(AutoChangeWallpaper(), "");
+    EXPECT_EQ(WpOptions.WCur,
+              Wall(std::string(1, static_cast<char>('a' + expected.Next(4))) + ".bmp"));
+    seen.insert(WpOptions.WCur);
+  }
+  EXPECT_EQ(seen.size(), 4u);  // every file gets its chance, the current one included
+}
+
+TEST_F(RotationTest, NoBitmapsIsAnErrorAndWritesNothing) {
+  MakeWalls({"notes.txt"});
+  EXPECT_EQ(AutoChangeWallpaper(), kNoWallpapersText);
+  WpOptions.WDir = "";
+  EXPECT_EQ(AutoChangeWallpaper(), kNoWallpapersText);
+  EXPECT_TRUE(shell_.wallpapers.empty());
+  EXPECT_EQ(program_.Settings(), "");
+}
+
+TEST_F(RotationTest, ChosenDirectoryIsNotSetAndNotSaved) {
+  MakeWalls({"b.bmp"});
+  const std::string folder = program_.MakeDir(std::string("walls") + kSep + "a.bmp");
+  EXPECT_EQ(AutoChangeWallpaper(), "Can't find : " + folder);
+  EXPECT_EQ(WpOptions.WCur, folder);  // in memory only
+  EXPECT_TRUE(shell_.wallpapers.empty());
+  EXPECT_EQ(program_.Settings(), "");
+}
+
+TEST_F(RotationTest, FailedSaveEscapesAfterTheWallpaperWasSet) {
+  MakeWalls({"a.bmp"});
+  AppDir = program_.Path() + "gone" + kSep;
+  EXPECT_THROW(AutoChangeWallpaper(), IniWriteError);
+  EXPECT_EQ(shell_.wallpapers, std::vector<std::string>{Wall("a.bmp")});
+}
+
+TEST(NextWallpaperIndex, SerialWrapsAndOtherMethodsKeepTheIndex) {
+  EXPECT_EQ(NextWallpaperIndex(0, 3, kChoiceSerial), 1u);
+  EXPECT_EQ(NextWallpaperIndex(2, 3, kChoiceSerial), 0u);
+  EXPECT_EQ(NextWallpaperIndex(2, 3, 2), 2u);
+  EXPECT_EQ(NextWallpaperIndex(0, 1, kChoiceSerial), 0u);
+}
+
+}  // namespace
+}  // namespace dorvane
