@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what the builds and the tests need on a Debian 12 machine. Quick when all is there.
+set -euo pipefail
+
+PACKAGES=(
+  # builds
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+  qt6-base-dev libgl-dev libglib2.0-dev libx11-dev libxrandr-dev
+  libgtest-dev
+  # tests: Wine and an X server, and the tools that look at what the program did
+  wine wine64 xvfb xauth x11-utils xdotool imagemagick liblnk-utils
+  libglib2.0-bin gsettings-desktop-schemas fonts-dejavu-core
+  # benchmarks
+  time
+)
+
+missing=()
+for package in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
