@@ -59,8 +59,7 @@ int RunProgramBody() {
 
 int RunProgram(int argc, char** argv) {
   try {
-    Startup(platform::ProgramArguments(argc, argv), platform::ProgramFilePath(),
-            platform::ClockSeed());
+    Startup(ProgramArguments(argc, argv), platform::ProgramFilePath(), platform::ClockSeed());
   } catch (const std::exception&) {
     // The report names where start-up failed, not why, as a run-time error report does.
     ui::ShowStartupError(

@@ -3,8 +3,10 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(_prefix x86_64-w64-mingw32)
 
-find_program(CMAKE_C_COMPILER ${_prefix}-gcc)
-find_program(CMAKE_CXX_COMPILER ${_prefix}-g++)
+# The posix thread model gives the standard library's std::mutex and std::thread, which GoogleTest
+# needs; -static links its winpthread into the program.
+find_program(CMAKE_C_COMPILER NAMES ${_prefix}-gcc-posix ${_prefix}-gcc)
+find_program(CMAKE_CXX_COMPILER NAMES ${_prefix}-g++-posix ${_prefix}-g++)
 find_program(CMAKE_RC_COMPILER ${_prefix}-windres)
 foreach(_tool CMAKE_C_COMPILER CMAKE_CXX_COMPILER CMAKE_RC_COMPILER)
   if(NOT ${_tool})

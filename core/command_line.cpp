@@ -1,5 +1,7 @@
 #include "core/command_line.h"
 
+#include "platform/program.h"
+
 namespace dorvane {
 namespace {
 bool IsBlank(char c) { return c >= 1 && c <= 32; }
@@ -29,6 +31,17 @@ std::vector<std::string> SplitCommandLine(std::string_view command_line) {
     words.push_back(std::move(word));
   }
   return words;
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  std::vector<std::string> arguments;
+  if (std::optional<std::string> command_line = platform::NativeCommandLine()) {
+    arguments = SplitCommandLine(*command_line);
+    if (!arguments.empty()) arguments.erase(arguments.begin());
+  } else {
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  }
+  return arguments;
 }
 
 std::string TrimBlanks(std::string_view text) {

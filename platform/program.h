@@ -1,13 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace dorvane::platform {
 
-// The program's arguments, without the program name. Windows splits its own command line by the
-// program's rules (see core/command_line.h); Linux takes argv as the shell split it.
-std::vector<std::string> ProgramArguments(int argc, char** argv);
+// The command line as one text, program name included, where the system hands it over that way
+// (Windows): the program splits it by its own rules (core/command_line.h). Nothing where the
+// system passes the words already split (Linux: argv as the shell split it).
+std::optional<std::string> NativeCommandLine();
 
 // Seed for the random generator, from the clock.
 unsigned ClockSeed();

@@ -4,10 +4,8 @@
 
 namespace dorvane::platform {
 
-std::vector<std::string> ProgramArguments(int argc, char** argv) {
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-  return arguments;
+std::optional<std::string> NativeCommandLine() {
+  return std::nullopt;
 }
 
 unsigned ClockSeed() {

@@ -1,0 +1,167 @@
+#include <windows.h>
+
+#include <atomic>
+#include <cstdio>
+
+#include "platform/filesystem.h"
+
+namespace dorvane::platform {
+namespace {
+
+// Owns a file handle from CreateFileA.
+class ScopedFile {
+ public:
+  explicit ScopedFile(HANDLE handle) : handle_(handle) {}
+  ScopedFile(const ScopedFile&) = delete;
+  ScopedFile& operator=(const ScopedFile&) = delete;
+  ~ScopedFile() { Close(); }
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return handle_; }
+  // Closes now; false when closing failed, which for a written file can mean lost data.
+  bool Close() {
+    if (!Valid()) return true;
+    const bool ok = ::CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return ok;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+// Owns a directory search from FindFirstFileA.
+class ScopedFind {
+ public:
+  explicit ScopedFind(HANDLE handle) : handle_(handle) {}
+  ScopedFind(const ScopedFind&) = delete;
+  ScopedFind& operator=(const ScopedFind&) = delete;
+  ~ScopedFind() {
+    if (Valid()) ::FindClose(handle_);
+  }
+  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+bool WriteAll(HANDLE file, const std::string& content) {
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const std::size_t left = content.size() - done;
+    const DWORD chunk = left > 0x40000000u ? 0x40000000u : static_cast<DWORD>(left);
+    DWORD written = 0;
+    if (!::WriteFile(file, content.data() + done, chunk, &written, nullptr) || written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+// A name beside `path` that no other writer of this or another process picks.
+std::string TemporaryNameBeside(const std::string& path) {
+  static std::atomic<unsigned> counter{0};
+  char suffix[48];
+  std::snprintf(suffix, sizeof suffix, ".%lx-%x.tmp", ::GetCurrentProcessId(), counter++);
+  return path + suffix;
+}
+
+// Creates a new, empty file beside `path` for writing; `temp_path` receives its name.
+HANDLE CreateTemporaryBeside(const std::string& path, DWORD attributes, std::string& temp_path) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    temp_path = TemporaryNameBeside(path);
+    HANDLE handle = ::CreateFileA(temp_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  attributes, nullptr);
+    if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return handle;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool DirectoryExists(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::optional<std::vector<std::string>> FindBitmapEntries(const std::string& dir) {
+  WIN32_FIND_DATAA entry;
+  const ScopedFind search(::FindFirstFileA((dir + "*.bmp").c_str(), &entry));
+  if (!search.Valid()) return std::nullopt;
+  std::vector<std::string> names;
+  do {
+    const std::string name = entry.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (::FindNextFileA(search.Get(), &entry));
+  if (names.empty()) return std::nullopt;
+  return names;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  const ScopedFile file(::CreateFileA(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return std::nullopt;
+  std::string content;
+  char buffer[16384];
+  while (true) {
+    DWORD read = 0;
+    if (!::ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr)) return std::nullopt;
+    if (read == 0) break;
+    content.append(buffer, read);
+  }
+  return content;
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::string& content) {
+  const DWORD existing = ::GetFileAttributesA(path.c_str());
+  const bool exists = existing != INVALID_FILE_ATTRIBUTES;
+  // The rename would go through a read-only file on some systems (Wine run by root, for one), so
+  // the attribute is honoured here.
+  if (exists && (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+    return false;
+  }
+  // The replacement keeps the hidden and system marks of the file it replaces.
+  const DWORD attributes = exists && (existing & kKeptAttributes) != 0 ? existing & kKeptAttributes
+                                                                       : FILE_ATTRIBUTE_NORMAL;
+
+  std::string temp_path;
+  ScopedFile temp(CreateTemporaryBeside(path, attributes, temp_path));
+  if (!temp.Valid()) return false;
+
+  bool ok = WriteAll(temp.Get(), content) && ::FlushFileBuffers(temp.Get()) != 0;
+  ok = temp.Close() && ok;
+  ok = ok && ::MoveFileExA(temp_path.c_str(), path.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (!ok) ::DeleteFileA(temp_path.c_str());
+  return ok;
+}
+
+bool DeleteFileAt(const std::string& path) {
+  return ::DeleteFileA(path.c_str()) != 0;
+}
+
+std::string ProgramFilePath() {
+  // The buffer grows until the path fits: GetModuleFileNameA cuts a long path to the buffer.
+  for (DWORD size = MAX_PATH; size <= 65536; size *= 2) {
+    std::string buffer(size, '\0');
+    const DWORD length = ::GetModuleFileNameA(nullptr, buffer.data(), size);
+    if (length == 0) return std::string();
+    if (length < size) {
+      buffer.resize(length);
+      return buffer;
+    }
+  }
+  return std::string();
+}
+
+}  // namespace dorvane::platform

@@ -1,0 +1,17 @@
+#include <windows.h>
+
+#include "platform/program.h"
+
+namespace dorvane::platform {
+
+std::optional<std::string> NativeCommandLine() {
+  return std::string(::GetCommandLineA());
+}
+
+unsigned ClockSeed() {
+  LARGE_INTEGER counter;
+  if (::QueryPerformanceCounter(&counter)) return static_cast<unsigned>(counter.QuadPart);
+  return static_cast<unsigned>(::GetTickCount());
+}
+
+}  // namespace dorvane::platform

@@ -1,0 +1,176 @@
+#include <windows.h>
+// After windows.h:
+#include <objbase.h>
+#include <objidl.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "core/errors.h"
+#include "platform/shell.h"
+
+namespace dorvane::platform {
+namespace {
+
+// The system's text for an error code (a Win32 error or an HRESULT), without the line break
+// the system appends.
+std::string WindowsErrorText(DWORD code) {
+  char* text = nullptr;
+  const DWORD length = ::FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+  std::string message = length != 0 && text != nullptr ? std::string(text, length) : std::string();
+  if (text != nullptr) ::LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
+    message.pop_back();
+  }
+  if (message.empty()) {
+    char number[32];
+    wsprintfA(number, "Error %08lX", code);
+    message = number;
+  }
+  return message;
+}
+
+// An open registry key, closed at the end of its scope.
+class RegKey {
+ public:
+  RegKey() = default;
+  RegKey(const RegKey&) = delete;
+  RegKey& operator=(const RegKey&) = delete;
+  ~RegKey() {
+    if (key_ != nullptr) ::RegCloseKey(key_);
+  }
+
+  [[nodiscard]] bool Create(HKEY parent, const char* sub_key) {
+    return ::RegCreateKeyExA(parent, sub_key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                             nullptr, &key_, nullptr) == ERROR_SUCCESS;
+  }
+  [[nodiscard]] bool Open(HKEY parent, const char* sub_key) {
+    return ::RegOpenKeyExA(parent, sub_key, 0, KEY_ALL_ACCESS, &key_) == ERROR_SUCCESS;
+  }
+  HKEY Get() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+// A COM interface pointer, released at the end of its scope.
+template <typename Interface>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  ~ComPtr() {
+    if (pointer_ != nullptr) pointer_->Release();
+  }
+  Interface* operator->() const { return pointer_; }
+  Interface* Get() const { return pointer_; }
+  void** Receive() { return reinterpret_cast<void**>(&pointer_); }
+
+ private:
+  Interface* pointer_ = nullptr;
+};
+
+// The text of a registry value, unexpanded and up to its first NUL; "" when it is missing or
+// cannot be read. Throws when the value holds something other than text.
+std::string ReadStringValue(HKEY key, const std::string& name) {
+  DWORD type = 0;
+  DWORD size = 0;
+  LSTATUS status = ::RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size);
+  if (status != ERROR_SUCCESS) return std::string();
+  if (type != REG_SZ && type != REG_EXPAND_SZ) {
+    throw Error("ERegistryException", "Invalid data type for '" + name + "'");
+  }
+  std::string value;
+  do {
+    value.assign(size, '\0');
+    status = ::RegQueryValueExA(key, name.c_str(), nullptr, &type,
+                                reinterpret_cast<BYTE*>(value.data()), &size);
+  } while (status == ERROR_MORE_DATA);
+  if (status != ERROR_SUCCESS) return std::string();
+  value.resize(size);
+  if (const std::size_t nul = value.find('\0'); nul != std::string::npos) value.resize(nul);
+  return value;
+}
+
+std::wstring WideFromAnsi(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int length =
+      ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+  if (length > 0) {
+    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                          length);
+  }
+  return wide;
+}
+
+class Win32Shell final : public Shell {
+ public:
+  void SetDesktopWallpaper(const std::string& path) override {
+    // The text ends in two NULs: the path's own extra one and the string's terminator.
+    std::string text = path;
+    text.push_back('\0');
+    ::SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, text.data(), SPIF_UPDATEINIFILE);
+    ::SendMessageA(HWND_BROADCAST, WM_WININICHANGE, 0, 0);
+  }
+
+  std::string ShellFolder(const std::string& name) override {
+    RegKey explorer;
+    if (!explorer.Create(HKEY_CURRENT_USER,
+                         "Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer")) {
+      return std::string();
+    }
+    RegKey folders;
+    if (!folders.Open(explorer.Get(), "Shell Folders")) return std::string();
+    return ReadStringValue(folders.Get(), name);
+  }
+
+  std::string AutoStartLinkName() override { return "Dorvane AUTO mode.lnk"; }
+
+  void WriteAutoStartLink(const std::string& link_path, const std::string& target,
+                          const std::string& arguments, const std::string& working_dir) override {
+    ComPtr<IUnknown> object;
+    const HRESULT created =
+        ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                           IID_IUnknown, object.Receive());
+    if (FAILED(created)) {
+      throw Error("EOleSysError", WindowsErrorText(static_cast<DWORD>(created)));
+    }
+    ComPtr<IShellLinkA> link;
+    ComPtr<IPersistFile> file;
+    if (FAILED(object->QueryInterface(IID_IShellLinkA, link.Receive())) ||
+        FAILED(object->QueryInterface(IID_IPersistFile, file.Receive()))) {
+      throw Error("EIntfCastError", "Interface not supported");
+    }
+    // A failed property or save is not reported: the caller only tests the file later.
+    link->SetArguments(arguments.c_str());
+    link->SetPath(target.c_str());
+    link->SetWorkingDirectory(working_dir.c_str());
+    file->Save(WideFromAnsi(link_path).c_str(), FALSE);
+  }
+
+  void OpenAddress(const std::string& address) override {
+    ::ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  }
+};
+
+}  // namespace
+
+Shell& SystemShell() {
+  static Win32Shell shell;
+  return shell;
+}
+
+// S_FALSE (the thread was already in an apartment) counts as entered: every successful
+// CoInitialize needs its CoUninitialize.
+ShellSession::ShellSession() : entered_(SUCCEEDED(::CoInitialize(nullptr))) {}
+
+ShellSession::~ShellSession() {
+  if (entered_) ::CoUninitialize();
+}
+
+}  // namespace dorvane::platform

@@ -1,0 +1,302 @@
+// The Windows services themselves, against the system (Wine here): text order, directory search,
+// settings-file replacement, the registry's shell folders and the shortcut object.
+#include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h:
+#include <objbase.h>
+#include <objidl.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "platform/collation.h"
+#include "platform/filesystem.h"
+#include "platform/shell.h"
+#include "tests/support/temp_dir.h"
+
+namespace dorvane::platform {
+namespace {
+
+using test::TempDir;
+
+int Sign(int value) {
+  return (value > 0) - (value < 0);
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every entry of a directory, "." and ".." left out.
+std::vector<std::string> DirectoryEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA entry;
+  HANDLE search = ::FindFirstFileA((dir + "*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::string name = entry.cFileName;
+    if (name != "." && name != "..") names.push_back(name);
+  } while (::FindNextFileA(search, &entry));
+  ::FindClose(search);
+  return Sorted(names);
+}
+
+// Clears the attributes the test set, so that the temporary folder can be removed.
+class AttributeReset {
+ public:
+  AttributeReset() = default;
+  AttributeReset(const AttributeReset&) = delete;
+  AttributeReset& operator=(const AttributeReset&) = delete;
+  ~AttributeReset() {
+    for (const std::string& path : paths_)
+      ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+  void Set(const std::string& path, DWORD attributes) {
+    paths_.push_back(path);
+    ASSERT_TRUE(::SetFileAttributesA(path.c_str(), attributes)) << path;
+  }
+
+ private:
+  std::vector<std::string> paths_;
+};
+
+TEST(Win32Collation, KeysOrderAsCompareStringIgnoringCase) {
+  // Case variants, digits, the characters word sort treats apart ("-", "'"), accented letters of
+  // the ANSI code page, prefixes and whole paths.
+  const std::vector<std::string> texts = {"",
+                                          "a",
+                                          "A",
+                                          "ab",
+                                          "a b",
+                                          "a.bmp",
+                                          "A.BMP",
+                                          "b.bmp",
+                                          "B2.bmp",
+                                          "b10.bmp",
+                                          "b2.bmp",
+                                          "co-op.bmp",
+                                          "coop.bmp",
+                                          "co_op.bmp",
+                                          "c'est.bmp",
+                                          "cest.bmp",
+                                          "z.bmp",
+                                          "\xe9t\xe9.bmp",
+                                          "Ete.bmp",
+                                          "eta.bmp",
+                                          "\xc4pfel",
+                                          "apfel",
+                                          "_x.bmp",
+                                          "~x.bmp",
+                                          "1.bmp",
+                                          "C:\\w\\a.bmp",
+                                          "c:\\W\\A.BMP",
+                                          "C:\\w\\a\\b.bmp",
+                                          "C:\\w\\ab.bmp"};
+  for (const std::string& a : texts) {
+    for (const std::string& b : texts) {
+      const int system =
+          ::CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1);
+      ASSERT_NE(system, 0);
+      const std::string key_a = CollationKey(a);
+      const std::string key_b = CollationKey(b);
+      EXPECT_EQ(Sign(system - CSTR_EQUAL), Sign(key_a.compare(key_b)))
+          << "[" << a << "] vs [" << b << "]";
+    }
+  }
+}
+
+TEST(Win32FileSystem, ExistenceTellsFilesFromDirectories) {
+  TempDir dir;
+  const std::string file = dir.Write("file.bmp");
+  const std::string sub = dir.MakeDir("sub.bmp");
+  struct Case {
+    std::string path;
+    bool file, directory;
+  } cases[] = {
+      {file, true, false},       {sub, false, true},
+      {sub + "\\", false, true}, {dir.Path() + "missing", false, false},
+      {"", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileExists(c.path), c.file) << c.path;
+    EXPECT_EQ(DirectoryExists(c.path), c.directory) << c.path;
+  }
+}
+
+TEST(Win32FileSystem, BitmapSearchTakesEveryAttribute) {
+  TempDir dir;
+  AttributeReset reset;
+  dir.Write("plain.bmp");
+  dir.Write("UPPER.BMP");
+  reset.Set(dir.Write("hidden.bmp"), FILE_ATTRIBUTE_HIDDEN);
+  reset.Set(dir.Write("system.bmp"), FILE_ATTRIBUTE_SYSTEM);
+  reset.Set(dir.Write("readonly.bmp"), FILE_ATTRIBUTE_READONLY);
+  dir.MakeDir("folder.bmp");
+  dir.Write("picture.txt");
+  dir.Write("bmp");
+  dir.Write("plain.bmp.txt");
+  EXPECT_EQ(
+      Sorted(FindBitmapEntries(dir.Path()).value_or(std::vector<std::string>{})),
+      Sorted({"plain.bmp", "UPPER.BMP", "hidden.bmp", "system.bmp", "readonly.bmp", "folder.bmp"}));
+}
+
+TEST(Win32FileSystem, BitmapSearchFindsNothingWithoutBitmapsOrDirectory) {
+  TempDir dir;
+  dir.Write("picture.txt");
+  EXPECT_FALSE(FindBitmapEntries(dir.Path()).has_value());
+  EXPECT_FALSE(FindBitmapEntries(dir.Path() + "missing\\").has_value());
+}
+
+TEST(Win32FileSystem, ReadsWholeFilesByteForByte) {
+  TempDir dir;
+  const std::string content("[General]\r\nWDir=C:\\x\\\r\n\0tail\xff", 26);
+  EXPECT_EQ(ReadWholeFile(dir.Write("a.ini", content)), content);
+  EXPECT_EQ(ReadWholeFile(dir.Write("empty.ini", "")), std::string());
+  EXPECT_FALSE(ReadWholeFile(dir.Path() + "missing.ini").has_value());
+  EXPECT_FALSE(ReadWholeFile(dir.MakeDir("folder")).has_value());
+}
+
+TEST(Win32FileSystem, ReplacementCreatesAndReplacesLeavingNothingBehind) {
+  TempDir dir;
+  const std::string path = dir.Path() + "dorvane.ini";
+  ASSERT_TRUE(ReplaceFileAtomically(path, "first, longer content\r\n"));
+  EXPECT_EQ(dir.Read("dorvane.ini"), "first, longer content\r\n");
+  ASSERT_TRUE(ReplaceFileAtomically(path, "second\r\n"));
+  EXPECT_EQ(dir.Read("dorvane.ini"), "second\r\n");
+  ASSERT_TRUE(ReplaceFileAtomically(path, ""));
+  EXPECT_EQ(dir.Read("dorvane.ini"), "");
+  EXPECT_EQ(DirectoryEntries(dir.Path()), std::vector<std::string>{"dorvane.ini"});
+}
+
+TEST(Win32FileSystem, ReplacementKeepsAHiddenFileHidden) {
+  TempDir dir;
+  AttributeReset reset;
+  const std::string path = dir.Write("dorvane.ini", "old");
+  reset.Set(path, FILE_ATTRIBUTE_HIDDEN);
+  if ((::GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN) == 0) {
+    GTEST_SKIP() << "this file system keeps no hidden mark";
+  }
+  ASSERT_TRUE(ReplaceFileAtomically(path, "new"));
+  EXPECT_EQ(dir.Read("dorvane.ini"), "new");
+  EXPECT_NE(::GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+TEST(Win32FileSystem, ReplacementRefusesWhatCannotBeWritten) {
+  TempDir dir;
+  AttributeReset reset;
+  const std::string read_only = dir.Write("read-only.ini", "kept");
+  reset.Set(read_only, FILE_ATTRIBUTE_READONLY);
+  const std::string folder = dir.MakeDir("folder.ini");
+  struct Case {
+    const char* what;
+    std::string path;
+  } cases[] = {
+      {"read-only file", read_only},
+      {"directory in the way", folder},
+      {"missing directory", dir.Path() + "missing\\dorvane.ini"},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(ReplaceFileAtomically(c.path, "new")) << c.what;
+  EXPECT_EQ(dir.Read("read-only.ini"), "kept");
+  EXPECT_EQ(DirectoryEntries(dir.Path()), Sorted({"read-only.ini", "folder.ini"}));
+}
+
+TEST(Win32FileSystem, DeletesFiles) {
+  TempDir dir;
+  const std::string path = dir.Write("a.lnk");
+  EXPECT_TRUE(DeleteFileAt(path));
+  EXPECT_FALSE(FileExists(path));
+  EXPECT_FALSE(DeleteFileAt(path));
+}
+
+TEST(Win32FileSystem, ProgramFilePathNamesThisProgram) {
+  const std::string path = ProgramFilePath();
+  EXPECT_TRUE(FileExists(path)) << path;
+  ASSERT_GT(path.size(), 3u);
+  EXPECT_EQ(path.substr(1, 2), ":\\") << path;
+  std::string name = path.substr(path.rfind('\\') + 1);
+  std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+    return static_cast<char>(::tolower(static_cast<unsigned char>(c)));
+  });
+  EXPECT_EQ(name, "dorvane_unit_tests.exe");
+}
+
+// Values under the user's "Shell Folders" key, removed again at the end of the test.
+class ShellFolderValues : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(
+        ::RegCreateKeyExA(HKEY_CURRENT_USER,
+                          "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                          0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr),
+        ERROR_SUCCESS);
+  }
+  void TearDown() override {
+    for (const std::string& name : names_) ::RegDeleteValueA(key_, name.c_str());
+    if (key_ != nullptr) ::RegCloseKey(key_);
+  }
+  std::string Set(const std::string& name, DWORD type, const void* data, DWORD size) {
+    const std::string full = "DorvaneTest " + name;
+    names_.push_back(full);
+    EXPECT_EQ(::RegSetValueExA(key_, full.c_str(), 0, type, static_cast<const BYTE*>(data), size),
+              ERROR_SUCCESS);
+    return full;
+  }
+
+ private:
+  HKEY key_ = nullptr;
+  std::vector<std::string> names_;
+};
+
+TEST_F(ShellFolderValues, ReadsTextUnexpandedUpToItsFirstNul) {
+  const char plain[] = "C:\\Start Up\\";
+  const char cut[] = "C:\\first\0second";
+  const char expandable[] = "%USERPROFILE%\\Start";
+  Shell& shell = SystemShell();
+  EXPECT_EQ(shell.ShellFolder(Set("plain", REG_SZ, plain, sizeof plain)), "C:\\Start Up\\");
+  EXPECT_EQ(shell.ShellFolder(Set("cut", REG_SZ, cut, sizeof cut)), "C:\\first");
+  EXPECT_EQ(shell.ShellFolder(Set("unterminated", REG_SZ, plain, 4)), "C:\\S");
+  EXPECT_EQ(shell.ShellFolder(Set("expand", REG_EXPAND_SZ, expandable, sizeof expandable)),
+            "%USERPROFILE%\\Start");
+  EXPECT_EQ(shell.ShellFolder("DorvaneTest missing"), "");
+}
+
+TEST_F(ShellFolderValues, RefusesAValueThatIsNoText) {
+  const DWORD number = 7;
+  const std::string name = Set("number", REG_DWORD, &number, sizeof number);
+  EXPECT_THROW(SystemShell().ShellFolder(name), Error);
+}
+
+TEST(Win32Shell, ShortcutReadsBackAsWritten) {
+  TempDir dir;
+  const ShellSession session;
+  const std::string link = dir.Path() + "Dorvane AUTO mode.lnk";
+  const std::string target = "C:\\Program Files\\Dorvane Test\\dorvane.exe";
+  SystemShell().WriteAutoStartLink(link, target, "AUTO", "C:\\Program Files\\Dorvane Test\\");
+  ASSERT_TRUE(FileExists(link));
+
+  IShellLinkA* shell_link = nullptr;
+  ASSERT_HRESULT_SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                              IID_IShellLinkA,
+                                              reinterpret_cast<void**>(&shell_link)));
+  IPersistFile* file = nullptr;
+  ASSERT_HRESULT_SUCCEEDED(
+      shell_link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)));
+  std::wstring wide(link.begin(), link.end());
+  EXPECT_HRESULT_SUCCEEDED(file->Load(wide.c_str(), STGM_READ));
+  char text[MAX_PATH] = {};
+  shell_link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH);
+  EXPECT_STREQ(text, target.c_str());
+  shell_link->GetArguments(text, MAX_PATH);
+  EXPECT_STREQ(text, "AUTO");
+  shell_link->GetWorkingDirectory(text, MAX_PATH);
+  EXPECT_STREQ(text, "C:\\Program Files\\Dorvane Test\\");
+  file->Release();
+  shell_link->Release();
+}
+
+}  // namespace
+}  // namespace dorvane::platform
