@@ -130,7 +130,8 @@ std::string UpdateValue(std::string_view text, std::string_view section, std::st
 
   const Line& after = lines[last_entry].span;
   result.append(text.substr(0, after.next));
-  if (after.next == after.end) result.append("\r\n");  // that line had no line break
+  // The last line may lack its line break, or end in a lone CR, which breaks no line.
+  if (text[after.next - 1] != '\n') result.append("\r\n");
   result.append(key).append("=").append(value).append("\r\n");
   result.append(text.substr(after.next));
   return result;

@@ -1,0 +1,108 @@
+// Command-line splitting under arbitrary input: no crash, blanks stay inside words only where
+// quotes kept them, words survive being quoted and joined again, and the keyword test agrees
+// with its definition.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/command_line.h"
+
+namespace {
+
+using dorvane::IsAutoKeyword;
+using dorvane::SplitCommandLine;
+
+void Check(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "property violated: %s\n", what);
+    std::abort();
+  }
+}
+
+bool Blank(char c) {
+  return c >= 1 && c <= 32;
+}
+
+bool HasBlank(std::string_view s) {
+  for (char c : s) {
+    if (Blank(c)) return true;
+  }
+  return false;
+}
+
+std::string Join(const std::vector<std::string>& words, bool quoted) {
+  std::string line;
+  for (const std::string& word : words) {
+    if (!line.empty()) line.push_back(' ');
+    if (quoted) line.push_back('"');
+    line.append(word);
+    if (quoted) line.push_back('"');
+  }
+  return line;
+}
+
+// What the words hold together: the line up to its first NUL without the quote characters and
+// without the blanks that stand outside quotes.
+std::string Content(std::string_view line) {
+  line = line.substr(0, line.find('\0'));
+  std::string content;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (quoted || !Blank(c)) {
+      content.push_back(c);
+    }
+  }
+  return content;
+}
+
+std::string Concatenated(const std::vector<std::string>& words) {
+  std::string all;
+  for (const std::string& word : words) all.append(word);
+  return all;
+}
+
+bool KeywordByDefinition(std::string_view argument) {
+  std::size_t begin = 0;
+  std::size_t end = argument.size();
+  while (begin < end && static_cast<unsigned char>(argument[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(argument[end - 1]) <= 32) --end;
+  std::string_view word = argument.substr(begin, end - begin);
+  if (word.size() != 4) return false;
+  static constexpr std::string_view kAuto = "AUTO";
+  for (std::size_t i = 0; i < 4; ++i) {
+    const char c = word[i];
+    const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (upper != kAuto[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::string_view line(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string> words = SplitCommandLine(line);
+
+  const bool any_quote = line.substr(0, line.find('\0')).find('"') != std::string_view::npos;
+  for (const std::string& word : words) {
+    Check(word.find('"') == std::string::npos, "quotes are dropped");
+    Check(word.find('\0') == std::string::npos, "the line ends at NUL");
+    if (!any_quote) Check(!word.empty() && !HasBlank(word), "blanks separate unquoted words");
+    Check(IsAutoKeyword(word) == KeywordByDefinition(word), "keyword test");
+    Check(IsAutoKeyword("\t " + word + " ") == IsAutoKeyword(word), "keyword test ignores blanks");
+  }
+  Check(Concatenated(words) == Content(line), "words keep every character but blanks and quotes");
+  Check(SplitCommandLine(Join(words, true)) == words, "quoted words split back");
+
+  bool plain = true;
+  for (const std::string& word : words) plain = plain && !word.empty() && !HasBlank(word);
+  if (plain) Check(SplitCommandLine(Join(words, false)) == words, "plain words split back");
+
+  Check(IsAutoKeyword(line) == KeywordByDefinition(line), "keyword test on the whole line");
+  return 0;
+}

@@ -1,0 +1,202 @@
+// Settings text under arbitrary input: reading never crashes, and an update of one key reads back
+// as written while every other reading and every untouched line stays as it was.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ini_text.h"
+
+namespace {
+
+using dorvane::ini::ParseInteger;
+using dorvane::ini::ReadValue;
+using dorvane::ini::UpdateValue;
+
+void Check(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "property violated: %s\n", what);
+    std::abort();
+  }
+}
+
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+bool Blank(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
+
+bool HasLineBreak(std::string_view s) {
+  return s.find('\r') != std::string_view::npos || s.find('\n') != std::string_view::npos;
+}
+
+bool BlankAtEnd(std::string_view s) {
+  return !s.empty() && (Blank(s.front()) || Blank(s.back()));
+}
+
+// Names and values the file format can hold: anything else would change the text's structure
+// (a line break, a "=" in a key, a key line that reads as a section) or be changed by reading.
+bool HoldableSection(std::string_view s) {
+  return !HasLineBreak(s) && !BlankAtEnd(s);
+}
+
+bool HoldableKey(std::string_view k) {
+  return !HasLineBreak(k) && !BlankAtEnd(k) && k.find('=') == std::string_view::npos &&
+         (k.empty() || k.front() != '[');
+}
+
+bool HoldableValue(std::string_view v) {
+  const bool quoted =
+      v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
+  return !HasLineBreak(v) && !BlankAtEnd(v) && !quoted && v.size() <= dorvane::ini::kMaxValueLength;
+}
+
+// Lines with their line break ('\n' included).
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    end = end == std::string_view::npos ? text.size() : end + 1;
+    lines.push_back(text.substr(0, end));
+    text.remove_prefix(end);
+  }
+  return lines;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && Blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && Blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Section and key names as they stand in the text, a few of each, no two alike.
+void CollectNames(std::string_view text, std::vector<std::string>& sections,
+                  std::vector<std::string>& keys) {
+  constexpr std::size_t kMaxNames = 8;
+  auto add = [](std::vector<std::string>& names, std::string_view name) {
+    if (names.size() >= kMaxNames) return;
+    for (const std::string& known : names) {
+      if (SameName(known, name)) return;
+    }
+    names.emplace_back(name);
+  };
+  for (std::string_view line : Lines(text)) {
+    std::string_view content = TrimBlanks(line);
+    if (content.empty()) continue;
+    const std::size_t close = content.rfind(']');
+    if (content.front() == '[' && close != std::string_view::npos && close > 0) {
+      add(sections, TrimBlanks(content.substr(1, close - 1)));
+    } else {
+      add(keys, TrimBlanks(content.substr(0, content.find('='))));
+    }
+  }
+}
+
+std::string FlipCase(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') {
+      c = static_cast<char>(c - 'a' + 'A');
+    } else if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return s;
+}
+
+void CheckInteger(std::string_view text) {
+  const std::optional<int32_t> number = ParseInteger(text);
+  if (number) Check(ParseInteger(std::to_string(*number)) == number, "integer reads back");
+}
+
+// The lines of `before` that `after` does not keep byte for byte: at most one, and that one is
+// either the key's own line (replaced) or the last line of an entry block that gained its line
+// break before a new line.
+void CheckUntouchedLines(std::string_view before, std::string_view after, std::string_view key) {
+  const std::vector<std::string_view> old_lines = Lines(before);
+  const std::vector<std::string_view> new_lines = Lines(after);
+  std::size_t prefix = 0;
+  while (prefix < old_lines.size() && prefix < new_lines.size() &&
+         old_lines[prefix] == new_lines[prefix]) {
+    ++prefix;
+  }
+  std::size_t suffix = 0;
+  while (suffix + prefix < old_lines.size() && suffix + prefix < new_lines.size() &&
+         old_lines[old_lines.size() - 1 - suffix] == new_lines[new_lines.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  const std::size_t old_changed = old_lines.size() - prefix - suffix;
+  const std::size_t new_changed = new_lines.size() - prefix - suffix;
+  Check(old_changed <= 1, "at most one line changed");
+  Check(new_changed <= 3, "at most a section line and a key line added");
+  if (old_changed == 1) {
+    const std::string_view line = old_lines[prefix];
+    const bool completed = new_lines[prefix].substr(0, line.size()) == line;
+    const bool replaced =
+        SameName(TrimBlanks(TrimBlanks(line).substr(0, TrimBlanks(line).find('='))), key);
+    Check(completed || replaced, "a changed line is the key's own or gains its line break");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  // Small choices come from the end of the input, the strings from its front.
+  const uint8_t mode = input.ConsumeIntegral<uint8_t>();
+  const uint8_t section_pick = input.ConsumeIntegral<uint8_t>();
+  const uint8_t key_pick = input.ConsumeIntegral<uint8_t>();
+  const auto number = input.ConsumeIntegral<int32_t>();
+  std::string value = input.ConsumeRandomLengthString(3000);
+  std::string section = input.ConsumeRandomLengthString(64);
+  std::string key = input.ConsumeRandomLengthString(64);
+  const std::string text = input.ConsumeRemainingBytesAsString();
+
+  std::vector<std::string> sections;
+  std::vector<std::string> keys;
+  CollectNames(text, sections, keys);
+  // Most interesting updates hit names the text already has, often in another letter case.
+  if ((mode & 1) && !sections.empty()) section = sections[section_pick % sections.size()];
+  if ((mode & 2) && !keys.empty()) key = keys[key_pick % keys.size()];
+  if (mode & 4) section = FlipCase(section);
+  if (mode & 8) key = FlipCase(key);
+
+  const std::optional<std::string> old_value = ReadValue(text, section, key);
+  if (old_value) {
+    Check(old_value->size() <= dorvane::ini::kMaxValueLength, "value cut to its limit");
+    CheckInteger(*old_value);
+  }
+  CheckInteger(value);
+  Check(ParseInteger(std::to_string(number)) == number, "decimal text of an integer reads back");
+
+  const std::string updated = UpdateValue(text, section, key, value);
+  if (!HoldableSection(section) || !HoldableKey(key) || !HoldableValue(value)) return 0;
+
+  Check(ReadValue(updated, section, key) == value, "the value written reads back");
+  Check(UpdateValue(updated, section, key, value) == updated, "writing the same value again");
+  CheckUntouchedLines(text, updated, key);
+
+  sections.push_back(section);
+  keys.push_back(key);
+  for (const std::string& s : sections) {
+    for (const std::string& k : keys) {
+      if (SameName(s, section) && SameName(k, key)) continue;
+      Check(ReadValue(text, s, k) == ReadValue(updated, s, k), "other readings unchanged");
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,41 @@
+// Inputs the fuzz targets found faults with, kept so that the faults stay fixed.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "core/ini_text.h"
+
+namespace dorvane::ini {
+namespace {
+
+struct AppendCase {
+  const char* name;
+  std::string before;
+  std::string after;
+};
+
+class AppendAfterLastLineTest : public ::testing::TestWithParam<AppendCase> {};
+
+// A lone CR breaks no line, so a key added after a last line ending in one needs a line break of
+// its own, or it would join that line (and a section header would swallow it).
+TEST_P(AppendAfterLastLineTest, AddedKeyStandsOnItsOwnLine) {
+  const AppendCase& c = GetParam();
+  const std::string after = UpdateValue(c.before, "General", "WChM", "257");
+  EXPECT_EQ(after, c.after);
+  EXPECT_EQ(ReadValue(after, "General", "WChM"), "257");
+  EXPECT_EQ(ReadValue(after, "General", "WDir"), ReadValue(c.before, "General", "WDir"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoneCarriageReturn, AppendAfterLastLineTest,
+    ::testing::Values(AppendCase{"SectionLine", "; hand edited\r\n[Other]\r\n\r\n[GENERAL]\r",
+                                 "; hand edited\r\n[Other]\r\n\r\n[GENERAL]\r\r\nWChM=257\r\n"},
+                      AppendCase{"EntryLine", "[General]\r\nWDir=/p/\r",
+                                 "[General]\r\nWDir=/p/\r\r\nWChM=257\r\n"},
+                      AppendCase{"EntryLineBeforeNextSection", "[General]\r\nWDir=/p/\r\n[Other]\r",
+                                 "[General]\r\nWDir=/p/\r\nWChM=257\r\n[Other]\r"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+}  // namespace dorvane::ini
