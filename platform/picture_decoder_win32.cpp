@@ -1,0 +1,150 @@
+#include <windows.h>
+
+#include <cstring>
+
+#include "platform/picture_decoder.h"
+
+namespace dorvane::platform {
+namespace {
+
+constexpr int64_t kMaxPixels = int64_t{16384} * 16384;
+
+// A 32-bit top-down DIB section with a memory device context to draw into.
+class DrawingSurface {
+ public:
+  DrawingSurface(int32_t width, int32_t height) : width_(width), height_(height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    if (dc_ != nullptr && bitmap_ != nullptr) previous_ = SelectObject(dc_, bitmap_);
+  }
+  DrawingSurface(const DrawingSurface&) = delete;
+  DrawingSurface& operator=(const DrawingSurface&) = delete;
+  ~DrawingSurface() {
+    if (previous_ != nullptr) SelectObject(dc_, previous_);
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+    if (dc_ != nullptr) DeleteDC(dc_);
+  }
+  bool Valid() const { return bits_ != nullptr && previous_ != nullptr; }
+  HDC Dc() const { return dc_; }
+
+  DecodedPicture Take() const {
+    GdiFlush();
+    DecodedPicture picture;
+    picture.width = width_;
+    picture.height = height_;
+    picture.pixels.resize(static_cast<std::size_t>(width_) * height_);
+    const auto* source = static_cast<const uint32_t*>(bits_);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+      picture.pixels[i] = source[i] & 0xFFFFFFu;
+    return picture;
+  }
+
+ private:
+  int32_t width_;
+  int32_t height_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  void* bits_ = nullptr;
+};
+
+bool SizeAcceptable(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width * height <= kMaxPixels;
+}
+
+// Compressed bitmaps: GDI expands them while drawing the packed DIB.
+std::optional<DecodedPicture> DecodeBitmap(const uint8_t* data, std::size_t size) {
+  if (size < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return std::nullopt;
+  BITMAPFILEHEADER file;
+  std::memcpy(&file, data, sizeof file);
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, data + sizeof file, sizeof header);
+  const int64_t height = header.biHeight < 0 ? -int64_t{header.biHeight} : header.biHeight;
+  if (!SizeAcceptable(header.biWidth, height) || file.bfOffBits >= size) return std::nullopt;
+  DrawingSurface surface(header.biWidth, static_cast<int32_t>(height));
+  if (!surface.Valid()) return std::nullopt;
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(data + sizeof file);
+  const int lines = StretchDIBits(surface.Dc(), 0, 0, header.biWidth, static_cast<int>(height), 0,
+                                  0, header.biWidth, static_cast<int>(height),
+                                  data + file.bfOffBits, info, DIB_RGB_COLORS, SRCCOPY);
+  if (lines == 0 || lines == GDI_ERROR) return std::nullopt;
+  return surface.Take();
+}
+
+std::optional<DecodedPicture> DecodeIcon(const uint8_t* data, std::size_t size) {
+  // An icon file: a directory of images; the first one is shown.
+  if (size < 6 + 16 || data[0] != 0 || data[1] != 0 || data[2] != 1 || data[3] != 0) {
+    return std::nullopt;
+  }
+  const uint8_t* entry = data + 6;
+  const int width = entry[0] == 0 ? 256 : entry[0];
+  const int height = entry[1] == 0 ? 256 : entry[1];
+  uint32_t image_size, image_offset;
+  std::memcpy(&image_size, entry + 8, 4);
+  std::memcpy(&image_offset, entry + 12, 4);
+  if (image_offset > size || image_size > size - image_offset) return std::nullopt;
+  HICON icon = CreateIconFromResourceEx(const_cast<uint8_t*>(data + image_offset), image_size, TRUE,
+                                        0x00030000, width, height, LR_DEFAULTCOLOR);
+  if (icon == nullptr) return std::nullopt;
+  DrawingSurface surface(width, height);
+  std::optional<DecodedPicture> picture;
+  if (surface.Valid() &&
+      DrawIconEx(surface.Dc(), 0, 0, icon, width, height, 0, nullptr, DI_NORMAL)) {
+    picture = surface.Take();
+  }
+  DestroyIcon(icon);
+  return picture;
+}
+
+std::optional<DecodedPicture> DecodeMetafile(const uint8_t* data, std::size_t size) {
+  HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(size), data);
+  if (metafile == nullptr) {
+    // A Windows metafile, possibly after a 22-byte placeable header.
+    constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
+    uint32_t key = 0;
+    if (size >= 4) std::memcpy(&key, data, 4);
+    const std::size_t skip = key == kPlaceableKey ? 22 : 0;
+    if (size <= skip) return std::nullopt;
+    metafile = SetWinMetaFileBits(static_cast<UINT>(size - skip), data + skip, nullptr, nullptr);
+  }
+  if (metafile == nullptr) return std::nullopt;
+  ENHMETAHEADER header{};
+  GetEnhMetaFileHeader(metafile, sizeof header, &header);
+  const int64_t width = int64_t{header.rclBounds.right} - header.rclBounds.left + 1;
+  const int64_t height = int64_t{header.rclBounds.bottom} - header.rclBounds.top + 1;
+  std::optional<DecodedPicture> picture;
+  if (SizeAcceptable(width, height)) {
+    DrawingSurface surface(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    RECT area{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
+    if (surface.Valid()) {
+      PatBlt(surface.Dc(), 0, 0, area.right, area.bottom, WHITENESS);
+      if (PlayEnhMetaFile(surface.Dc(), metafile, &area)) picture = surface.Take();
+    }
+  }
+  DeleteEnhMetaFile(metafile);
+  return picture;
+}
+
+}  // namespace
+
+std::optional<DecodedPicture> DecodePicture(const uint8_t* data, std::size_t size,
+                                            PictureKind kind) {
+  switch (kind) {
+    case PictureKind::kBitmap:
+      return DecodeBitmap(data, size);
+    case PictureKind::kIcon:
+      return DecodeIcon(data, size);
+    case PictureKind::kMetafile:
+      return DecodeMetafile(data, size);
+  }
+  return std::nullopt;
+}
+
+}  // namespace dorvane::platform

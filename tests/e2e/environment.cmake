@@ -1,0 +1,31 @@
+# Settings of the end-to-end tests, shared by every test directory: the X display, the Wine
+# prefix and the fixtures a test needs. Each build gets its own display number so that both can
+# run at once.
+if(WIN32)
+  set(DORVANE_E2E_DISPLAY ":93" CACHE STRING "X display of the Windows end-to-end tests")
+else()
+  set(DORVANE_E2E_DISPLAY ":92" CACHE STRING "X display of the Linux end-to-end tests")
+endif()
+set(E2E_LIB ${CMAKE_CURRENT_LIST_DIR}/lib)
+set(E2E_STATE ${CMAKE_BINARY_DIR}/e2e-state)
+string(REPLACE ":" "" _display_number "${DORVANE_E2E_DISPLAY}")
+
+set(DORVANE_E2E_ENV "DISPLAY=${DORVANE_E2E_DISPLAY}" "E2E_LIB=${E2E_LIB}")
+if(WIN32)
+  set(WINE_PREFIX_DIR ${CMAKE_BINARY_DIR}/wineprefix)
+  list(APPEND DORVANE_E2E_ENV "WINEPREFIX=${WINE_PREFIX_DIR}" "WINEDEBUG=-all"
+       "WINEDLLOVERRIDES=mscoree,mshtml=")
+  set(DORVANE_E2E_FIXTURES "xvfb;wine")
+else()
+  set(DORVANE_E2E_FIXTURES "xvfb")
+endif()
+
+# dorvane_e2e_test(NAME SCRIPT): a bash script run with the shared fixtures; it finds the program
+# in DORVANE_EXE (Windows) or DORVANE_BIN (Linux).
+function(dorvane_e2e_test name script)
+  add_test(NAME ${name} COMMAND bash ${script})
+  set_tests_properties(${name} PROPERTIES
+    FIXTURES_REQUIRED "${DORVANE_E2E_FIXTURES}"
+    ENVIRONMENT "${DORVANE_E2E_ENV};DORVANE_EXE=$<TARGET_FILE:dorvane>;DORVANE_BIN=$<TARGET_FILE:dorvane>"
+    RESOURCE_LOCK display TIMEOUT 300)
+endfunction()

@@ -1,0 +1,160 @@
+#include "ui/picture/picture.h"
+
+#include <vector>
+
+#include "core/errors.h"
+#include "platform/file_bytes.h"
+#include "platform/picture_decoder.h"
+#include "ui/picture/bitmap_layout.h"
+
+namespace dorvane::ui {
+
+// What a picture reads its pixels from.
+class TPicture::Source {
+ public:
+  virtual ~Source() = default;
+  virtual int32_t Width() const = 0;
+  virtual int32_t Height() const = 0;
+  // Fills one output row from source row `y`, taking the source columns `columns`.
+  virtual void Row(int32_t y, const std::vector<int32_t>& columns, uint32_t* out) const = 0;
+};
+
+namespace {
+
+// A plain bitmap, read where the file's bytes lie.
+class BitmapSource final : public TPicture::Source {
+ public:
+  BitmapSource(platform::FileBytes bytes, BitmapLayout layout)
+      : bytes_(std::move(bytes)), layout_(std::move(layout)) {}
+  int32_t Width() const override { return layout_.width; }
+  int32_t Height() const override { return layout_.height; }
+  void Row(int32_t y, const std::vector<int32_t>& columns, uint32_t* out) const override {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      out[i] = BitmapPixel(bytes_.data.get(), layout_, columns[i], y);
+    }
+  }
+
+ private:
+  platform::FileBytes bytes_;
+  BitmapLayout layout_;
+};
+
+// Pixels the system decoded.
+class DecodedSource final : public TPicture::Source {
+ public:
+  explicit DecodedSource(platform::DecodedPicture picture) : picture_(std::move(picture)) {}
+  int32_t Width() const override { return picture_.width; }
+  int32_t Height() const override { return picture_.height; }
+  void Row(int32_t y, const std::vector<int32_t>& columns, uint32_t* out) const override {
+    const uint32_t* row = picture_.pixels.data() + static_cast<std::size_t>(y) * picture_.width;
+    for (std::size_t i = 0; i < columns.size(); ++i) out[i] = row[columns[i]];
+  }
+
+ private:
+  platform::DecodedPicture picture_;
+};
+
+class EmptySource final : public TPicture::Source {
+ public:
+  int32_t Width() const override { return 0; }
+  int32_t Height() const override { return 0; }
+  void Row(int32_t, const std::vector<int32_t>&, uint32_t*) const override {}
+};
+
+[[noreturn]] void InvalidGraphic(const std::string& message) {
+  throw Error("EInvalidGraphic", message);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// The extension of `path` without its dot; "" when the file name has none.
+std::string Extension(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  const std::size_t separator = path.find_last_of("\\/:");
+  if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return "";
+  return path.substr(dot + 1);
+}
+
+std::unique_ptr<const TPicture::Source> Decode(platform::FileBytes bytes,
+                                               platform::PictureKind kind) {
+  std::optional<platform::DecodedPicture> decoded =
+      platform::DecodePicture(bytes.data.get(), bytes.size, kind);
+  if (!decoded) InvalidGraphic("Bitmap image is not valid");
+  return std::make_unique<DecodedSource>(std::move(*decoded));
+}
+
+}  // namespace
+
+TPicture::TPicture() : source_(std::make_unique<EmptySource>()) {}
+TPicture::~TPicture() = default;
+TPicture::TPicture(TPicture&&) noexcept = default;
+TPicture& TPicture::operator=(TPicture&&) noexcept = default;
+
+int32_t TPicture::Width() const {
+  return source_->Width();
+}
+int32_t TPicture::Height() const {
+  return source_->Height();
+}
+
+void TPicture::LoadFromFile(const std::string& path) {
+  const std::string extension = Extension(path);
+  const std::string kind_name = Lower(extension);
+  platform::PictureKind kind;
+  if (kind_name == "bmp") {
+    kind = platform::PictureKind::kBitmap;
+  } else if (kind_name == "ico") {
+    kind = platform::PictureKind::kIcon;
+  } else if (kind_name == "wmf" || kind_name == "emf") {
+    kind = platform::PictureKind::kMetafile;
+  } else {
+    InvalidGraphic("Unknown picture file extension (." + extension + ")");
+  }
+
+  std::string reason;
+  std::optional<platform::FileBytes> bytes = platform::ReadFileBytes(path, reason);
+  if (!bytes) throw Error("EFOpenError", "Cannot open file \"" + path + "\". " + reason);
+
+  if (bytes->size == 0) {
+    source_ = std::make_unique<EmptySource>();
+    return;
+  }
+  if (kind != platform::PictureKind::kBitmap) {
+    source_ = Decode(std::move(*bytes), kind);
+    return;
+  }
+  BitmapLayout layout;
+  switch (ParseBitmapFile(bytes->data.get(), bytes->size, layout)) {
+    case BitmapFileKind::kPlain:
+      source_ = std::make_unique<BitmapSource>(std::move(*bytes), std::move(layout));
+      return;
+    case BitmapFileKind::kNeedsDecoder:
+      source_ = Decode(std::move(*bytes), kind);
+      return;
+    case BitmapFileKind::kInvalid:
+      InvalidGraphic("Bitmap image is not valid");
+  }
+}
+
+void TPicture::StretchDraw(int32_t width, int32_t height, uint32_t* out,
+                           std::size_t out_stride) const {
+  const int32_t source_width = Width();
+  const int32_t source_height = Height();
+  if (width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0) return;
+  std::vector<int32_t> columns(static_cast<std::size_t>(width));
+  for (int32_t x = 0; x < width; ++x) {
+    columns[static_cast<std::size_t>(x)] =
+        static_cast<int32_t>(static_cast<int64_t>(x) * source_width / width);
+  }
+  for (int32_t y = 0; y < height; ++y) {
+    const auto source_y = static_cast<int32_t>(static_cast<int64_t>(y) * source_height / height);
+    source_->Row(source_y, columns, out + static_cast<std::size_t>(y) * out_stride);
+  }
+}
+
+}  // namespace dorvane::ui
