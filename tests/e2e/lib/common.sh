@@ -6,14 +6,21 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 E2E_FAILED=0
 E2E_PASSED=0
 
-# A fresh folder for one test, removed when the script ends.
-e2e_tempdir() {
-  local dir
-  dir=$(mktemp -d "${TMPDIR:-/tmp}/dorvane-e2e.XXXXXX")
-  # shellcheck disable=SC2064
-  trap "rm -rf '$dir'" EXIT
-  echo "$dir"
+# Every folder e2e_tempdir makes lies below one folder per script, removed when the script ends,
+# after the commands given to e2e_on_exit (last first). The trap lives in the script's own shell,
+# so that `dir=$(e2e_tempdir)` works: a trap set in the command substitution would fire at once.
+E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/dorvane-e2e.XXXXXX")
+E2E_CLEANUP=()
+e2e_on_exit() { E2E_CLEANUP=("$*" "${E2E_CLEANUP[@]}"); }
+_e2e_cleanup() {
+  local command
+  for command in "${E2E_CLEANUP[@]}"; do eval "$command" || true; done
+  rm -rf "$E2E_ROOT"
 }
+trap _e2e_cleanup EXIT
+
+# A fresh folder for one test.
+e2e_tempdir() { mktemp -d "$E2E_ROOT/t.XXXXXX"; }
 
 pass() { E2E_PASSED=$((E2E_PASSED + 1)); echo "ok: $*"; }
 fail() { E2E_FAILED=$((E2E_FAILED + 1)); echo "FAILED: $*" >&2; }
