@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "core/ini_text.h"
@@ -14,6 +15,10 @@ struct AppendCase {
   std::string before;
   std::string after;
 };
+
+void PrintTo(const AppendCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AppendAfterLastLineTest : public ::testing::TestWithParam<AppendCase> {};
 
