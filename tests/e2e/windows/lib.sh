@@ -1,0 +1,89 @@
+# Helpers of the Windows end-to-end tests; source it (it sources the shared common.sh).
+# shellcheck source=../lib/common.sh
+source "$E2E_LIB/common.sh"
+
+# install_program DIR: a copy of the program in DIR, which becomes its AppDir.
+install_program() {
+  mkdir -p "$1"
+  cp "$DORVANE_EXE" "$1/dorvane.exe"
+}
+
+# make_bitmaps DIR NAME...: small real bitmaps.
+make_bitmaps() {
+  local dir=$1 name
+  shift
+  mkdir -p "$dir"
+  for name in "$@"; do convert -size 4x4 xc:navy "BMP3:$dir/$name"; done
+}
+
+# run_program DIR ARG...: runs DIR/dorvane.exe to its end and prints its exit code. A window that
+# nobody closes ends the run after 60 s with code 124.
+run_program() {
+  local dir=$1 rc=0
+  shift
+  timeout 60 wine "$dir/dorvane.exe" "$@" >/dev/null 2>&1 || rc=$?
+  echo "$rc"
+}
+
+# start_program DIR ARG...: starts DIR/dorvane.exe in the background; PROGRAM_PID is its process.
+start_program() {
+  local dir=$1
+  shift
+  timeout 60 wine "$dir/dorvane.exe" "$@" >/dev/null 2>&1 &
+  PROGRAM_PID=$!
+}
+
+# wait_program: waits for the program start_program started; PROGRAM_RC is its exit code. (Not
+# in a command substitution: only the shell that started the program can wait for it.)
+wait_program() {
+  PROGRAM_RC=0
+  wait "$PROGRAM_PID" || PROGRAM_RC=$?
+}
+
+# press_key WINDOW KEY: Wine takes keys only from the focused window, not sent events.
+press_key() {
+  xdotool windowfocus "$1" 2>/dev/null || true
+  xdotool key "$2" 2>/dev/null
+}
+
+# close_box TITLE: waits for the window TITLE of the program start_program started and presses
+# Return in it until the program ends (a key that comes before the window is ready is lost);
+# fails when no such window comes.
+close_box() {
+  local id
+  if ! id=$(wait_window "$1" 30); then
+    fail "no window \"$1\""
+    return 1
+  fi
+  pass "window \"$1\" shown"
+  for _ in $(seq 20); do
+    press_key "$id" Return
+    for _ in $(seq 10); do
+      kill -0 "$PROGRAM_PID" 2>/dev/null || return 0
+      sleep 0.1
+    done
+  done
+}
+
+# set_profile_wallpaper TEXT: the Wallpaper value of the profile, to see that a run leaves it.
+set_profile_wallpaper() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v Wallpaper /t REG_SZ /d "$1" /f >/dev/null 2>&1
+}
+
+# expect_file WHAT FILE BYTES: FILE holds exactly BYTES.
+expect_file() {
+  if [ -f "$2" ] && cmp -s "$2" <(printf '%s' "$3"); then
+    pass "$1"
+  else
+    fail "$1: expected $(printf '%s' "$3" | od -An -c | tr -s ' '), got $(od -An -c "$2" 2>&1 | tr -s ' ')"
+  fi
+}
+
+# expect_no_file WHAT FILE
+expect_no_file() {
+  if [ -e "$2" ]; then fail "$1: $2 exists"; else pass "$1"; fi
+}
+
+# ini_text VAR WDIR WCUR WCHM: sets VAR to the settings file the program writes from scratch (a
+# variable, since a command substitution would drop the last line break).
+ini_text() { printf -v "$1" '[General]\r\nWDir=%s\r\nWCur=%s\r\nWChM=%s\r\n' "$2" "$3" "$4"; }

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# A program folder that takes no new file and holds no settings file: every start ends in the
+# start-up error report with exit code 217, whatever the command line, and nothing is written.
+source "$(dirname "$0")/lib.sh"
+tmp=$(e2e_tempdir)
+
+app=$tmp/app
+install_program "$app"
+make_bitmaps "$app" a.bmp
+# Root writes through permission bits; a read-only mount stops it.
+if ! mount --bind -o ro "$app" "$app"; then
+  fail "cannot mount $app read-only (the test needs root)"
+  e2e_finish
+  exit 1
+fi
+e2e_on_exit "umount '$app' 2>/dev/null || umount -l '$app'"
+set_profile_wallpaper 'Z:\before.bmp'
+
+for arguments in "AUTO" "$(winpath "$app/a.bmp")" ""; do
+  # shellcheck disable=SC2086 # no argument at all for the empty case
+  start_program "$app" $arguments
+  close_box "Error" || true
+  wait_program
+  expect_eq "[$arguments]: exit code" 217 "$PROGRAM_RC"
+  expect_no_file "[$arguments]: no settings file" "$app/dorvane.ini"
+  expect_eq "[$arguments]: wallpaper untouched" 'Z:\before.bmp' "$(wine_wallpaper)"
+done
+
+e2e_finish
