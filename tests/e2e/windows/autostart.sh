@@ -80,7 +80,7 @@ mkdir "$link"
 probe exists
 expect_eq "a directory of the shortcut's name does not count" no "$PROBE_OUT"
 probe disable
-[ -d "$link" ] && pass "disable leaves that directory" || fail "disable removed the directory"
+if [ -d "$link" ]; then pass "disable leaves that directory"; else fail "disable removed it"; fi
 rmdir "$link"
 
 # The separator is added even after one that ends the folder; the system takes both as one.

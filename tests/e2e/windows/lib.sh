@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers of the Windows end-to-end tests; source it (it sources the shared common.sh).
 # shellcheck source=../lib/common.sh
 source "$E2E_LIB/common.sh"

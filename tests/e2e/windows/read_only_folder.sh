@@ -17,8 +17,7 @@ e2e_on_exit "umount '$app' 2>/dev/null || umount -l '$app'"
 set_profile_wallpaper 'Z:\before.bmp'
 
 for arguments in "AUTO" "$(winpath "$app/a.bmp")" ""; do
-  # shellcheck disable=SC2086 # no argument at all for the empty case
-  start_program "$app" $arguments
+  if [ -n "$arguments" ]; then start_program "$app" "$arguments"; else start_program "$app"; fi
   close_box "Error" || true
   wait_program
   expect_eq "[$arguments]: exit code" 217 "$PROGRAM_RC"
