@@ -16,6 +16,7 @@ std::string CollationKey(const std::string& text) {
   const int source_length = text.empty() ? -1 : static_cast<int>(text.size());
   const int size =
       ::LCMapStringA(LOCALE_USER_DEFAULT, kSortKeyFlags, source, source_length, nullptr, 0);
+  // Only invalid flags or locales make the system fail; the text then stands for its own key.
   if (size <= 0) return text;
   std::string key(static_cast<std::size_t>(size), '\0');
   const int written = ::LCMapStringA(LOCALE_USER_DEFAULT, kSortKeyFlags, source, source_length,
