@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev libgl-dev libglib2.0-dev libx11-dev libxrandr-dev
   libgtest-dev
   # tests: Wine and an X server, and the tools that look at what the program did
-  wine wine64 xvfb xauth x11-utils xdotool imagemagick liblnk-utils
+  wine wine64 xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick liblnk-utils
   libglib2.0-bin gsettings-desktop-schemas fonts-dejavu-core
   # benchmarks
   time

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "core/autostart.h"
+#include "core/startup.h"
+#include "platform/filesystem.h"
+#include "tests/support/temp_dir.h"
+
+namespace dorvane {
+namespace {
+
+// Sets an environment variable for the scope and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+std::string ExpectedEntry() {
+  const std::string program = platform::ProgramFilePath();
+  // The test program's path has no character that needs escaping beyond the quotes.
+  return "[Desktop Entry]\nType=Application\nName=Dorvane AUTO mode\nExec=\"" + program +
+         "\" AUTO\nPath=" + DirectoryPart(program) + "\nTerminal=false\n";
+}
+
+TEST(AutoStartLinuxTest, EntryIsWrittenToTheXdgAutostartFolderAndRemoved) {
+  test::TempDir config;
+  const ScopedEnv xdg("XDG_CONFIG_HOME", (config.Path() + "cfg").c_str());
+  const std::string folder = config.Path() + "cfg/autostart";
+  const std::string entry = folder + "/Dorvane AUTO mode.desktop";
+
+  EXPECT_EQ(GetShellFolder("Startup"), folder);
+  EXPECT_FALSE(platform::DirectoryExists(folder));  // asking creates nothing
+  EXPECT_FALSE(AutoStartLinkExists());
+
+  SetAutoStart(true);  // the folder and its parent are made on the way
+  EXPECT_TRUE(AutoStartLinkExists());
+  EXPECT_EQ(platform::ReadWholeFile(entry), ExpectedEntry());
+  struct stat info;
+  ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+  config.Write("cfg/autostart/Dorvane AUTO mode.desktop", "stale");
+  SetAutoStart(true);  // written again over the old one
+  EXPECT_EQ(platform::ReadWholeFile(entry), ExpectedEntry());
+
+  SetAutoStart(false);
+  EXPECT_FALSE(AutoStartLinkExists());
+  EXPECT_FALSE(platform::FileExists(entry));
+  EXPECT_TRUE(platform::DirectoryExists(folder));
+  SetAutoStart(false);  // nothing left to delete
+}
+
+TEST(AutoStartLinuxTest, WithoutXdgConfigHomeTheHomeConfigFolderIsUsed) {
+  test::TempDir home;
+  const ScopedEnv xdg("XDG_CONFIG_HOME", "relative/config");  // not absolute: ignored
+  const ScopedEnv home_env("HOME", home.Path().c_str());
+  SetAutoStart(true);
+  EXPECT_EQ(platform::ReadWholeFile(home.Path() + ".config/autostart/Dorvane AUTO mode.desktop"),
+            ExpectedEntry());
+}
+
+TEST(AutoStartLinuxTest, FolderThatCannotBeMadeLeavesNoEntryAndNoError) {
+  test::TempDir config;
+  config.Write("cfg", "a file where the folder would go");
+  const ScopedEnv xdg("XDG_CONFIG_HOME", (config.Path() + "cfg").c_str());
+  testing::internal::CaptureStderr();
+  SetAutoStart(true);
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(AutoStartLinkExists());
+  EXPECT_EQ(errors.rfind("dorvane: ", 0), 0u) << errors;
+}
+
+TEST(AutoStartLinuxTest, DirectoryOfTheEntrysNameStaysOnDisable) {
+  test::TempDir config;
+  const ScopedEnv xdg("XDG_CONFIG_HOME", (config.Path() + "cfg").c_str());
+  config.MakeDir("cfg/autostart/Dorvane AUTO mode.desktop");
+  EXPECT_FALSE(AutoStartLinkExists());
+  SetAutoStart(false);
+  EXPECT_TRUE(platform::DirectoryExists(config.Path() + "cfg/autostart/Dorvane AUTO mode.desktop"));
+}
+
+}  // namespace
+}  // namespace dorvane

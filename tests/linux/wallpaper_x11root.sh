@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The bare X11 root window: the picture scaled to fill each monitor, the pixmap named by both
+# root properties, the previous one freed. Runs an X server of its own on PROBE_DISPLAY.
+source "$E2E_LIB/common.sh"
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/dorvane-x11root.XXXXXX")
+trap 'bash "$E2E_LIB/xvfb.sh" stop "$PROBE_STATE"; rm -rf "$tmp"' EXIT
+bash "$E2E_LIB/xvfb.sh" start "$PROBE_STATE" "${PROBE_DISPLAY#:}"
+export DISPLAY=$PROBE_DISPLAY
+unset XDG_CURRENT_DESKTOP
+cd "$tmp"
+
+# 96 x 48, four columns of 24: lime, red, blue, yellow. On the 1024 x 768 screen filling shows
+# the middle 64 columns (a stretch would show lime at x=200, a fit would leave black bands).
+convert -size 24x48 xc:lime xc:red xc:blue xc:yellow +append columns.bmp
+convert -size 64x48 xc:blue blue.bmp
+
+pixel() { convert root.png -format "%[pixel:p{$1,$2}]" info:; }
+# expect_pixels WHAT X:Y:COLOUR...: samples a fresh screenshot of the root window.
+expect_pixels() {
+  local what=$1 sample x y colour
+  shift
+  import -window root root.png
+  for sample in "$@"; do
+    IFS=: read -r x y colour <<<"$sample"
+    expect_eq "$what at $x,$y" "$colour" "$(pixel "$x" "$y")"
+  done
+}
+prop() { xprop -root "$1" | sed -n 's/.*pixmap id # //p'; }
+drawable_exists() { "$PROBE" drawable-exists "$1"; }
+
+"$PROBE" wallpaper columns.bmp 2>err.txt
+expect_eq "first run quiet" "" "$(cat err.txt)"
+expect_pixels "filled" 10:384:"srgb(0,255,0)" 200:384:"srgb(255,0,0)" 200:2:"srgb(255,0,0)" \
+  200:765:"srgb(255,0,0)" 824:384:"srgb(0,0,255)" 1013:384:"srgb(255,255,0)"
+first=$(prop _XROOTPMAP_ID)
+expect_eq "ESETROOT_PMAP_ID names the same pixmap" "$first" "$(prop ESETROOT_PMAP_ID)"
+if [ -n "$first" ] && drawable_exists "$first"; then pass "pixmap outlives the program"; else
+  fail "pixmap $first is gone"; fi
+
+# The next wallpaper replaces the pixmap and frees the one both properties named.
+"$PROBE" wallpaper blue.bmp
+expect_pixels "second" 10:10:"srgb(0,0,255)" 1013:765:"srgb(0,0,255)"
+second=$(prop _XROOTPMAP_ID)
+if [ "$second" != "$first" ] && drawable_exists "$second"; then pass "new pixmap"; else
+  fail "pixmap not replaced: $first -> $second"; fi
+if drawable_exists "$first"; then fail "old pixmap $first kept"; else pass "old pixmap freed"; fi
+
+# When the properties disagree, the pixmap may belong to someone else: it is left alone.
+xprop -root -f ESETROOT_PMAP_ID 32x -set ESETROOT_PMAP_ID 0x1
+"$PROBE" wallpaper columns.bmp
+if drawable_exists "$second"; then pass "foreign pixmap kept"; else fail "pixmap $second freed"; fi
+expect_eq "both properties set again" "$(prop _XROOTPMAP_ID)" "$(prop ESETROOT_PMAP_ID)"
+
+# Two monitors side by side, each 512 x 768: each shows the middle 32 columns, red and blue.
+xrandr --setmonitor left 512/135x768/203+0+0 screen >/dev/null
+xrandr --setmonitor right 512/135x768/203+512+0 none >/dev/null
+"$PROBE" wallpaper columns.bmp
+expect_pixels "each monitor" 10:384:"srgb(255,0,0)" 500:384:"srgb(0,0,255)" \
+  522:384:"srgb(255,0,0)" 1013:384:"srgb(0,0,255)"
+xrandr --delmonitor left >/dev/null
+xrandr --delmonitor right >/dev/null
+
+# Pictures that cannot be shown leave the root window as it was and say why on standard error.
+before=$(prop _XROOTPMAP_ID)
+echo "no picture" >text.bmp
+# A bitmap header claiming 60000 x 60000 pixels: refused before any memory is taken for it.
+le32() {
+  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) \
+    $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"
+}
+{ printf 'BM'; le32 1000; le32 0; le32 54; le32 40; le32 60000; le32 60000
+  printf '\x01\x00\x18\x00'; le32 0; le32 0; le32 2835; le32 2835; le32 0; le32 0; } >huge.bmp
+for bad in text.bmp huge.bmp; do
+  status=0
+  "$PROBE" wallpaper "$bad" 2>err.txt || status=$?
+  expect_eq "$bad exit" 0 "$status"
+  case "$(cat err.txt)" in
+    "dorvane: could not set the wallpaper $tmp/$bad: cannot read the picture"*) pass "$bad reported" ;;
+    *) fail "$bad report: $(cat err.txt)" ;;
+  esac
+  expect_eq "$bad leaves the pixmap" "$before" "$(prop _XROOTPMAP_ID)"
+done
+
+e2e_finish
