@@ -6,7 +6,7 @@ source "$E2E_LIB/common.sh"
 tmp=$(e2e_tempdir)
 unset DISPLAY WAYLAND_DISPLAY
 export GSETTINGS_BACKEND=keyfile
-cd "$tmp"
+cd "$tmp" || exit 1
 mkdir -p "pics dir"
 convert -size 64x48 xc:red "pics dir/é x.bmp"
 uri="file://$tmp/pics%20dir/%C3%A9%20x.bmp"

@@ -2,12 +2,12 @@
 # The bare X11 root window: the picture scaled to fill each monitor, the pixmap named by both
 # root properties, the previous one freed. Runs an X server of its own on PROBE_DISPLAY.
 source "$E2E_LIB/common.sh"
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/dorvane-x11root.XXXXXX")
-trap 'bash "$E2E_LIB/xvfb.sh" stop "$PROBE_STATE"; rm -rf "$tmp"' EXIT
+tmp=$(e2e_tempdir)
+e2e_on_exit "bash '$E2E_LIB/xvfb.sh' stop '$PROBE_STATE'"
 bash "$E2E_LIB/xvfb.sh" start "$PROBE_STATE" "${PROBE_DISPLAY#:}"
 export DISPLAY=$PROBE_DISPLAY
 unset XDG_CURRENT_DESKTOP
-cd "$tmp"
+cd "$tmp" || exit 1
 
 # 96 x 48, four columns of 24: lime, red, blue, yellow. On the 1024 x 768 screen filling shows
 # the middle 64 columns (a stretch would show lime at x=200, a fit would leave black bands).
@@ -65,8 +65,10 @@ before=$(prop _XROOTPMAP_ID)
 echo "no picture" >text.bmp
 # A bitmap header claiming 60000 x 60000 pixels: refused before any memory is taken for it.
 le32() {
-  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) \
-    $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))"
+  local byte
+  for byte in $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); do
+    printf '%b' "\\0$(printf %03o "$byte")"
+  done
 }
 { printf 'BM'; le32 1000; le32 0; le32 54; le32 40; le32 60000; le32 60000
   printf '\x01\x00\x18\x00'; le32 0; le32 0; le32 2835; le32 2835; le32 0; le32 0; } >huge.bmp

@@ -1,0 +1,66 @@
+# shellcheck shell=bash
+# Helpers of the Linux end-to-end tests; source it (it sources the shared common.sh).
+# shellcheck source=../lib/common.sh
+source "$E2E_LIB/common.sh"
+
+# Each test says which desktop it plays; none of the caller's may leak in.
+unset XDG_CURRENT_DESKTOP GSETTINGS_BACKEND GSETTINGS_SCHEMA_DIR WAYLAND_DISPLAY QT_QPA_PLATFORM
+# A session has its runtime folder; without it Qt complains on standard error.
+XDG_RUNTIME_DIR=$(e2e_tempdir)
+chmod 700 "$XDG_RUNTIME_DIR"
+export XDG_RUNTIME_DIR
+
+# install_program DIR: a copy of the program in DIR, which becomes its AppDir.
+install_program() {
+  mkdir -p "$1"
+  cp "$DORVANE_BIN" "$1/dorvane"
+}
+
+# make_bitmap FILE COLOUR: a 64 x 48 bitmap of one colour.
+make_bitmap() {
+  mkdir -p "$(dirname "$1")"
+  convert -size 64x48 "xc:$2" "BMP3:$1"
+}
+
+# run_program DIR ARG...: runs DIR/dorvane to its end and prints its exit code; its standard error
+# goes to $E2E_ROOT/stderr. A window that nobody closes ends the run after 60 s with code 124.
+run_program() {
+  local dir=$1 rc=0
+  shift
+  timeout 60 "$dir/dorvane" "$@" >/dev/null 2>"$E2E_ROOT/stderr" || rc=$?
+  echo "$rc"
+}
+program_stderr() { cat "$E2E_ROOT/stderr"; }
+
+# root_pixel X Y: the colour of the root window at X,Y as ImageMagick writes it (srgb(r,g,b)).
+root_pixel() {
+  import -window root "$E2E_ROOT/root.png"
+  convert "$E2E_ROOT/root.png" -format "%[pixel:p{$1,$2}]" info:
+}
+
+# root_pixmap PROPERTY: the pixmap a root window property names, "" when it names none.
+root_pixmap() { xprop -root "$1" | sed -n 's/.*pixmap id # //p'; }
+
+# expect_file WHAT FILE BYTES: FILE holds exactly BYTES.
+expect_file() {
+  if [ -f "$2" ] && cmp -s "$2" <(printf '%s' "$3"); then
+    pass "$1"
+  else
+    fail "$1: expected $(printf '%s' "$3" | od -An -c | tr -s ' '), got $(od -An -c "$2" 2>&1 | tr -s ' ')"
+  fi
+}
+
+# expect_no_file WHAT FILE
+expect_no_file() {
+  if [ -e "$2" ]; then fail "$1: $2 exists"; else pass "$1"; fi
+}
+
+# ini_text VAR WDIR WCUR WCHM: sets VAR to the settings file the program writes from scratch (a
+# variable, since a command substitution would drop the last line break).
+ini_text() { printf -v "$1" '[General]\r\nWDir=%s\r\nWCur=%s\r\nWChM=%s\r\n' "$2" "$3" "$4"; }
+
+# gsettings_get CONFIG_HOME KEY: a key of org.gnome.desktop.background in the keyfile backend's
+# settings below CONFIG_HOME.
+gsettings_get() {
+  GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME=$1 gsettings get org.gnome.desktop.background "$2"
+}
