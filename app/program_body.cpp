@@ -18,8 +18,8 @@ constexpr int kStartupErrorCode = 217;
 constexpr int kUnhandledErrorCode = 1;
 
 void ShowErrorWindow(ui::Application& application, const std::string& text) {
-  ui::TDorvaneErrF* window = application.CreateForm<ui::TDorvaneErrF>();
-  window->SetErrorText(text);
+  application.CreateForm(ui::DorvaneErrF);
+  ui::DorvaneErrF->SetErrorText(text);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "platform/gui_backend.h"
+
+namespace dorvane::platform::gui {
+namespace {
+Backend* replacement = nullptr;
+}
+
+Backend& CurrentBackend() {
+  return replacement ? *replacement : SystemBackend();
+}
+
+void SetBackend(Backend* backend) {
+  replacement = backend;
+}
+
+std::string StripAccelerator(const std::string& text, int* underline) {
+  std::string shown;
+  shown.reserve(text.size());
+  if (underline) *underline = -1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '&') {
+      shown += text[i];
+      continue;
+    }
+    if (i + 1 == text.size()) break;  // a lone "&" at the end marks nothing
+    ++i;
+    if (text[i] != '&' && underline) *underline = static_cast<int>(shown.size());
+    shown += text[i];
+  }
+  return shown;
+}
+
+}  // namespace dorvane::platform::gui

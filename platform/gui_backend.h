@@ -1,0 +1,193 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The native side of the window framework (ui/framework). The framework decides everything: what
+// exists, where it lies, what it shows, what a key or a click means. A backend only gives each
+// control a native peer, draws it as the framework describes it, and reports what the user did.
+// One backend per system (gui_win32.cpp, gui_qt.cpp); gui_null.h is the headless one.
+namespace dorvane::platform::gui {
+
+struct Size {
+  int width = 0;
+  int height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// Colours as 0x00BBGGRR; with the top byte 0xFF the low byte names a system colour by its Windows
+// index instead (clBtnFace and friends).
+using Color = uint32_t;
+inline constexpr Color kSystemColor = 0xFF000000u;
+inline constexpr Color kClBtnFace = kSystemColor | 15;
+inline constexpr Color kClBtnShadow = kSystemColor | 16;
+inline constexpr Color kClWindow = kSystemColor | 5;
+inline constexpr Color kClWindowText = kSystemColor | 8;
+inline constexpr Color kClBlack = 0x000000;
+inline constexpr Color kClNavy = 0x800000;
+inline constexpr Color kClWhite = 0xFFFFFF;
+constexpr Color Rgb(uint8_t r, uint8_t g, uint8_t b) {
+  return Color{r} | (Color{g} << 8) | (Color{b} << 16);
+}
+constexpr bool IsSystemColor(Color c) {
+  return (c & 0xFF000000u) == kSystemColor;
+}
+
+struct FontSpec {
+  std::string name = "MS Sans Serif";
+  // Negative: character height in pixels (8 points at 96 dpi is -11); positive: cell height.
+  int height = -11;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  Color color = kClWindowText;
+  bool operator==(const FontSpec&) const = default;
+};
+
+// A picture as 32-bit pixels, 0xAARRGGBB, rows from the top, alpha not premultiplied.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> argb;
+  bool Empty() const { return width <= 0 || height <= 0; }
+  uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
+  bool operator==(const Pixels&) const = default;
+};
+
+enum class WidgetKind { kForm, kLabel, kStaticText, kGlyphButton, kImage };
+enum class FormBorder { kSizeable, kDialog };
+enum class ShowState { kNormal, kMinimized, kMaximized };
+enum class DialogKey { kEnter, kEscape };
+
+// What a peer reports. The framework's controls implement it; each call runs on the GUI thread
+// from inside the backend's message dispatch.
+class WidgetSink {
+ public:
+  virtual void NativeClicked() {}
+  // The user asked to close a form (close box, system menu, Alt+F4).
+  virtual void NativeCloseRequested() {}
+  // Enter or Escape pressed in a form; true when the framework used the key.
+  virtual bool NativeDialogKey(DialogKey) { return false; }
+  // A form's client area got a new size (the user resized it, or it was maximized).
+  virtual void NativeClientResized(Size) {}
+  // The peer got (true) or lost (false) the keyboard focus.
+  virtual void NativeFocusChanged(bool) {}
+
+ protected:
+  ~WidgetSink() = default;
+};
+
+// Everything a peer shows, as the framework computed it. Handed over whole at creation and on every
+// change; a peer applies what differs from what it shows.
+struct WidgetSpec {
+  WidgetKind kind = WidgetKind::kLabel;
+  Rect bounds;  // within the parent's client area; for a form: outer left/top, client width/height
+  std::string text;  // caption; "&" marks an accelerator where show_accelerator is set
+  std::string hint;  // tool tip, empty for none
+  FontSpec font;
+  Color color = kClBtnFace;  // background
+  bool visible = true;
+  bool enabled = true;
+  bool tab_stop = false;
+  // Labels and static texts.
+  bool show_accelerator = true;
+  bool word_wrap = false;
+  bool sunken = false;
+  bool transparent = false;  // the parent shows through
+  // Glyph buttons.
+  Pixels glyph;                // 16 x 16, alpha already applied
+  bool default_frame = false;  // drawn as the button Enter activates
+  // Images.
+  Pixels picture;
+  bool center = false;
+  // Forms.
+  FormBorder border = FormBorder::kSizeable;
+  bool operator==(const WidgetSpec&) const = default;
+};
+
+// A native peer. Destroying it destroys the native object (a form's children are destroyed first by
+// the framework).
+class Widget {
+ public:
+  virtual ~Widget() = default;
+  virtual void Apply(const WidgetSpec& spec) = 0;
+  virtual void SetFocus() = 0;
+  // Forms only.
+  virtual void Show(ShowState) {}
+  virtual void Hide() {}
+  virtual void SetModalDisabled(bool) {}  // disabled while another form is shown modally
+  // The native handle (HWND, QWidget*), for owner windows of message boxes.
+  virtual void* Handle() = 0;
+};
+
+enum class MessageButtons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel };
+enum class MessageIcon { kNone, kError, kWarning, kInformation, kQuestion };
+// The button that ended a message box (and a modal form's result); the values are Windows' IDOK...
+enum class MessageResult {
+  kNone = 0,
+  kOk = 1,
+  kCancel = 2,
+  kAbort = 3,
+  kRetry = 4,
+  kIgnore = 5,
+  kYes = 6,
+  kNo = 7
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Creates the peer of a control; `parent` is the parent's peer, nullptr for a form.
+  virtual std::unique_ptr<Widget> CreateWidget(const WidgetSpec& spec, Widget* parent,
+                                               WidgetSink& sink) = 0;
+  // Native tab order of sibling peers, first to last.
+  virtual void SetTabOrder(const std::vector<Widget*>& siblings) = 0;
+
+  // Size of `text` drawn in `font` on one line, accelerators processed.
+  virtual Size TextExtent(const FontSpec& font, const std::string& text) = 0;
+  // Width and height that a form's frame adds to its client area.
+  virtual Size FrameSize(FormBorder border) = 0;
+  virtual Size ScreenSize() = 0;
+
+  // The program's main icon ("MAINICON", 32 x 32).
+  virtual Pixels ApplicationIcon() = 0;
+
+  // A modal message box over `owner` (a form's peer or nullptr); usable before any form exists.
+  virtual MessageResult MessageBox(Widget* owner, const std::string& text,
+                                   const std::string& caption, MessageButtons buttons,
+                                   MessageIcon icon) = 0;
+
+  // How the system asked the process to show its first window.
+  virtual ShowState StartupShowState() = 0;
+
+  // Dispatches the user's input and the system's messages until `done` returns true, checking it
+  // after each dispatched message and after Wake.
+  virtual void RunLoop(const std::function<bool()>& done) = 0;
+  // Makes a running loop check `done` again soon.
+  virtual void Wake() = 0;
+};
+
+// The backend in use: the system's own unless a test replaced it.
+Backend& CurrentBackend();
+// Replaces the backend in use (nullptr restores the system's own); for tests.
+void SetBackend(Backend* backend);
+// The system's own backend; on Linux without a display, one that writes to standard error.
+Backend& SystemBackend();
+
+// `text` as shown with accelerator processing: a single "&" dropped, "&&" shown as "&". `underline`
+// receives the index in the result of the marked character, or -1.
+std::string StripAccelerator(const std::string& text, int* underline = nullptr);
+
+}  // namespace dorvane::platform::gui

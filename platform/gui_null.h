@@ -1,0 +1,105 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gui_backend.h"
+
+// A backend without native windows: peers only record what the framework told them. Tests use it
+// to run windows headless; the Linux build without a display builds on it to write its reports to
+// standard error.
+namespace dorvane::platform::gui {
+
+class NullBackend;
+
+class NullWidget : public Widget {
+ public:
+  NullWidget(NullBackend& backend, const WidgetSpec& spec, NullWidget* parent, WidgetSink& sink);
+  ~NullWidget() override;
+
+  void Apply(const WidgetSpec& spec) override { spec_ = spec; }
+  void SetFocus() override;
+  void Show(ShowState state) override {
+    shown_ = true;
+    show_state_ = state;
+  }
+  void Hide() override { shown_ = false; }
+  void SetModalDisabled(bool disabled) override { modal_disabled_ = disabled; }
+  void* Handle() override { return this; }
+
+  const WidgetSpec& Spec() const { return spec_; }
+  WidgetSink& Sink() const { return sink_; }
+  NullWidget* Parent() const { return parent_; }
+  const std::vector<NullWidget*>& Children() const { return children_; }
+  bool Shown() const { return shown_; }
+  ShowState LastShowState() const { return show_state_; }
+  bool ModalDisabled() const { return modal_disabled_; }
+  bool Focused() const;
+
+ private:
+  NullBackend& backend_;
+  WidgetSpec spec_;
+  NullWidget* parent_;
+  WidgetSink& sink_;
+  std::vector<NullWidget*> children_;
+  bool shown_ = false;
+  bool modal_disabled_ = false;
+  ShowState show_state_ = ShowState::kNormal;
+};
+
+class NullBackend : public Backend {
+ public:
+  struct MessageBoxCall {
+    std::string text;
+    std::string caption;
+    MessageButtons buttons;
+    MessageIcon icon;
+    bool had_owner;
+  };
+
+  std::unique_ptr<Widget> CreateWidget(const WidgetSpec& spec, Widget* parent,
+                                       WidgetSink& sink) override;
+  void SetTabOrder(const std::vector<Widget*>&) override {}
+  // Every character 6 pixels wide, a line of font height -11 13 pixels high.
+  Size TextExtent(const FontSpec& font, const std::string& text) override;
+  Size FrameSize(FormBorder border) override;
+  Size ScreenSize() override { return {1024, 768}; }
+  Pixels ApplicationIcon() override;
+  MessageResult MessageBox(Widget* owner, const std::string& text, const std::string& caption,
+                           MessageButtons buttons, MessageIcon icon) override;
+  ShowState StartupShowState() override { return startup_show_state; }
+  // Runs the queued user actions one by one until `done`; fails when `done` is still false and
+  // nothing is queued, since a real loop would wait for the user there forever.
+  void RunLoop(const std::function<bool()>& done) override;
+  void Wake() override {}
+
+  // The peers that exist, in creation order.
+  const std::vector<NullWidget*>& Widgets() const { return widgets_; }
+  // The peer whose text is `text`, or nullptr.
+  NullWidget* FindByText(const std::string& text) const;
+  NullWidget* Focus() const { return focus_; }
+
+  // What the user does next while a loop runs.
+  std::deque<std::function<void()>> user_actions;
+  // Message boxes shown, and the answers they get (the first button when none is queued).
+  std::vector<MessageBoxCall> message_boxes;
+  std::deque<MessageResult> message_box_answers;
+  ShowState startup_show_state = ShowState::kNormal;
+
+ private:
+  friend class NullWidget;
+  std::vector<NullWidget*> widgets_;
+  NullWidget* focus_ = nullptr;
+};
+
+}  // namespace dorvane::platform::gui
+
+namespace dorvane::platform::gui {
+
+// The backend of a Linux build started without a display: message boxes and the texts of a shown
+// form go to standard error, and a shown form counts as closed at once.
+std::unique_ptr<Backend> MakeStderrBackend();
+
+}  // namespace dorvane::platform::gui

@@ -1,0 +1,77 @@
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/gui_null.h"
+
+namespace dorvane::platform::gui {
+namespace {
+
+void WriteLine(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+class StderrBackend : public NullBackend {
+ public:
+  MessageResult MessageBox(Widget* owner, const std::string& text, const std::string& caption,
+                           MessageButtons buttons, MessageIcon icon) override {
+    WriteLine(caption + ": " + text);
+    return NullBackend::MessageBox(owner, text, caption, buttons, icon);
+  }
+
+  // Reports each shown form and closes it, as a user who read it would.
+  void RunLoop(const std::function<bool()>& done) override {
+    while (!done()) {
+      NullWidget* form = ShownForm();
+      if (!form) return;
+      Report(*form);
+      form->Sink().NativeCloseRequested();
+      if (form->Shown() && !done()) return;  // it would not close: nobody is there to insist
+    }
+  }
+
+ private:
+  NullWidget* ShownForm() const {
+    for (auto it = Widgets().rbegin(); it != Widgets().rend(); ++it) {
+      if ((*it)->Spec().kind == WidgetKind::kForm && (*it)->Shown()) return *it;
+    }
+    return nullptr;
+  }
+
+  // The caption, then the visible texts in reading order (top to bottom, left to right), the
+  // caption's repeats left out.
+  static void Report(const NullWidget& form) {
+    WriteLine(form.Spec().text);
+    ReportChildren(form, form.Spec().text);
+  }
+
+  static void ReportChildren(const NullWidget& parent, const std::string& caption) {
+    std::vector<const NullWidget*> children(parent.Children().begin(), parent.Children().end());
+    std::stable_sort(children.begin(), children.end(),
+                     [](const NullWidget* a, const NullWidget* b) {
+                       const Rect& ra = a->Spec().bounds;
+                       const Rect& rb = b->Spec().bounds;
+                       return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+                     });
+    for (const NullWidget* widget : children) {
+      const WidgetSpec& spec = widget->Spec();
+      if (!spec.visible) continue;
+      if (spec.kind == WidgetKind::kLabel || spec.kind == WidgetKind::kStaticText) {
+        const std::string text = spec.show_accelerator ? StripAccelerator(spec.text) : spec.text;
+        if (!text.empty() && text != caption) WriteLine(text);
+      }
+      ReportChildren(*widget, caption);
+    }
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeStderrBackend() {
+  return std::make_unique<StderrBackend>();
+}
+
+}  // namespace dorvane::platform::gui

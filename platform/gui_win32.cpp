@@ -1,0 +1,725 @@
+// The window framework's peers as raw Win32 windows: STATIC, owner-drawn BUTTON, and small classes
+// of our own for forms and images.
+#include <windows.h>
+#undef MessageBox
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "platform/gui_backend.h"
+
+namespace dorvane::platform::gui {
+namespace {
+
+constexpr char kFormClass[] = "DorvaneForm";
+constexpr char kImageClass[] = "DorvaneImage";
+constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
+
+HINSTANCE Module() {
+  return GetModuleHandleA(nullptr);
+}
+
+COLORREF ToColorRef(Color color) {
+  return IsSystemColor(color) ? GetSysColor(static_cast<int>(color & 0xFF)) : color & 0xFFFFFF;
+}
+
+// Fonts and brushes live as long as the backend; peers only borrow them.
+class GdiCache {
+ public:
+  GdiCache() = default;
+  GdiCache(const GdiCache&) = delete;
+  GdiCache& operator=(const GdiCache&) = delete;
+  ~GdiCache() {
+    for (auto& [key, font] : fonts_) DeleteObject(font);
+    for (auto& [key, brush] : brushes_) DeleteObject(brush);
+  }
+  HFONT Font(const FontSpec& spec) {
+    const auto key =
+        std::make_tuple(spec.name, spec.height, spec.bold, spec.italic, spec.underline);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    HFONT font =
+        CreateFontA(spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, spec.italic,
+                    spec.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, spec.name.c_str());
+    fonts_[key] = font;
+    return font;
+  }
+  HBRUSH Brush(Color color) {
+    const COLORREF ref = ToColorRef(color);
+    auto it = brushes_.find(ref);
+    if (it != brushes_.end()) return it->second;
+    HBRUSH brush = CreateSolidBrush(ref);
+    brushes_[ref] = brush;
+    return brush;
+  }
+
+ private:
+  std::map<std::tuple<std::string, int, bool, bool, bool>, HFONT> fonts_;
+  std::map<COLORREF, HBRUSH> brushes_;
+};
+
+GdiCache& Gdi() {
+  static GdiCache cache;
+  return cache;
+}
+
+// Draws 32-bit pixels with their alpha over `background`.
+void DrawPixels(HDC dc, int x, int y, const Pixels& pixels, COLORREF background, bool grey) {
+  if (pixels.Empty()) return;
+  std::vector<uint32_t> out(pixels.argb.size());
+  const uint32_t br = GetRValue(background), bg = GetGValue(background), bb = GetBValue(background);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const uint32_t p = pixels.argb[i];
+    const uint32_t a = p >> 24;
+    uint32_t r = (((p >> 16) & 0xFF) * a + br * (255 - a)) / 255;
+    uint32_t g = (((p >> 8) & 0xFF) * a + bg * (255 - a)) / 255;
+    uint32_t b = ((p & 0xFF) * a + bb * (255 - a)) / 255;
+    if (grey) r = g = b = (r + g + b) / 3 / 2 + 96;
+    out[i] = (r << 16) | (g << 8) | b;
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = pixels.width;
+  info.bmiHeader.biHeight = -pixels.height;  // rows from the top
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(pixels.width), static_cast<DWORD>(pixels.height),
+                    0, 0, 0, static_cast<UINT>(pixels.height), out.data(), &info, DIB_RGB_COLORS);
+}
+
+class Win32Peer;
+
+Win32Peer* PeerOf(HWND hwnd) {
+  return hwnd ? reinterpret_cast<Win32Peer*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)) : nullptr;
+}
+
+class Win32Peer : public Widget {
+ public:
+  Win32Peer(WidgetSink& sink, const WidgetSpec& spec) : sink_(sink), spec_(spec) {}
+  ~Win32Peer() override {
+    if (hwnd_) {
+      SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+      DestroyWindow(hwnd_);
+    }
+  }
+  void SetFocus() override { ::SetFocus(hwnd_); }
+  void* Handle() override { return hwnd_; }
+  HWND Hwnd() const { return hwnd_; }
+  WidgetSink& Sink() { return sink_; }
+  const WidgetSpec& Spec() const { return spec_; }
+
+  // Messages a child sends its parent about itself, passed on to the child's peer.
+  virtual void Command(int /*code*/) {}
+  virtual void DrawItem(const DRAWITEMSTRUCT&) {}
+  virtual HBRUSH ControlColor(HDC dc) {
+    SetTextColor(dc, ToColorRef(spec_.font.color));
+    SetBkColor(dc, ToColorRef(spec_.color));
+    return Gdi().Brush(spec_.color);
+  }
+
+ protected:
+  void Attach(HWND hwnd) {
+    hwnd_ = hwnd;
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  // Geometry, visibility, state, text and font of a child window.
+  void ApplyChild(const WidgetSpec& old, const WidgetSpec& spec) {
+    if (old.bounds != spec.bounds) {
+      SetWindowPos(hwnd_, nullptr, spec.bounds.left, spec.bounds.top, spec.bounds.width,
+                   spec.bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (old.text != spec.text) SetWindowTextA(hwnd_, spec.text.c_str());
+    if (old.font != spec.font) {
+      SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(spec.font)), TRUE);
+    }
+    if (old.enabled != spec.enabled) EnableWindow(hwnd_, spec.enabled);
+    if (old.visible != spec.visible) ShowWindow(hwnd_, spec.visible ? SW_SHOWNA : SW_HIDE);
+    if (old.color != spec.color || old.font.color != spec.font.color) {
+      InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+  }
+  HWND CreateChild(const char* window_class, DWORD style, DWORD ex_style, Widget* parent,
+                   const WidgetSpec& spec) {
+    static int next_id = kFirstControlId;
+    style |= WS_CHILD | WS_CLIPSIBLINGS;
+    if (spec.visible) style |= WS_VISIBLE;
+    if (!spec.enabled) style |= WS_DISABLED;
+    if (spec.tab_stop) style |= WS_TABSTOP;
+    HWND hwnd = CreateWindowExA(
+        ex_style, window_class, spec.text.c_str(), style, spec.bounds.left, spec.bounds.top,
+        spec.bounds.width, spec.bounds.height, static_cast<HWND>(parent->Handle()),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(next_id++)), Module(), this);
+    return hwnd;
+  }
+
+  HWND hwnd_ = nullptr;
+  WidgetSink& sink_;
+  WidgetSpec spec_;
+};
+
+// Passes a child's notifications to the child's peer; shared by every window that holds controls.
+bool HandleChildMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  switch (message) {
+    case WM_COMMAND:
+      if (Win32Peer* child = PeerOf(reinterpret_cast<HWND>(lparam))) {
+        child->Command(HIWORD(wparam));
+      }
+      result = 0;  // IDOK and IDCANCEL without a control mean nothing here
+      return true;
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+      if (Win32Peer* child = PeerOf(item->hwndItem)) {
+        child->DrawItem(*item);
+        result = TRUE;
+        return true;
+      }
+      return false;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      if (Win32Peer* child = PeerOf(reinterpret_cast<HWND>(lparam))) {
+        result = reinterpret_cast<LRESULT>(child->ControlColor(reinterpret_cast<HDC>(wparam)));
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+DWORD FormStyle(FormBorder border) {
+  return border == FormBorder::kDialog
+             ? WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | WS_CLIPSIBLINGS
+             : WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+}
+
+DWORD FormExStyle(FormBorder border) {
+  return WS_EX_CONTROLPARENT | WS_EX_APPWINDOW |
+         (border == FormBorder::kDialog ? WS_EX_DLGMODALFRAME : 0);
+}
+
+SIZE OuterSize(const WidgetSpec& spec) {
+  RECT rect{0, 0, spec.bounds.width, spec.bounds.height};
+  AdjustWindowRectEx(&rect, FormStyle(spec.border), FALSE, FormExStyle(spec.border));
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+class FormPeer;
+
+// Our forms by window, so that only they are taken for ours.
+std::map<HWND, FormPeer*>& Forms() {
+  static std::map<HWND, FormPeer*> forms;
+  return forms;
+}
+
+FormPeer* FormOf(HWND hwnd) {
+  auto it = Forms().find(hwnd);
+  return it == Forms().end() ? nullptr : it->second;
+}
+
+class FormPeer : public Win32Peer {
+ public:
+  FormPeer(const WidgetSpec& spec, WidgetSink& sink) : Win32Peer(sink, spec) {
+    const SIZE outer = OuterSize(spec);
+    HWND hwnd =
+        CreateWindowExA(FormExStyle(spec.border), kFormClass, spec.text.c_str(),
+                        FormStyle(spec.border), spec.bounds.left, spec.bounds.top, outer.cx,
+                        outer.cy, nullptr, nullptr, Module(), static_cast<Win32Peer*>(this));
+    Attach(hwnd);
+    Forms()[hwnd] = this;
+    FixSystemMenu();
+  }
+  ~FormPeer() override { Forms().erase(hwnd_); }
+
+  void Apply(const WidgetSpec& spec) override {
+    const WidgetSpec old = spec_;
+    spec_ = spec;
+    if (old.border != spec.border) {
+      SetWindowLongPtrA(hwnd_, GWL_STYLE,
+                        static_cast<LONG_PTR>(FormStyle(spec.border) |
+                                              (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_VISIBLE)));
+      SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(FormExStyle(spec.border)));
+      FixSystemMenu();
+    }
+    if (old.bounds != spec.bounds || old.border != spec.border) {
+      const SIZE outer = OuterSize(spec);
+      SetWindowPos(hwnd_, nullptr, spec.bounds.left, spec.bounds.top, outer.cx, outer.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    if (old.text != spec.text) SetWindowTextA(hwnd_, spec.text.c_str());
+    if (old.enabled != spec.enabled) EnableWindow(hwnd_, spec.enabled);
+    if (old.color != spec.color) InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+
+  void Show(ShowState state) override {
+    int command = SW_SHOWNORMAL;
+    if (state == ShowState::kMinimized) command = SW_SHOWMINNOACTIVE;
+    if (state == ShowState::kMaximized) command = SW_SHOWMAXIMIZED;
+    ShowWindow(hwnd_, command);
+    if (state != ShowState::kMinimized) SetForegroundWindow(hwnd_);
+    UpdateWindow(hwnd_);
+  }
+  void Hide() override { ShowWindow(hwnd_, SW_HIDE); }
+  void SetModalDisabled(bool disabled) override { EnableWindow(hwnd_, !disabled); }
+
+  LRESULT Proc(UINT message, WPARAM wparam, LPARAM lparam) {
+    LRESULT result = 0;
+    if (HandleChildMessage(message, wparam, lparam, result)) return result;
+    switch (message) {
+      case WM_CLOSE:
+        sink_.NativeCloseRequested();
+        return 0;
+      case WM_SIZE:
+        if (wparam != SIZE_MINIMIZED) sink_.NativeClientResized({LOWORD(lparam), HIWORD(lparam)});
+        return 0;
+      case WM_ERASEBKGND: {
+        RECT rect;
+        GetClientRect(hwnd_, &rect);
+        FillRect(reinterpret_cast<HDC>(wparam), &rect, Gdi().Brush(spec_.color));
+        return 1;
+      }
+      case WM_ACTIVATE:
+        // Back to the control that had the focus when the form was left, as a dialog does.
+        if (LOWORD(wparam) == WA_INACTIVE) {
+          HWND focus = GetFocus();
+          if (focus && IsChild(hwnd_, focus)) last_focus_ = focus;
+        } else if (last_focus_ && IsWindow(last_focus_) && IsChild(hwnd_, last_focus_)) {
+          ::SetFocus(last_focus_);
+          return 0;
+        }
+        break;
+      default:
+        break;
+    }
+    return DefWindowProcA(hwnd_, message, wparam, lparam);
+  }
+
+ private:
+  void FixSystemMenu() {
+    if (spec_.border != FormBorder::kDialog) return;
+    if (HMENU menu = GetSystemMenu(hwnd_, FALSE)) {
+      for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) {
+        DeleteMenu(menu, command, MF_BYCOMMAND);
+      }
+    }
+  }
+  HWND last_focus_ = nullptr;
+};
+
+LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (FormPeer* peer = FormOf(hwnd)) return peer->Proc(message, wparam, lparam);
+  return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+DWORD TextStyle(const WidgetSpec& spec) {
+  DWORD style = spec.word_wrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
+  if (!spec.show_accelerator) style |= SS_NOPREFIX;
+  if (spec.sunken) style |= SS_SUNKEN;
+  return style;
+}
+
+class TextPeer : public Win32Peer {
+ public:
+  TextPeer(const WidgetSpec& spec, Widget* parent, WidgetSink& sink) : Win32Peer(sink, spec) {
+    Attach(CreateChild("STATIC", TextStyle(spec), 0, parent, spec));
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(spec.font)), FALSE);
+  }
+  void Apply(const WidgetSpec& spec) override {
+    const WidgetSpec old = spec_;
+    spec_ = spec;
+    if (TextStyle(old) != TextStyle(spec)) {
+      const LONG_PTR kept = GetWindowLongPtrA(hwnd_, GWL_STYLE) & ~static_cast<LONG_PTR>(0xFFFF);
+      SetWindowLongPtrA(hwnd_, GWL_STYLE, kept | static_cast<LONG_PTR>(TextStyle(spec)));
+      SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+      InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+    ApplyChild(old, spec);
+  }
+};
+
+class ButtonPeer : public Win32Peer {
+ public:
+  ButtonPeer(const WidgetSpec& spec, Widget* parent, WidgetSink& sink) : Win32Peer(sink, spec) {
+    Attach(CreateChild("BUTTON", BS_OWNERDRAW | BS_NOTIFY, 0, parent, spec));
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(spec.font)), FALSE);
+  }
+  void Apply(const WidgetSpec& spec) override {
+    const WidgetSpec old = spec_;
+    spec_ = spec;
+    if (old.tab_stop != spec.tab_stop) {
+      LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE);
+      style = spec.tab_stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+      SetWindowLongPtrA(hwnd_, GWL_STYLE, style);
+    }
+    ApplyChild(old, spec);
+    if (old.glyph != spec.glyph || old.default_frame != spec.default_frame) {
+      InvalidateRect(hwnd_, nullptr, FALSE);
+    }
+  }
+  void Command(int code) override {
+    if (code == BN_CLICKED) sink_.NativeClicked();
+    if (code == BN_SETFOCUS) sink_.NativeFocusChanged(true);
+    if (code == BN_KILLFOCUS) sink_.NativeFocusChanged(false);
+  }
+  // The frame (black while the button is the one Enter activates), then the glyph and the caption
+  // centred together with 4 pixels between them, shifted by a pixel while pressed.
+  void DrawItem(const DRAWITEMSTRUCT& item) override {
+    HDC dc = item.hDC;
+    RECT rect = item.rcItem;
+    const bool pressed = item.itemState & ODS_SELECTED;
+    const bool focused = item.itemState & ODS_FOCUS;
+    const bool disabled = item.itemState & ODS_DISABLED;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+    if (spec_.default_frame || focused) {
+      FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      InflateRect(&rect, -1, -1);
+    }
+    if (pressed) {
+      FrameRect(dc, &rect, GetSysColorBrush(COLOR_BTNSHADOW));
+    } else {
+      DrawFrameControl(dc, &rect, DFC_BUTTON, DFCS_BUTTONPUSH);
+    }
+    HGDIOBJ old_font = SelectObject(dc, Gdi().Font(spec_.font));
+    RECT text_rect{0, 0, 0, 0};
+    const bool has_text = !spec_.text.empty();
+    if (has_text) DrawTextA(dc, spec_.text.c_str(), -1, &text_rect, DT_CALCRECT | DT_SINGLELINE);
+    const int glyph_width = spec_.glyph.Empty() ? 0 : spec_.glyph.width;
+    const int gap = glyph_width && has_text ? 4 : 0;
+    const int total = glyph_width + gap + text_rect.right;
+    const int offset = pressed ? 1 : 0;
+    int x = item.rcItem.left + (item.rcItem.right - item.rcItem.left - total) / 2 + offset;
+    const int height = item.rcItem.bottom - item.rcItem.top;
+    if (glyph_width) {
+      DrawPixels(dc, x, item.rcItem.top + (height - spec_.glyph.height) / 2 + offset, spec_.glyph,
+                 face, disabled);
+      x += glyph_width + gap;
+    }
+    if (has_text) {
+      RECT place{x, item.rcItem.top + (height - text_rect.bottom) / 2 + offset, 0, 0};
+      place.right = place.left + text_rect.right;
+      place.bottom = place.top + text_rect.bottom;
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : ToColorRef(spec_.font.color));
+      DrawTextA(dc, spec_.text.c_str(), -1, &place, DT_SINGLELINE | DT_LEFT | DT_TOP);
+    }
+    SelectObject(dc, old_font);
+    if (focused) {
+      RECT focus = item.rcItem;
+      InflateRect(&focus, -4, -4);
+      DrawFocusRect(dc, &focus);
+    }
+  }
+};
+
+class ImagePeer : public Win32Peer {
+ public:
+  ImagePeer(const WidgetSpec& spec, Widget* parent, WidgetSink& sink) : Win32Peer(sink, spec) {
+    Attach(CreateChild(kImageClass, 0, 0, parent, spec));
+  }
+  void Apply(const WidgetSpec& spec) override {
+    const WidgetSpec old = spec_;
+    spec_ = spec;
+    ApplyChild(old, spec);
+    if (old.picture != spec.picture || old.center != spec.center) {
+      InvalidateRect(hwnd_, nullptr, FALSE);
+    }
+  }
+  void Paint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd_, &paint);
+    RECT rect;
+    GetClientRect(hwnd_, &rect);
+    FillRect(dc, &rect, Gdi().Brush(spec_.color));
+    int x = 0;
+    int y = 0;
+    if (spec_.center) {
+      x = (rect.right - spec_.picture.width) / 2;
+      y = (rect.bottom - spec_.picture.height) / 2;
+    }
+    DrawPixels(dc, x, y, spec_.picture, ToColorRef(spec_.color), false);
+    EndPaint(hwnd_, &paint);
+  }
+};
+
+LRESULT CALLBACK ImageProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* peer = static_cast<ImagePeer*>(PeerOf(hwnd));
+  if (peer && peer->Hwnd() == hwnd) {
+    if (message == WM_PAINT) {
+      peer->Paint();
+      return 0;
+    }
+    if (message == WM_ERASEBKGND) return 1;
+  }
+  return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+HICON MainIcon(int size) {
+  return static_cast<HICON>(LoadImageA(Module(), "MAINICON", IMAGE_ICON, size, size, 0));
+}
+
+void RegisterClasses() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  WNDCLASSEXA form{};
+  form.cbSize = sizeof form;
+  form.style = CS_DBLCLKS;
+  form.lpfnWndProc = FormProc;
+  form.hInstance = Module();
+  form.hIcon = MainIcon(32);
+  form.hIconSm = MainIcon(16);
+  form.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  form.lpszClassName = kFormClass;
+  RegisterClassExA(&form);
+  WNDCLASSEXA image{};
+  image.cbSize = sizeof image;
+  image.lpfnWndProc = ImageProc;
+  image.hInstance = Module();
+  image.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  image.lpszClassName = kImageClass;
+  RegisterClassExA(&image);
+}
+
+// A memory device context with a 32-bit bitmap of its own.
+class PixelCanvas {
+ public:
+  PixelCanvas(int width, int height) : width_(width), height_(height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    if (bitmap_) old_ = SelectObject(dc_, bitmap_);
+  }
+  PixelCanvas(const PixelCanvas&) = delete;
+  PixelCanvas& operator=(const PixelCanvas&) = delete;
+  ~PixelCanvas() {
+    if (old_) SelectObject(dc_, old_);
+    if (bitmap_) DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  bool Valid() const { return bitmap_ != nullptr; }
+  HDC Dc() const { return dc_; }
+  uint32_t At(int x, int y) const {
+    GdiFlush();
+    return static_cast<const uint32_t*>(bits_)[y * width_ + x] & 0xFFFFFF;
+  }
+  void Fill(COLORREF color) {
+    RECT rect{0, 0, width_, height_};
+    HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc_, &rect, brush);
+    DeleteObject(brush);
+  }
+
+ private:
+  int width_;
+  int height_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  void* bits_ = nullptr;
+};
+
+class Win32Backend : public Backend {
+ public:
+  Win32Backend() { RegisterClasses(); }
+
+  std::unique_ptr<Widget> CreateWidget(const WidgetSpec& spec, Widget* parent,
+                                       WidgetSink& sink) override {
+    switch (spec.kind) {
+      case WidgetKind::kForm:
+        return std::make_unique<FormPeer>(spec, sink);
+      case WidgetKind::kLabel:
+      case WidgetKind::kStaticText:
+        return std::make_unique<TextPeer>(spec, parent, sink);
+      case WidgetKind::kGlyphButton:
+        return std::make_unique<ButtonPeer>(spec, parent, sink);
+      case WidgetKind::kImage:
+        return std::make_unique<ImagePeer>(spec, parent, sink);
+    }
+    return nullptr;
+  }
+
+  void SetTabOrder(const std::vector<Widget*>& siblings) override {
+    // The dialog manager's tab order is the windows' z-order.
+    for (size_t i = 1; i < siblings.size(); ++i) {
+      SetWindowPos(static_cast<HWND>(siblings[i]->Handle()),
+                   static_cast<HWND>(siblings[i - 1]->Handle()), 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+  }
+
+  Size TextExtent(const FontSpec& font, const std::string& text) override {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, Gdi().Font(font));
+    RECT rect{0, 0, 0, 0};
+    DrawTextA(dc, text.c_str(), -1, &rect, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+  }
+
+  Size FrameSize(FormBorder border) override {
+    WidgetSpec spec;
+    spec.border = border;
+    const SIZE outer = OuterSize(spec);
+    return {outer.cx, outer.cy};
+  }
+
+  Size ScreenSize() override {
+    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+
+  // The icon drawn on black and on white: where the two differ, the icon lets the background
+  // through, which gives its alpha.
+  Pixels ApplicationIcon() override {
+    Pixels pixels;
+    HICON icon = MainIcon(32);
+    if (!icon) return pixels;
+    PixelCanvas on_black(32, 32);
+    PixelCanvas on_white(32, 32);
+    if (on_black.Valid() && on_white.Valid()) {
+      on_black.Fill(RGB(0, 0, 0));
+      on_white.Fill(RGB(255, 255, 255));
+      DrawIconEx(on_black.Dc(), 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+      DrawIconEx(on_white.Dc(), 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+      pixels.width = pixels.height = 32;
+      pixels.argb.resize(32 * 32);
+      for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+          const uint32_t black = on_black.At(x, y);
+          const uint32_t white = on_white.At(x, y);
+          const uint32_t alpha =
+              255 - std::min<uint32_t>(255, ((white >> 8) & 0xFF) -
+                                                std::min((white >> 8) & 0xFF, (black >> 8) & 0xFF));
+          uint32_t rgb = 0;
+          if (alpha) {
+            auto channel = [&](int shift) {
+              return std::min<uint32_t>(255, ((black >> shift) & 0xFF) * 255 / alpha) << shift;
+            };
+            rgb = channel(16) | channel(8) | channel(0);
+          }
+          pixels.argb[y * 32 + x] = (alpha << 24) | rgb;
+        }
+      }
+    }
+    DestroyIcon(icon);
+    return pixels;
+  }
+
+  MessageResult MessageBox(Widget* owner, const std::string& text, const std::string& caption,
+                           MessageButtons buttons, MessageIcon icon) override {
+    UINT flags = 0;
+    switch (buttons) {
+      case MessageButtons::kOk:
+        flags = MB_OK;
+        break;
+      case MessageButtons::kOkCancel:
+        flags = MB_OKCANCEL;
+        break;
+      case MessageButtons::kYesNo:
+        flags = MB_YESNO;
+        break;
+      case MessageButtons::kYesNoCancel:
+        flags = MB_YESNOCANCEL;
+        break;
+      case MessageButtons::kRetryCancel:
+        flags = MB_RETRYCANCEL;
+        break;
+    }
+    switch (icon) {
+      case MessageIcon::kError:
+        flags |= MB_ICONERROR;
+        break;
+      case MessageIcon::kWarning:
+        flags |= MB_ICONWARNING;
+        break;
+      case MessageIcon::kInformation:
+        flags |= MB_ICONINFORMATION;
+        break;
+      case MessageIcon::kQuestion:
+        flags |= MB_ICONQUESTION;
+        break;
+      case MessageIcon::kNone:
+        break;
+    }
+    HWND parent = owner ? static_cast<HWND>(owner->Handle()) : nullptr;
+    if (!parent) flags |= MB_TASKMODAL;
+    return static_cast<MessageResult>(MessageBoxA(parent, text.c_str(), caption.c_str(), flags));
+  }
+
+  ShowState StartupShowState() override {
+    STARTUPINFOA info{};
+    info.cb = sizeof info;
+    GetStartupInfoA(&info);
+    if (info.dwFlags & STARTF_USESHOWWINDOW) {
+      if (info.wShowWindow == SW_SHOWMINNOACTIVE) return ShowState::kMinimized;
+      if (info.wShowWindow == SW_SHOWMAXIMIZED) return ShowState::kMaximized;
+    }
+    return ShowState::kNormal;
+  }
+
+  void RunLoop(const std::function<bool()>& done) override {
+    MSG message;
+    while (!done()) {
+      const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+      if (got == 0) {
+        PostQuitMessage(static_cast<int>(message.wParam));  // for the loops further out
+        return;
+      }
+      if (got == -1) return;
+      if (PreTranslate(message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+  }
+
+  void Wake() override { PostThreadMessageA(GetCurrentThreadId(), WM_NULL, 0, 0); }
+
+ private:
+  // Enter and Escape go to the framework before the focused control sees them (unless the control
+  // wants every key); Tab and the arrows move the focus as in a dialog.
+  static bool PreTranslate(MSG& message) {
+    if (!message.hwnd) return false;
+    HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    FormPeer* form = FormOf(root);
+    if (!form) return false;
+    if (message.message == WM_KEYDOWN &&
+        (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
+      const LRESULT wants = SendMessageA(message.hwnd, WM_GETDLGCODE, message.wParam,
+                                         reinterpret_cast<LPARAM>(&message));
+      if (!(wants & DLGC_WANTALLKEYS)) {
+        const bool shift = GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0;
+        if (!shift) {
+          form->Sink().NativeDialogKey(message.wParam == VK_RETURN ? DialogKey::kEnter
+                                                                   : DialogKey::kEscape);
+        }
+        return true;
+      }
+    }
+    return IsDialogMessageA(root, &message) != 0;
+  }
+};
+
+}  // namespace
+
+Backend& SystemBackend() {
+  static Win32Backend backend;
+  return backend;
+}
+
+}  // namespace dorvane::platform::gui

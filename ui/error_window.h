@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "ui/framework/form.h"
+#include "ui/framework/std_controls.h"
+
+namespace dorvane::ui {
+
+// The window that reports the failure of an unattended run; closing it ends the program.
+class TDorvaneErrF : public Form {
+ public:
+  explicit TDorvaneErrF(Component* owner);
+
+  Label* Label1;
+  BitBtn* BitBtn1;
+  StaticText* ErrL;
+  Label* Label2;
+  Image* Image1;
+
+  void BitBtn1Click(Component& sender);
+  void FormCreate(Component& sender);
+
+  // Shows `value` in ErrL exactly as it is.
+  void SetErrorText(const std::string& value);
+};
+
+extern TDorvaneErrF* DorvaneErrF;
+
+}  // namespace dorvane::ui

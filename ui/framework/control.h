@@ -1,0 +1,171 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gui_backend.h"
+#include "ui/framework/component.h"
+#include "ui/framework/types.h"
+
+namespace dorvane::ui {
+
+class Form;
+
+// A visible control: its place in its parent (bounds in pixels at 96 dpi, Align, Anchors), what
+// it shows (text, hint, font, colour) and its events. Every control may hold child controls. The
+// native peer exists while the control's form has its native window; the control works the same
+// without one.
+class Control : public Component, protected platform::gui::WidgetSink {
+ public:
+  Control(Component* owner, platform::gui::WidgetKind kind);
+  ~Control() override;
+
+  Control* Parent() const { return parent_; }
+  void SetParent(Control* parent);
+  // The child controls in creation order.
+  const std::vector<Control*>& Controls() const { return children_; }
+  // The form this control lies on (itself for a form), or nullptr.
+  Form* ParentForm();
+
+  int Left() const { return bounds_.left; }
+  int Top() const { return bounds_.top; }
+  int Width() const { return bounds_.width; }
+  int Height() const { return bounds_.height; }
+  const Rect& BoundsRect() const { return bounds_; }
+  void SetBounds(int left, int top, int width, int height);
+  void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+  void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+  void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+  void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+  // The area that holds the children, in the control's own coordinates.
+  virtual Rect ClientRect() const { return {0, 0, Width(), Height()}; }
+
+  Align GetAlign() const { return align_; }
+  void SetAlign(Align align);
+  const ui::Anchors& GetAnchors() const { return anchors_; }
+  void SetAnchors(const ui::Anchors& anchors);
+
+  const std::string& Text() const { return text_; }
+  void SetText(const std::string& text);
+  const std::string& Caption() const { return text_; }
+  void SetCaption(const std::string& caption) { SetText(caption); }
+
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
+  // Whether the hint shows as a tool tip; unset follows the parent.
+  bool ShowHint() const;
+  void SetShowHint(bool show);
+
+  // The font in effect: the parent's while ParentFont holds, which setting a font ends.
+  const ui::Font& Font() const;
+  void SetFont(const ui::Font& font);
+  bool ParentFont() const { return parent_font_; }
+  void SetParentFont(bool parent_font);
+
+  // The background colour in effect: the parent's while ParentColor holds.
+  Color GetColor() const;
+  void SetColor(Color color);
+  void SetParentColor(bool parent_color);
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+
+  // Position among the siblings that have a tab order (windowed controls), or -1.
+  int TabOrder() const;
+  // Moves the control to `order` among its siblings (clamped), shifting the others.
+  void SetTabOrder(int order);
+  bool TabStop() const { return tab_stop_; }
+  void SetTabStop(bool tab_stop);
+
+  // Whether the control can take the keyboard focus now: a focusable kind, shown and enabled with
+  // all its parents.
+  bool CanFocus() const;
+  bool Focused() const;
+  void SetFocus();
+
+  NotifyEvent OnClick;
+  NotifyEvent OnResize;
+
+  // What a click does: runs OnClick. Called for the user's clicks and by the program.
+  virtual void Click();
+
+  // The native peer, or nullptr while there is none.
+  platform::gui::Widget* Peer() const { return peer_.get(); }
+
+ protected:
+  // Whether the control has a native window of its own and with it a tab order; a graphic control
+  // (label, image) is drawn on its parent's.
+  virtual bool Windowed() const { return true; }
+  // Whether the kind of control takes the keyboard focus at all.
+  virtual bool Focusable() const { return false; }
+  // Whether the control is a push button (Enter pressed on it clicks it).
+  virtual bool IsButton() const { return false; }
+  // Sets the fields of the peer description that the kind adds.
+  virtual void FillSpec(platform::gui::WidgetSpec& spec) const;
+  // The children's area for Align, after borders.
+  virtual Rect AlignRect() const { return ClientRect(); }
+  // After the text or the font changed: a self-sizing control takes its new size here.
+  virtual void AdjustSize() {}
+  // Runs after the control took a new size and its children were laid out again.
+  virtual void Resized();
+
+  // Runs `handler` in the dispatch: a failure is shown in the standard error box and goes no
+  // further.
+  void Fire(const NotifyEvent& handler);
+  // Brings the peer up to date with the control.
+  void Changed();
+  // Creates the peers of this control and its children, parents first.
+  void CreatePeers();
+  void DestroyPeers();
+
+  void NativeClicked() override;
+  void NativeFocusChanged(bool focused) override;
+
+  // Bounds set by the layout, not by the program: anchors keep the program's placement.
+  void SetBoundsFromLayout(const Rect& bounds);
+  // Takes new bounds: lays the children out again and runs Resized when the size changed.
+  void ApplyBounds(const Rect& bounds);
+  // Lays the children out in the client area.
+  void AlignControls();
+
+ private:
+  struct AnchorOrigin {
+    Rect bounds;
+    Size parent_size;
+  };
+  void RecordAnchorOrigin();
+  void ParentResized();
+  platform::gui::WidgetSpec Spec() const;
+  void UpdateNativeTabOrder();
+  void ParentPropertiesChanged();
+
+  platform::gui::WidgetKind kind_;
+  Control* parent_ = nullptr;
+  std::vector<Control*> children_;
+  std::vector<Control*> tab_list_;  // the windowed children in tab order
+  Rect bounds_;
+  Align align_ = Align::kNone;
+  ui::Anchors anchors_;
+  std::optional<AnchorOrigin> anchor_origin_;
+  std::string text_;
+  std::string hint_;
+  std::optional<bool> show_hint_;
+  ui::Font font_;
+  bool parent_font_ = true;
+  Color color_ = kClBtnFace;
+  bool parent_color_ = false;
+  bool visible_ = true;
+  bool enabled_ = true;
+  bool tab_stop_ = false;
+  bool in_layout_ = false;
+  std::unique_ptr<platform::gui::Widget> peer_;
+  platform::gui::WidgetSpec applied_;
+
+  friend class Form;
+};
+
+}  // namespace dorvane::ui

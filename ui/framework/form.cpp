@@ -1,0 +1,215 @@
+#include "ui/framework/form.h"
+
+#include "core/errors.h"
+#include "ui/framework/application.h"
+#include "ui/framework/dispatch.h"
+#include "ui/framework/std_controls.h"
+
+namespace dorvane::ui {
+
+namespace gui = platform::gui;
+
+Form::Form(Component* owner) : Control(owner, gui::WidgetKind::kForm) {
+  visible_ = false;  // until shown
+}
+
+Form::~Form() {
+  Application& application = Application::Instance();
+  std::erase(application.modal_forms_, this);
+}
+
+Size Form::FrameSize() const {
+  return gui::CurrentBackend().FrameSize(border_);
+}
+
+Rect Form::ClientRect() const {
+  const Size frame = FrameSize();
+  return {0, 0, std::max(0, Width() - frame.width), std::max(0, Height() - frame.height)};
+}
+
+void Form::SetClientSize(int width, int height) {
+  const Size frame = FrameSize();
+  SetBounds(Left(), Top(), width + frame.width, height + frame.height);
+}
+
+void Form::SetBorderStyle(FormBorder border) {
+  const Rect client = ClientRect();
+  border_ = border;
+  SetClientSize(client.width, client.height);
+  Changed();
+}
+
+void Form::FillSpec(gui::WidgetSpec& spec) const {
+  const Rect client = ClientRect();
+  spec.bounds = {Left(), Top(), client.width, client.height};
+  spec.border = border_;
+}
+
+void Form::AfterConstruction() {
+  Fire(OnCreate);
+}
+
+void Form::BeforeDestruction() {
+  destroying_ = true;
+  Fire(OnDestroy);
+}
+
+void Form::HandleNeeded() {
+  CreatePeers();
+}
+
+void Form::Show() {
+  ShowInState(ShowState::kNormal);
+}
+
+void Form::ShowInState(ShowState state) {
+  HandleNeeded();
+  if (position_ == FormPosition::kScreenCenter) {
+    const Size screen = gui::CurrentBackend().ScreenSize();
+    SetBounds((screen.width - Width()) / 2, (screen.height - Height()) / 2, Width(), Height());
+  }
+  visible_ = true;
+  showing_ = true;
+  Changed();
+  Peer()->Show(state);
+  Control* target = active_ && active_->CanFocus() ? active_ : FirstFocusable(this);
+  if (target) {
+    active_ = target;
+    if (target->Peer()) target->Peer()->SetFocus();
+  }
+  UpdateDefaultFrames();
+}
+
+void Form::Hide() {
+  if (!showing_) return;
+  visible_ = false;
+  showing_ = false;
+  Changed();
+  if (Peer()) Peer()->Hide();
+}
+
+void Form::Close() {
+  if (modal_) {
+    SetModalResult(MessageResult::kCancel);
+    return;
+  }
+  Application& application = Application::Instance();
+  if (application.MainForm() == this) application.Terminate();
+  Hide();
+}
+
+MessageResult Form::ShowModal() {
+  if (showing_ || !Enabled() || modal_) {
+    throw Error("EInvalidOperation", "Cannot make a visible window modal");
+  }
+  Application& application = Application::Instance();
+  modal_result_ = MessageResult::kNone;
+  modal_ = true;
+  application.BeginModal(this);
+  struct Restore {
+    Form& form;
+    Application& application;
+    ~Restore() {
+      form.Hide();
+      application.EndModal(&form);
+      form.modal_ = false;
+    }
+  } restore{*this, application};
+  ShowInState(ShowState::kNormal);
+  gui::CurrentBackend().RunLoop(
+      [&] { return modal_result_ != MessageResult::kNone || application.Terminated(); });
+  if (modal_result_ == MessageResult::kNone) modal_result_ = MessageResult::kCancel;
+  return modal_result_;
+}
+
+void Form::SetModalResult(MessageResult result) {
+  modal_result_ = result;
+  if (modal_ && result != MessageResult::kNone) gui::CurrentBackend().Wake();
+}
+
+void Form::SetActiveControl(Control* control) {
+  if (control && control->ParentForm() != this) {
+    throw Error("EInvalidOperation", "The control lies on another window");
+  }
+  active_ = control;
+  if (showing_ && control && control->Peer()) control->Peer()->SetFocus();
+}
+
+void Form::FocusMoved(Control* control) {
+  focused_ = control;
+  if (control != this) active_ = control;
+  UpdateDefaultFrames();
+}
+
+void Form::ControlRemoved(Control* control) {
+  for (Control* c = active_; c; c = c->Parent()) {
+    if (c == control) active_ = nullptr;
+  }
+  for (Control* c = focused_; c; c = c->Parent()) {
+    if (c == control) focused_ = nullptr;
+  }
+}
+
+Control* Form::FirstFocusable(Control* container) const {
+  for (Control* c : container->tab_list_) {
+    if (c->CanFocus() && c->TabStop()) return c;
+    if (Control* inner = FirstFocusable(c)) return inner;
+  }
+  return nullptr;
+}
+
+std::vector<BitBtn*> Form::Buttons() const {
+  std::vector<BitBtn*> buttons;
+  std::vector<const Control*> pending{this};
+  while (!pending.empty()) {
+    const Control* c = pending.back();
+    pending.pop_back();
+    for (auto it = c->Controls().rbegin(); it != c->Controls().rend(); ++it) {
+      if (auto* button = dynamic_cast<BitBtn*>(*it)) buttons.push_back(button);
+      pending.push_back(*it);
+    }
+  }
+  return buttons;
+}
+
+void Form::UpdateDefaultFrames() {
+  const bool button_focused = focused_ && focused_->IsButton();
+  for (BitBtn* button : Buttons()) {
+    button->SetDefaultFrame(focused_ == button || (button->Default() && !button_focused));
+  }
+}
+
+bool Form::DialogKey(gui::DialogKey key) {
+  BitBtn* target = nullptr;
+  if (key == gui::DialogKey::kEnter && focused_ && focused_->IsButton() && focused_->CanFocus()) {
+    target = dynamic_cast<BitBtn*>(focused_);
+  }
+  if (!target) {
+    for (BitBtn* button : Buttons()) {
+      const bool wanted = key == gui::DialogKey::kEnter ? button->Default() : button->Cancel();
+      if (wanted && button->CanFocus()) {
+        target = button;
+        break;
+      }
+    }
+  }
+  if (!target) return false;
+  Dispatch([target] { target->Click(); });
+  return true;
+}
+
+void Form::NativeCloseRequested() {
+  Dispatch([this] { Close(); });
+}
+
+bool Form::NativeDialogKey(gui::DialogKey key) {
+  return DialogKey(key);
+}
+
+void Form::NativeClientResized(Size size) {
+  const Size frame = FrameSize();
+  if (size.width + frame.width == Width() && size.height + frame.height == Height()) return;
+  ApplyBounds({Left(), Top(), size.width + frame.width, size.height + frame.height});
+}
+
+}  // namespace dorvane::ui

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ui/framework/control.h"
+
+namespace dorvane::ui {
+
+class BitBtn;
+
+// Where a form appears when it is shown.
+enum class FormPosition { kDesigned, kScreenCenter };
+
+// A top-level window. Left and Top are its outer position on the screen, Width and Height its
+// outer size; ClientWidth and ClientHeight its inside, where its controls lie.
+class Form : public Control {
+ public:
+  explicit Form(Component* owner);
+  ~Form() override;
+
+  int ClientWidth() const { return ClientRect().width; }
+  int ClientHeight() const { return ClientRect().height; }
+  void SetClientSize(int width, int height);
+  Rect ClientRect() const override;
+
+  FormBorder BorderStyle() const { return border_; }
+  void SetBorderStyle(FormBorder border);
+  FormPosition Position() const { return position_; }
+  void SetPosition(FormPosition position) { position_ = position; }
+
+  // The control that has the focus while the form is active, or gets it when the form is shown.
+  Control* ActiveControl() const { return active_; }
+  void SetActiveControl(Control* control);
+  // The control whose peer has the keyboard focus, or nullptr.
+  Control* FocusedControl() const { return focused_; }
+
+  bool Showing() const { return showing_; }
+  void Show();
+  void Hide();
+  // Closes the form: a modal form ends its modal display with Cancel; the application's main form
+  // ends the application; any other form is hidden.
+  void Close();
+  // Shows the form and dispatches until it is closed; returns how it ended.
+  MessageResult ShowModal();
+  MessageResult ModalResult() const { return modal_result_; }
+  void SetModalResult(MessageResult result);
+  bool Modal() const { return modal_; }
+
+  // Enter and Escape: Enter clicks the focused button, or else the default button; Escape clicks
+  // the cancel button. Returns whether a button took the key.
+  bool DialogKey(platform::gui::DialogKey key);
+
+  NotifyEvent OnCreate;
+  NotifyEvent OnDestroy;
+
+  // The framework's part of creating a form, run by the application after the constructor: the
+  // creation handler.
+  void AfterConstruction();
+  // Makes sure the native window exists (hidden until shown).
+  void HandleNeeded();
+  // Shows the form in `state`; the message loop does this for the main form.
+  void ShowInState(ShowState state);
+
+ protected:
+  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+  void BeforeDestruction() override;
+
+  void NativeCloseRequested() override;
+  bool NativeDialogKey(platform::gui::DialogKey key) override;
+  void NativeClientResized(Size size) override;
+
+ private:
+  friend class Control;
+  friend class BitBtn;
+  void FocusMoved(Control* control);
+  void ControlRemoved(Control* control);
+  void UpdateDefaultFrames();
+  Size FrameSize() const;
+  Control* FirstFocusable(Control* container) const;
+  std::vector<BitBtn*> Buttons() const;
+
+  FormBorder border_ = FormBorder::kSizeable;
+  FormPosition position_ = FormPosition::kDesigned;
+  Control* active_ = nullptr;
+  Control* focused_ = nullptr;
+  bool showing_ = false;
+  bool modal_ = false;
+  bool destroying_ = false;
+  MessageResult modal_result_ = MessageResult::kNone;
+};
+
+}  // namespace dorvane::ui

@@ -1,0 +1,197 @@
+#include "ui/framework/std_controls.h"
+
+#include "ui/framework/form.h"
+#include "ui/framework/glyphs.h"
+
+namespace dorvane::ui {
+
+namespace gui = platform::gui;
+
+namespace {
+
+// Size of a text on one line; an empty text keeps the height of a line.
+Size MeasureLine(const ui::Font& font, const std::string& text, bool show_accel) {
+  // The backend measures with accelerators processed; without them every "&" shows.
+  std::string measured;
+  for (char c : text) {
+    measured += c;
+    if (c == '&' && !show_accel) measured += '&';
+  }
+  gui::Backend& backend = gui::CurrentBackend();
+  if (gui::StripAccelerator(measured).empty()) return {0, backend.TextExtent(font, "X").height};
+  return backend.TextExtent(font, measured);
+}
+
+}  // namespace
+
+Label::Label(Component* owner) : Control(owner, gui::WidgetKind::kLabel) {
+  SetParentColor(true);
+}
+
+void Label::SetAutoSize(bool auto_size) {
+  auto_size_ = auto_size;
+  AdjustSize();
+}
+
+void Label::SetShowAccelChar(bool show) {
+  show_accel_char_ = show;
+  AdjustSize();
+  Changed();
+}
+
+void Label::SetTransparent(bool transparent) {
+  transparent_ = transparent;
+  Changed();
+}
+
+void Label::AdjustSize() {
+  if (!auto_size_) return;
+  const Size size = MeasureLine(Font(), Text(), show_accel_char_);
+  if (size.width != Width() || size.height != Height()) {
+    SetBounds(Left(), Top(), size.width, size.height);
+  }
+}
+
+void Label::FillSpec(gui::WidgetSpec& spec) const {
+  spec.show_accelerator = show_accel_char_;
+  spec.transparent = transparent_;
+}
+
+StaticText::StaticText(Component* owner) : Control(owner, gui::WidgetKind::kStaticText) {
+  SetParentColor(true);
+}
+
+void StaticText::SetAutoSize(bool auto_size) {
+  auto_size_ = auto_size;
+  AdjustSize();
+}
+
+void StaticText::SetBorderStyle(StaticBorder border) {
+  border_ = border;
+  AdjustSize();
+  Changed();
+}
+
+void StaticText::SetShowAccelChar(bool show) {
+  show_accel_char_ = show;
+  AdjustSize();
+  Changed();
+}
+
+void StaticText::AdjustSize() {
+  if (!auto_size_) return;
+  Size size = MeasureLine(Font(), Text(), show_accel_char_);
+  if (border_ == StaticBorder::kSunken) {
+    size.width += 2;
+    size.height += 2;
+  }
+  if (size.width != Width() || size.height != Height()) {
+    SetBounds(Left(), Top(), size.width, size.height);
+  }
+}
+
+void StaticText::FillSpec(gui::WidgetSpec& spec) const {
+  spec.show_accelerator = show_accel_char_;
+  spec.word_wrap = !auto_size_;
+  spec.sunken = border_ == StaticBorder::kSunken;
+}
+
+BitBtn::BitBtn(Component* owner) : Control(owner, gui::WidgetKind::kGlyphButton) {
+  SetTabStop(true);
+}
+
+void BitBtn::SetKind(BitBtnKind kind) {
+  kind_ = kind;
+  switch (kind) {
+    case BitBtnKind::kOK:
+      SetText("OK");
+      default_ = true;
+      modal_result_ = MessageResult::kOk;
+      break;
+    case BitBtnKind::kCancel:
+      SetText("Cancel");
+      cancel_ = true;
+      modal_result_ = MessageResult::kCancel;
+      break;
+    case BitBtnKind::kClose:
+      SetText("&Close");
+      modal_result_ = MessageResult::kNone;
+      break;
+    case BitBtnKind::kCustom:
+      break;
+  }
+  if (Form* form = ParentForm()) form->UpdateDefaultFrames();
+  Changed();
+}
+
+void BitBtn::SetGlyph(const Pixels& glyph) {
+  glyph_ = glyph;
+  Changed();
+}
+
+void BitBtn::SetDefault(bool is_default) {
+  default_ = is_default;
+  if (Form* form = ParentForm()) form->UpdateDefaultFrames();
+}
+
+void BitBtn::SetCancel(bool cancel) {
+  cancel_ = cancel;
+}
+
+void BitBtn::SetDefaultFrame(bool frame) {
+  if (frame == default_frame_) return;
+  default_frame_ = frame;
+  Changed();
+}
+
+void BitBtn::Click() {
+  Form* form = ParentForm();
+  if (kind_ == BitBtnKind::kClose && form) {
+    form->Close();
+    return;
+  }
+  if (form) form->SetModalResult(modal_result_);
+  Control::Click();
+}
+
+void BitBtn::FillSpec(gui::WidgetSpec& spec) const {
+  const Pixels* glyph = &glyph_;
+  if (glyph_.Empty()) {
+    switch (kind_) {
+      case BitBtnKind::kOK:
+        glyph = &OkGlyph();
+        break;
+      case BitBtnKind::kCancel:
+        glyph = &CancelGlyph();
+        break;
+      case BitBtnKind::kClose:
+        glyph = &CloseGlyph();
+        break;
+      case BitBtnKind::kCustom:
+        break;
+    }
+  }
+  spec.glyph = WithTransparentBottomLeft(*glyph);
+  spec.default_frame = default_frame_;
+}
+
+Image::Image(Component* owner) : Control(owner, gui::WidgetKind::kImage) {
+  SetParentColor(true);
+}
+
+void Image::SetPicture(const Pixels& picture) {
+  picture_ = picture;
+  Changed();
+}
+
+void Image::SetCenter(bool center) {
+  center_ = center;
+  Changed();
+}
+
+void Image::FillSpec(gui::WidgetSpec& spec) const {
+  spec.picture = picture_;
+  spec.center = center_;
+}
+
+}  // namespace dorvane::ui

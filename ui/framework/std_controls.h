@@ -1,0 +1,119 @@
+#pragma once
+
+#include <string>
+
+#include "ui/framework/control.h"
+
+// The standard controls of the error window and the about box.
+namespace dorvane::ui {
+
+// A line of text drawn on its parent; sizes itself to its text while AutoSize holds.
+class Label : public Control {
+ public:
+  explicit Label(Component* owner);
+  bool AutoSize() const { return auto_size_; }
+  void SetAutoSize(bool auto_size);
+  // Whether "&" marks an accelerator ("&&" shows one "&").
+  bool ShowAccelChar() const { return show_accel_char_; }
+  void SetShowAccelChar(bool show);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool transparent);
+
+ protected:
+  bool Windowed() const override { return false; }
+  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+  void AdjustSize() override;
+
+ private:
+  bool auto_size_ = true;
+  bool show_accel_char_ = true;
+  bool transparent_ = false;
+};
+
+enum class StaticBorder { kNone, kSunken };
+
+// Text in a window of its own, left-aligned and wrapped at word boundaries within its bounds
+// (cut at its edges) while AutoSize is off; a single line sized to the text while it is on.
+class StaticText : public Control {
+ public:
+  explicit StaticText(Component* owner);
+  bool AutoSize() const { return auto_size_; }
+  void SetAutoSize(bool auto_size);
+  StaticBorder BorderStyle() const { return border_; }
+  void SetBorderStyle(StaticBorder border);
+  bool ShowAccelChar() const { return show_accel_char_; }
+  void SetShowAccelChar(bool show);
+
+ protected:
+  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+  void AdjustSize() override;
+
+ private:
+  bool auto_size_ = true;
+  StaticBorder border_ = StaticBorder::kNone;
+  bool show_accel_char_ = true;
+};
+
+// The standard kinds of glyph button: each brings its caption and glyph; OK is also the default
+// button and ends a modal form with OK; Close closes its form.
+enum class BitBtnKind { kCustom, kOK, kCancel, kClose };
+
+// A push button with a 16 x 16 glyph beside its caption; the glyph's bottom-left pixel colour is
+// transparent.
+class BitBtn : public Control {
+ public:
+  explicit BitBtn(Component* owner);
+
+  BitBtnKind Kind() const { return kind_; }
+  void SetKind(BitBtnKind kind);
+  // The glyph as set; empty for the kind's own.
+  const Pixels& Glyph() const { return glyph_; }
+  void SetGlyph(const Pixels& glyph);
+  // Enter clicks the default button when no other button has the focus.
+  bool Default() const { return default_; }
+  void SetDefault(bool is_default);
+  // Escape clicks the cancel button.
+  bool Cancel() const { return cancel_; }
+  void SetCancel(bool cancel);
+  // Set as the form's modal result by a click.
+  MessageResult ModalResult() const { return modal_result_; }
+  void SetModalResult(MessageResult result) { modal_result_ = result; }
+
+  void Click() override;
+
+ protected:
+  bool Focusable() const override { return true; }
+  bool IsButton() const override { return true; }
+  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+
+ private:
+  friend class Form;
+  void SetDefaultFrame(bool frame);
+
+  BitBtnKind kind_ = BitBtnKind::kCustom;
+  Pixels glyph_;
+  bool default_ = false;
+  bool cancel_ = false;
+  bool default_frame_ = false;
+  MessageResult modal_result_ = MessageResult::kNone;
+};
+
+// Shows a copy of a picture at its natural size, from the top-left corner or centred.
+class Image : public Control {
+ public:
+  explicit Image(Component* owner);
+  const Pixels& Picture() const { return picture_; }
+  void SetPicture(const Pixels& picture);
+  bool Center() const { return center_; }
+  void SetCenter(bool center);
+
+ protected:
+  bool Windowed() const override { return false; }
+  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+
+ private:
+  Pixels picture_;
+  bool center_ = false;
+};
+
+}  // namespace dorvane::ui
