@@ -1,5 +1,5 @@
-# The Linux desktop mechanisms: GSettings through GIO, the X11 root window (Xlib, RandR) with Qt's
-# image reader for the picture.
+# The Linux desktop mechanisms: GSettings and D-Bus through GIO, the X11 root window (Xlib,
+# RandR) with Qt's image reader for the picture.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(DORVANE_GIO REQUIRED IMPORTED_TARGET gio-2.0)
 pkg_check_modules(DORVANE_X11 REQUIRED IMPORTED_TARGET x11 xrandr)
@@ -7,9 +7,11 @@ find_package(Qt6 REQUIRED COMPONENTS Gui)
 
 target_sources(dorvane_platform PRIVATE
   linux/address_opener.cpp
+  linux/desktop_bus_text.cpp
   linux/desktop_detect.cpp
   linux/desktop_entry.cpp
   linux/fill_geometry.cpp
+  linux/wallpaper_desktop_bus.cpp
   linux/wallpaper_gsettings.cpp
   linux/wallpaper_x11root.cpp
 )

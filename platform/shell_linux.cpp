@@ -35,11 +35,29 @@ void MakeDirectories(const std::string& dir) {
   }
 }
 
+// The running desktop's own mechanism; false when it has none or it did not take the picture.
+bool SetWithDesktopMechanism(Desktop desktop, const std::string& absolute_path) {
+  switch (desktop) {
+    case Desktop::kGnome:
+    case Desktop::kCinnamon:
+    case Desktop::kMate:
+      return SetWallpaperGSettings(desktop, absolute_path);
+    case Desktop::kXfce:
+      return SetWallpaperXfce(absolute_path);
+    case Desktop::kKde:
+      return SetWallpaperPlasma(absolute_path);
+    case Desktop::kUnknown:
+      break;
+  }
+  return false;
+}
+
 class LinuxShell final : public Shell {
  public:
   void SetDesktopWallpaper(const std::string& path) override {
     const std::string absolute = AbsolutePath(path);
-    if (SetWallpaperGSettings(CurrentDesktop(), absolute)) return;
+    // A desktop's own windows hide the root window: its mechanism comes first.
+    if (SetWithDesktopMechanism(CurrentDesktop(), absolute)) return;
     std::string reason;
     if (SetWallpaperX11Root(absolute, reason)) return;
     std::fprintf(stderr, "dorvane: could not set the wallpaper %s: %s\n", absolute.c_str(),
