@@ -77,8 +77,22 @@ class ErrorTrap {
   XErrorHandler previous_;
 };
 
+// The reader's limit is process-wide; the windows may want their own.
+class AllocationLimit {
+ public:
+  explicit AllocationLimit(int megabytes) : previous_(QImageReader::allocationLimit()) {
+    QImageReader::setAllocationLimit(megabytes);
+  }
+  AllocationLimit(const AllocationLimit&) = delete;
+  AllocationLimit& operator=(const AllocationLimit&) = delete;
+  ~AllocationLimit() { QImageReader::setAllocationLimit(previous_); }
+
+ private:
+  int previous_;
+};
+
 QImage ReadPicture(const std::string& path, std::string& reason) {
-  QImageReader::setAllocationLimit(kPictureAllocationLimitMb);
+  const AllocationLimit limit(kPictureAllocationLimitMb);
   QImageReader reader(QFile::decodeName(QByteArray::fromStdString(path)));
   reader.setAutoTransform(true);
   QImage picture = reader.read();

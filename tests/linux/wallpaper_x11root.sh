@@ -63,15 +63,23 @@ xrandr --delmonitor right >/dev/null
 # Pictures that cannot be shown leave the root window as it was and say why on standard error.
 before=$(prop _XROOTPMAP_ID)
 echo "no picture" >text.bmp
-# A bitmap header claiming 60000 x 60000 pixels: refused before any memory is taken for it.
+# A run-length-encoded bitmap of 40000 x 40000 pixels in 80 kB: refused before its pixels take
+# any memory.
 le32() {
   local byte
   for byte in $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); do
     printf '%b' "\\0$(printf %03o "$byte")"
   done
 }
-{ printf 'BM'; le32 1000; le32 0; le32 54; le32 40; le32 60000; le32 60000
-  printf '\x01\x00\x18\x00'; le32 0; le32 0; le32 2835; le32 2835; le32 0; le32 0; } >huge.bmp
+{
+  n=40000
+  printf 'BM'; le32 $((1078 + 2 * n + 2)); le32 0; le32 1078
+  le32 40; le32 $n; le32 $n; printf '\x01\x00\x08\x00'; le32 1; le32 $((2 * n + 2))
+  le32 2835; le32 2835; le32 256; le32 0
+  head -c 1024 /dev/zero
+  for ((i = 0; i < n; i++)); do printf '\x00\x00'; done  # each row: end of line
+  printf '\x00\x01'  # end of picture
+} >huge.bmp
 for bad in text.bmp huge.bmp; do
   status=0
   "$PROBE" wallpaper "$bad" 2>err.txt || status=$?
