@@ -543,4 +543,6 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libQt6\nleak:libX11.so\nleak:libxcb\n"
          "leak:libglib-2.0.so\nleak:libgobject-2.0.so\n";
 }
+
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif

@@ -60,8 +60,8 @@ class StderrBackend : public NullBackend {
       const WidgetSpec& spec = widget->Spec();
       if (!spec.visible) continue;
       if (spec.kind == WidgetKind::kLabel || spec.kind == WidgetKind::kStaticText) {
-        const std::string text = spec.show_accelerator ? StripAccelerator(spec.text) : spec.text;
-        if (!text.empty() && text != caption) WriteLine(text);
+        // As the program set it: a console has no underlined accelerators to turn "&" into.
+        if (!spec.text.empty() && spec.text != caption) WriteLine(spec.text);
       }
       ReportChildren(*widget, caption);
     }

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The error window of an unattended run: its caption, place and size, its controls with their
+# texts (the error text exactly as given, "&" included), the focus on OK; Escape leaves it open,
+# Enter and Alt+F4 close it and end the program with exit code 0. A failed start-up shows the
+# "Error" box and ends with 217. A screenshot of the window goes to the build's e2e-state folder.
+source "$(dirname "$0")/lib.sh"
+tmp=$(e2e_tempdir)
+
+# probe TITLE: the window and its controls as window_probe lists them ("" when there is none).
+probe() { wine "$WINDOW_PROBE" "$1" 2>/dev/null | tr -d '\r' || true; }
+
+# expect_line WHAT LISTING LINE: LISTING holds LINE as one of its lines; expect_match the same
+# with LINE an extended regular expression.
+expect_line() {
+  if grep -qxF -- "$3" <<<"$2"; then pass "$1"; else fail "$1: no line [$3] in"$'\n'"$2"; fi
+}
+expect_match() {
+  if grep -qxE -- "$3" <<<"$2"; then pass "$1"; else fail "$1: no line [$3] in"$'\n'"$2"; fi
+}
+
+app=$tmp/app
+install_program "$app"
+missing=$(winpath "$tmp/no such & picture.bmp")
+
+start_program "$app" "$missing"
+if id=$(wait_window "Dorvane error" 30); then
+  pass "error window shown"
+  listing=$(probe "Dorvane error")
+  # Outer position 319,111; the frame's size is the system's, the client area is 370 x 130.
+  case "$(head -n 1 <<<"$listing")" in
+    "window|319,111|"*"|client 370x130|Dorvane error") pass "caption, position and client size" ;;
+    *) fail "window line [$(head -n 1 <<<"$listing")]" ;;
+  esac
+  # Labels take the size of their text in the font that the system has for "MS Sans Serif".
+  expect_match "heading" "$listing" 'control\|Static\|12,7\|[0-9]+x1[0-9]\|\|Dorvane error'
+  expect_match "advice" "$listing" \
+    'control\|Static\|12,80\|[0-9]+x1[0-9]\|\|Run Dorvane and correct problem'
+  expect_line "icon" "$listing" "control|DorvaneImage|12,28|32x32||"
+  expect_line "OK button, focused" "$listing" "control|Button|288,96|75x25|focus,tabstop,ownerdraw|OK"
+  expect_line "error text, exactly" "$listing" \
+    "control|Static|52,26|313x49|sunken,wrap|Can't find : $missing"
+  expect_eq "controls in creation order" "Dorvane error|Run Dorvane and correct problem||OK|Can't find : $missing" \
+    "$(sed -n 's/^control|.*|//p' <<<"$listing" | paste -sd '|')"
+
+  mkdir -p "$E2E_STATE_DIR"
+  read -r x y < <(xdotool getwindowgeometry "$id" | sed -n 's/ *Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
+  shot=$E2E_STATE_DIR/error-window-windows.png
+  sleep 1  # drawn
+  import -window root -crop "370x130+$x+$y" +repage "$shot"
+  # The sun of the icon, at 21,9 within it.
+  expect_eq "icon shown at 12,28" "srgb(255,214,50)" \
+    "$(convert "$shot" -format '%[pixel:p{33,37}]' info:)"
+
+  press_key "$id" Escape
+  sleep 1
+  if kill -0 "$PROGRAM_PID" 2>/dev/null && [ -n "$(probe "Dorvane error")" ]; then
+    pass "Escape leaves the window open"
+  else
+    fail "Escape closed the window"
+  fi
+  close_box "Dorvane error" || true
+else
+  fail "no error window"
+fi
+wait_program
+expect_eq "exit code after Enter" 0 "$PROGRAM_RC"
+
+start_program "$app" "$missing"
+if id=$(wait_window "Dorvane error" 30); then
+  for _ in $(seq 20); do
+    press_key "$id" alt+F4
+    sleep 0.5
+    kill -0 "$PROGRAM_PID" 2>/dev/null || break
+  done
+fi
+wait_program
+expect_eq "exit code after Alt+F4" 0 "$PROGRAM_RC"
+
+# The start-up error report: a program folder that takes no settings file.
+locked=$tmp/locked
+install_program "$locked"
+if mount --bind -o ro "$locked" "$locked"; then
+  e2e_on_exit "umount '$locked' 2>/dev/null || umount -l '$locked'"
+  start_program "$locked" "$missing"
+  if wait_window "Error" 30 >/dev/null; then
+    listing=$(probe "Error")
+    if grep -qE '^control\|Static\|.*\|Runtime error 217 at [0-9A-F]{8}$' <<<"$listing"; then
+      pass "start-up error text"
+    else
+      fail "start-up error box reads"$'\n'"$listing"
+    fi
+  fi
+  close_box "Error" || true
+  wait_program
+  expect_eq "exit code after a failed start-up" 217 "$PROGRAM_RC"
+else
+  fail "cannot mount $locked read-only (the test needs root)"
+fi
+
+e2e_finish

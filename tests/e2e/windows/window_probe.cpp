@@ -1,0 +1,103 @@
+// Prints a top-level window of another program and its controls, for the end-to-end scripts:
+//   window_probe TITLE
+// finds the visible top-level window captioned TITLE and prints
+//   window|LEFT,TOP|WIDTHxHEIGHT|client WIDTHxHEIGHT|TEXT
+//   control|CLASS|LEFT,TOP|WIDTHxHEIGHT|FLAGS|TEXT     (position within the parent's client area)
+// FLAGS: "focus" for the control with the keyboard focus, "sunken", "tabstop", "noprefix",
+// "wrap" (a static control that wraps), "ownerdraw", separated by ",". Line breaks in texts are
+// written as "\n". Exits with 1 when there is no such window.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string WindowText(HWND hwnd) {
+  char buffer[4096] = "";
+  DWORD_PTR length = 0;
+  SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
+                      SMTO_ABORTIFHUNG, 2000, &length);
+  std::string text;
+  for (const char* c = buffer; *c; ++c) text += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+  return text;
+}
+
+std::string ClassOf(HWND hwnd) {
+  char name[256] = "";
+  GetClassNameA(hwnd, name, sizeof name);
+  return name;
+}
+
+struct Search {
+  const char* title;
+  HWND found;
+};
+
+BOOL CALLBACK FindTopLevel(HWND hwnd, LPARAM data) {
+  auto* search = reinterpret_cast<Search*>(data);
+  if (IsWindowVisible(hwnd) && WindowText(hwnd) == search->title) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+struct Listing {
+  HWND top;
+  HWND focus;
+};
+
+BOOL CALLBACK PrintControl(HWND hwnd, LPARAM data) {
+  const auto* listing = reinterpret_cast<const Listing*>(data);
+  RECT rect;
+  GetWindowRect(hwnd, &rect);
+  MapWindowPoints(HWND_DESKTOP, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
+  const std::string window_class = ClassOf(hwnd);
+  const LONG style = GetWindowLongA(hwnd, GWL_STYLE);
+  std::string flags;
+  auto flag = [&flags](bool on, const char* name) {
+    if (!on) return;
+    if (!flags.empty()) flags += ",";
+    flags += name;
+  };
+  flag(hwnd == listing->focus, "focus");
+  flag(style & WS_TABSTOP, "tabstop");
+  if (_stricmp(window_class.c_str(), "Static") == 0) {
+    flag(style & SS_SUNKEN, "sunken");
+    flag(style & SS_NOPREFIX, "noprefix");
+    flag((style & SS_TYPEMASK) == SS_LEFT, "wrap");
+  }
+  if (_stricmp(window_class.c_str(), "Button") == 0) {
+    flag((style & BS_TYPEMASK) == BS_OWNERDRAW, "ownerdraw");
+  }
+  std::printf("control|%s|%ld,%ld|%ldx%ld|%s|%s\n", window_class.c_str(), rect.left, rect.top,
+              rect.right - rect.left, rect.bottom - rect.top, flags.c_str(),
+              WindowText(hwnd).c_str());
+  return TRUE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: window_probe TITLE\n");
+    return 2;
+  }
+  Search search{argv[1], nullptr};
+  EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&search));
+  if (!search.found) return 1;
+  RECT outer;
+  RECT client;
+  GetWindowRect(search.found, &outer);
+  GetClientRect(search.found, &client);
+  std::printf("window|%ld,%ld|%ldx%ld|client %ldx%ld|%s\n", outer.left, outer.top,
+              outer.right - outer.left, outer.bottom - outer.top, client.right, client.bottom,
+              WindowText(search.found).c_str());
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  GetGUIThreadInfo(GetWindowThreadProcessId(search.found, nullptr), &thread);
+  Listing listing{search.found, thread.hwndFocus};
+  EnumChildWindows(search.found, PrintControl, reinterpret_cast<LPARAM>(&listing));
+  return 0;
+}
