@@ -15,7 +15,15 @@
 namespace dorvane::platform {
 namespace {
 
-using namespace linux_desktop;
+using linux_desktop::AutoStartEntryText;
+using linux_desktop::CurrentAutostartFolder;
+using linux_desktop::CurrentDesktop;
+using linux_desktop::Desktop;
+using linux_desktop::SetWallpaperGSettings;
+using linux_desktop::SetWallpaperPlasma;
+using linux_desktop::SetWallpaperX11Root;
+using linux_desktop::SetWallpaperXfce;
+using linux_desktop::StartDetached;
 
 constexpr const char kAutoStartName[] = "Dorvane AUTO mode";
 
