@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/picture_decoder.h"
 
@@ -61,20 +62,26 @@ bool SizeAcceptable(int64_t width, int64_t height) {
 
 // Compressed bitmaps: GDI expands them while drawing the packed DIB.
 std::optional<DecodedPicture> DecodeBitmap(const uint8_t* data, std::size_t size) {
-  if (size < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return std::nullopt;
+  constexpr std::size_t kHeadersEnd = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+  if (size < kHeadersEnd) return std::nullopt;
   BITMAPFILEHEADER file;
   std::memcpy(&file, data, sizeof file);
-  BITMAPINFOHEADER header;
-  std::memcpy(&header, data + sizeof file, sizeof header);
-  const int64_t height = header.biHeight < 0 ? -int64_t{header.biHeight} : header.biHeight;
-  if (!SizeAcceptable(header.biWidth, height) || file.bfOffBits >= size) return std::nullopt;
-  DrawingSurface surface(header.biWidth, static_cast<int32_t>(height));
+  if (file.bfOffBits < kHeadersEnd || file.bfOffBits >= size) return std::nullopt;
+  // The headers and the colour table, copied so that the size of the compressed data can be filled
+  // in: GDI needs it and many files leave it 0.
+  std::vector<uint8_t> info(data + sizeof file, data + file.bfOffBits);
+  auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+  header->biSizeImage = static_cast<DWORD>(size - file.bfOffBits);
+  const int64_t width = header->biWidth;
+  const int64_t height = header->biHeight < 0 ? -int64_t{header->biHeight} : header->biHeight;
+  if (!SizeAcceptable(width, height)) return std::nullopt;
+  DrawingSurface surface(static_cast<int32_t>(width), static_cast<int32_t>(height));
   if (!surface.Valid()) return std::nullopt;
-  const auto* info = reinterpret_cast<const BITMAPINFO*>(data + sizeof file);
-  const int lines = StretchDIBits(surface.Dc(), 0, 0, header.biWidth, static_cast<int>(height), 0,
-                                  0, header.biWidth, static_cast<int>(height),
-                                  data + file.bfOffBits, info, DIB_RGB_COLORS, SRCCOPY);
-  if (lines == 0 || lines == GDI_ERROR) return std::nullopt;
+  const int lines =
+      StretchDIBits(surface.Dc(), 0, 0, static_cast<int>(width), static_cast<int>(height), 0, 0,
+                    static_cast<int>(width), static_cast<int>(height), data + file.bfOffBits,
+                    reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
+  if (lines <= 0) return std::nullopt;  // 0 or GDI_ERROR
   return surface.Take();
 }
 
