@@ -11,51 +11,166 @@
 
 namespace dorvane {
 
-void WallpaperList::Add(const std::string& path) {
-  std::string key = platform::CollationKey(path);
-  auto place =
-      std::lower_bound(entries_.begin(), entries_.end(), key,
-                       [](const Entry& entry, const std::string& k) { return entry.key < k; });
-  if (place != entries_.end() && place->key == key) return;
-  entries_.insert(place, Entry{std::move(key), path});
+namespace {
+
+// The key of one part of a path, escaped so that the part mark 0 stays below every byte of it:
+// 0 becomes 1 1 and 1 becomes 1 2, which keeps the order of keys.
+void AppendPartKey(std::string_view part, std::string& out) {
+  for (const char c : platform::CollationKey(std::string(part))) {
+    if (c == '\0' || c == '\1') {
+      out.push_back('\1');
+      out.push_back(c == '\0' ? '\1' : '\2');
+    } else {
+      out.push_back(c);
+    }
+  }
 }
 
-void WallpaperList::AddAll(std::vector<std::string> paths) {
-  if (!entries_.empty()) {
+// The list's key of a path: the keys of its parts, each followed by the mark 0 where a separator
+// stood. The key of a directory ending in its separator thus starts the key of every path in it.
+void AppendPathKey(std::string_view path, std::string& out) {
+  while (true) {
+    const std::size_t separator = path.find(platform::kPathSeparator);
+    AppendPartKey(path.substr(0, separator), out);
+    if (separator == std::string_view::npos) return;
+    out.push_back('\0');
+    path.remove_prefix(separator + 1);
+  }
+}
+
+uint64_t Head(std::string_view key) {
+  uint64_t head = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+  }
+  return head;
+}
+
+}  // namespace
+
+std::string_view WallpaperList::KeyOf(const Item& item) const {
+  return std::string_view(text_).substr(item.offset, item.key_size);
+}
+
+std::string_view WallpaperList::NameOf(const Item& item) const {
+  return std::string_view(text_).substr(item.offset + item.key_size, item.name_size);
+}
+
+void WallpaperList::Clear() {
+  prefix_.clear();
+  prefix_key_.clear();
+  text_.clear();
+  items_.clear();
+}
+
+bool WallpaperList::Before(const Item& a, const Item& b) const {
+  if (a.head != b.head) return a.head < b.head;
+  const int order = KeyOf(a).compare(KeyOf(b));
+  return order < 0 || (order == 0 && a.offset < b.offset);
+}
+
+void WallpaperList::AppendRelative(std::string_view name) {
+  Item item{text_.size(), 0, static_cast<uint32_t>(name.size()), 0};
+  AppendPathKey(name, text_);
+  item.key_size = static_cast<uint32_t>(text_.size() - item.offset);
+  item.head = Head(KeyOf(item));
+  text_.append(name);
+  items_.push_back(item);
+}
+
+void WallpaperList::Append(std::string_view path) {
+  if (items_.empty()) {
+    Clear();
+    const std::size_t separator = path.rfind(platform::kPathSeparator);
+    prefix_ = path.substr(0, separator == std::string_view::npos ? 0 : separator + 1);
+    AppendPathKey(prefix_, prefix_key_);
+  } else if (path.substr(0, prefix_.size()) != prefix_) {
+    DropPrefix();
+  }
+  AppendRelative(path.substr(prefix_.size()));
+}
+
+void WallpaperList::SortAppended() {
+  // Ties go by the order of appending, and the first of equal entries stays.
+  std::sort(items_.begin(), items_.end(),
+            [this](const Item& a, const Item& b) { return Before(a, b); });
+  items_.erase(std::unique(items_.begin(), items_.end(),
+                           [this](const Item& a, const Item& b) { return KeyOf(a) == KeyOf(b); }),
+               items_.end());
+}
+
+void WallpaperList::DropPrefix() {
+  if (prefix_.empty()) return;
+  std::string text;
+  text.reserve(text_.size() + items_.size() * (prefix_key_.size() + prefix_.size()));
+  for (Item& item : items_) {
+    const std::size_t offset = text.size();
+    text.append(prefix_key_).append(KeyOf(item)).append(prefix_).append(NameOf(item));
+    item = Item{offset, static_cast<uint32_t>(item.key_size + prefix_key_.size()),
+                static_cast<uint32_t>(item.name_size + prefix_.size()), 0};
+    item.head = Head(std::string_view(text).substr(offset, item.key_size));
+  }
+  text_.swap(text);
+  prefix_.clear();
+  prefix_key_.clear();
+}
+
+void WallpaperList::Add(const std::string& path) {
+  Append(path);
+  const Item item = items_.back();
+  items_.pop_back();
+  const std::string_view key = KeyOf(item);
+  auto place =
+      std::lower_bound(items_.begin(), items_.end(), key,
+                       [this](const Item& entry, std::string_view k) { return KeyOf(entry) < k; });
+  if (place != items_.end() && KeyOf(*place) == key) {
+    text_.resize(item.offset);
+    return;
+  }
+  items_.insert(place, item);
+}
+
+void WallpaperList::AddAll(const std::vector<std::string>& paths) {
+  if (!items_.empty()) {
     for (const std::string& path : paths) Add(path);
     return;
   }
-  // One key per path and one sort, instead of an insertion per path; the stable sort keeps the
-  // first of equal entries, as adding them one by one would.
-  entries_.reserve(paths.size());
-  for (std::string& path : paths) {
-    std::string key = platform::CollationKey(path);
-    entries_.push_back(Entry{std::move(key), std::move(path)});
-  }
-  std::stable_sort(entries_.begin(), entries_.end(),
-                   [](const Entry& a, const Entry& b) { return a.key < b.key; });
-  entries_.erase(std::unique(entries_.begin(), entries_.end(),
-                             [](const Entry& a, const Entry& b) { return a.key == b.key; }),
-                 entries_.end());
+  // One sort instead of an insertion per path.
+  for (const std::string& path : paths) Append(path);
+  SortAppended();
+}
+
+std::string WallpaperList::operator[](std::size_t index) const {
+  return prefix_ + std::string(NameOf(items_[index]));
 }
 
 long WallpaperList::Find(const std::string& path) const {
-  const std::string key = platform::CollationKey(path);
+  std::string key;
+  AppendPathKey(path, key);
+  if (key.compare(0, prefix_key_.size(), prefix_key_) != 0) return -1;
+  const std::string_view rest = std::string_view(key).substr(prefix_key_.size());
   auto place =
-      std::lower_bound(entries_.begin(), entries_.end(), key,
-                       [](const Entry& entry, const std::string& k) { return entry.key < k; });
-  if (place == entries_.end() || place->key != key) return -1;
-  return static_cast<long>(place - entries_.begin());
+      std::lower_bound(items_.begin(), items_.end(), rest,
+                       [this](const Item& entry, std::string_view k) { return KeyOf(entry) < k; });
+  if (place == items_.end() || KeyOf(*place) != rest) return -1;
+  return static_cast<long>(place - items_.begin());
 }
 
 void ListWallpapers(std::string dir, WallpaperList& list) {
   if (dir.empty()) return;
   if (dir.back() != platform::kPathSeparator) dir.push_back(platform::kPathSeparator);
-  std::optional<std::vector<std::string>> names = platform::FindBitmapEntries(dir);
-  if (!names || names->empty()) return;
-  for (std::string& name : *names) name.insert(0, dir);
-  list.Clear();
-  list.AddAll(std::move(*names));
+  // The list changes only once the directory has shown a bitmap.
+  bool started = false;
+  platform::ForEachBitmapEntry(dir, [&](const std::string& name) {
+    if (!started) {
+      list.Clear();
+      list.prefix_ = dir;
+      AppendPathKey(dir, list.prefix_key_);
+      started = true;
+    }
+    list.AppendRelative(name);
+  });
+  if (started) list.SortAppended();
 }
 
 std::size_t NextWallpaperIndex(std::size_t index, std::size_t count, uint8_t method) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,10 +16,20 @@ bool FileExists(const std::string& path);
 // True when `path` names an existing directory.
 bool DirectoryExists(const std::string& path);
 
-// The names (without directory) of the entries of `dir` that match "*.bmp" as the system's
-// wildcard match decides: every attribute, sub-directories included. `dir` ends in the separator.
-// Nothing when `dir` cannot be searched or holds no match.
-std::optional<std::vector<std::string>> FindBitmapEntries(const std::string& dir);
+// Calls `visit` with the name (without directory) of each entry of `dir` that matches "*.bmp" as
+// the system's wildcard match decides: every attribute, sub-directories included, in the order the
+// system lists them. `dir` ends in the separator. Visits nothing when `dir` cannot be searched.
+// The name is valid during the call only.
+void ForEachBitmapEntry(const std::string& dir,
+                        const std::function<void(const std::string& name)>& visit);
+
+// The names ForEachBitmapEntry visits, gathered; nothing when there are none.
+inline std::optional<std::vector<std::string>> FindBitmapEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  ForEachBitmapEntry(dir, [&names](const std::string& name) { names.push_back(name); });
+  if (names.empty()) return std::nullopt;
+  return names;
+}
 
 // The whole content of a file, or nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::string& path);

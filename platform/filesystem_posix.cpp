@@ -62,16 +62,17 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::optional<std::vector<std::string>> FindBitmapEntries(const std::string& dir) {
+void ForEachBitmapEntry(const std::string& dir,
+                        const std::function<void(const std::string& name)>& visit) {
   DIR* stream = ::opendir(dir.c_str());
-  if (stream == nullptr) return std::nullopt;
-  std::vector<std::string> names;
+  if (stream == nullptr) return;
+  std::string name;
   while (const dirent* entry = ::readdir(stream)) {
-    if (EndsWithBmp(entry->d_name)) names.emplace_back(entry->d_name);
+    if (!EndsWithBmp(entry->d_name)) continue;
+    name.assign(entry->d_name);
+    visit(name);
   }
   ::closedir(stream);
-  if (names.empty()) return std::nullopt;
-  return names;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {

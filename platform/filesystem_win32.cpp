@@ -93,17 +93,15 @@ bool DirectoryExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::optional<std::vector<std::string>> FindBitmapEntries(const std::string& dir) {
+void ForEachBitmapEntry(const std::string& dir,
+                        const std::function<void(const std::string& name)>& visit) {
   WIN32_FIND_DATAA entry;
   const ScopedFind search(::FindFirstFileA((dir + "*.bmp").c_str(), &entry));
-  if (!search.Valid()) return std::nullopt;
-  std::vector<std::string> names;
+  if (!search.Valid()) return;
   do {
     const std::string name = entry.cFileName;
-    if (name != "." && name != "..") names.push_back(name);
+    if (name != "." && name != "..") visit(name);
   } while (::FindNextFileA(search.Get(), &entry));
-  if (names.empty()) return std::nullopt;
-  return names;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {

@@ -1,0 +1,107 @@
+// The wallpaper list keeps the directory its entries share once; these cases mix directories, so
+// that the list has to give that up, and look paths up through directories spelt in another case.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/rotation.h"
+#include "platform/path.h"
+#include "tests/support/temp_dir.h"
+
+namespace dorvane {
+namespace {
+
+// "/x/a.bmp" in the system's own separator.
+std::string P(std::string path) {
+  for (char& c : path) {
+    if (c == '/') c = platform::kPathSeparator;
+  }
+  return path;
+}
+
+std::vector<std::string> Entries(const WallpaperList& list) {
+  std::vector<std::string> entries;
+  for (std::size_t i = 0; i < list.Count(); ++i) entries.push_back(list[i]);
+  return entries;
+}
+
+struct MixCase {
+  const char* name;
+  std::vector<std::string> paths;
+  std::vector<std::string> expected;
+};
+
+void PrintTo(const MixCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WallpaperListMixTest : public ::testing::TestWithParam<MixCase> {};
+
+// Paths order part by part; one at a time or all at once gives the same list.
+TEST_P(WallpaperListMixTest, OrdersPartByPartAndKeepsTheFirstOfEqualPaths) {
+  const MixCase& c = GetParam();
+  std::vector<std::string> paths, expected;
+  for (const std::string& p : c.paths) paths.push_back(P(p));
+  for (const std::string& p : c.expected) expected.push_back(P(p));
+
+  WallpaperList at_once;
+  at_once.AddAll(paths);
+  EXPECT_EQ(Entries(at_once), expected);
+
+  WallpaperList one_by_one;
+  for (const std::string& path : paths) one_by_one.Add(path);
+  EXPECT_EQ(Entries(one_by_one), expected);
+
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(at_once.Find(expected[i]), static_cast<long>(i)) << expected[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Directories, WallpaperListMixTest,
+    ::testing::Values(MixCase{"TwoDirectories",
+                              {"/x/b.bmp", "/y/a.bmp", "/x/a.bmp"},
+                              {"/x/a.bmp", "/x/b.bmp", "/y/a.bmp"}},
+                      MixCase{"EqualInAnotherCaseAfterTheDirectoryChanged",
+                              {"/x/A.bmp", "/y/b.bmp", "/X/a.BMP", "/y/B.bmp"},
+                              {"/x/A.bmp", "/y/b.bmp"}},
+                      MixCase{"DirectoryBeforeItsLongerNamesakes",
+                              {"/p/a b/x.bmp", "/p/a/x.bmp"},
+                              {"/p/a/x.bmp", "/p/a b/x.bmp"}},
+                      MixCase{"NamesWithoutDirectory", {"b", "/a", "a"}, {"/a", "a", "b"}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(WallpaperListFind, LooksUpThroughTheSharedDirectory) {
+  test::TempDir dir;
+  dir.Write("apple.bmp");
+  dir.Write("Pear.bmp");
+  WallpaperList list;
+  ListWallpapers(dir.Path(), list);
+  ASSERT_EQ(list.Count(), 2u);
+
+  std::string upper_dir = dir.Path();
+  for (char& c : upper_dir) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  EXPECT_EQ(list.Find(upper_dir + "PEAR.BMP"), 1);
+  EXPECT_EQ(list.Find(dir.Path() + "apple.bmp"), 0);
+  EXPECT_EQ(list.Find(dir.Path() + "sub" + platform::kPathSeparator + "apple.bmp"), -1);
+  EXPECT_EQ(list.Find(dir.Path().substr(0, dir.Path().size() - 1) + "x" + platform::kPathSeparator +
+                      "apple.bmp"),
+            -1);
+  EXPECT_EQ(list.Find(dir.Path()), -1);
+  EXPECT_EQ(list.Find("apple.bmp"), -1);
+
+  // A path from elsewhere joins the list; the listed ones keep their place and their text.
+  list.Add(P("/elsewhere/zebra.bmp"));
+  ASSERT_EQ(list.Count(), 3u);
+  const long pear = list.Find(upper_dir + "pear.bmp");
+  ASSERT_NE(pear, -1);
+  EXPECT_EQ(list[static_cast<std::size_t>(pear)], dir.Path() + "Pear.bmp");
+  EXPECT_NE(list.Find(P("/ELSEWHERE/ZEBRA.bmp")), -1);
+}
+
+}  // namespace
+}  // namespace dorvane
