@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Times `dorvane AUTO` against `ls -1` on the same directories of bitmaps, side by side.
+
+For each size it makes a directory of empty ".bmp" files with varied names, a program folder with
+a copy of the program and a dorvane.ini whose WDir points at the directory, and then runs the two
+commands in turn, several times each, under /usr/bin/time. It prints the median wall time and peak
+memory of each, their ratios, and how the times grow from one size to the next.
+"""
+
+import argparse
+import math
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+WORDS = ["holiday", "Beach", "mountain", "City", "night", "sunset", "Forest", "snow", "river",
+         "Lake", "garden", "Winter", "summer", "Autumn", "spring", "ocean", "Desert", "bridge"]
+
+
+def make_pictures(directory, count, seed):
+    """Empty bitmaps named like a picture collection: mixed letter case, digits, blanks, and now
+    and then the extension in capitals."""
+    os.makedirs(directory)
+    rng = random.Random(seed)
+    for i in range(count):
+        name = "%s %s %05d_%d" % (rng.choice(WORDS), rng.choice(WORDS), rng.randrange(100000), i)
+        name += ".BMP" if i % 10 == 0 else ".bmp"
+        with open(os.path.join(directory, name), "wb"):
+            pass
+
+
+def timed(command, env, cwd):
+    """Wall seconds (measured here, to the microsecond) and peak memory in KiB (from time)."""
+    with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
+        start = time.perf_counter()
+        result = subprocess.run(["/usr/bin/time", "-f", "%e %M", "-o", report.name] + command,
+                                env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        wall = time.perf_counter() - start
+        fields = report.read().split()
+    if result.returncode != 0:
+        sys.exit("%s failed (%d): %s" % (" ".join(command), result.returncode,
+                                         result.stderr.decode(errors="replace")))
+    return wall, int(fields[-1])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--program", required=True, help="the dorvane program to time")
+    parser.add_argument("--sizes", default="1000,10000,100000")
+    parser.add_argument("--runs", type=int, default=7, help="timed runs of each command per size")
+    parser.add_argument("--locale", default="C.UTF-8", help="LC_ALL for both commands")
+    parser.add_argument("--workdir", default="/tmp", help="where the test folders go")
+    args = parser.parse_args()
+    sizes = [int(s) for s in args.sizes.split(",")]
+
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "LANGUAGE")
+           and not k.startswith("LC_")}
+    env["LC_ALL"] = args.locale
+
+    work = tempfile.mkdtemp(prefix="dorvane-bench.", dir=args.workdir)
+    rows = []
+    try:
+        for size in sizes:
+            pictures = os.path.join(work, "pictures-%d" % size)
+            program_dir = os.path.join(work, "program-%d" % size)
+            make_pictures(pictures, size, seed=size)
+            os.makedirs(program_dir)
+            program = os.path.join(program_dir, "dorvane")
+            shutil.copy2(args.program, program)
+            settings = os.path.join(program_dir, "dorvane.ini")
+            with open(settings, "wb") as f:
+                f.write(("[General]\r\nWDir=%s/\r\nWCur=\r\nWChM=0\r\n" % pictures).encode())
+
+            dorvane_cmd = [program, "AUTO"]
+            ls_cmd = ["ls", "-1", pictures]
+            # One run of each not counted, to warm the caches; then the two in turn.
+            timed(dorvane_cmd, env, program_dir)
+            timed(ls_cmd, env, program_dir)
+            with open(settings, "rb") as f:
+                if b"WCur=" + pictures.encode() not in f.read():
+                    sys.exit("the rotation recorded no wallpaper of %s" % pictures)
+            d_runs, l_runs = [], []
+            for _ in range(args.runs):
+                d_runs.append(timed(dorvane_cmd, env, program_dir))
+                l_runs.append(timed(ls_cmd, env, program_dir))
+            rows.append({
+                "size": size,
+                "d_wall": statistics.median(w for w, _ in d_runs),
+                "l_wall": statistics.median(w for w, _ in l_runs),
+                "d_rss": statistics.median(m for _, m in d_runs),
+                "l_rss": statistics.median(m for _, m in l_runs),
+                "ratios": statistics.median(d[0] / l[0] for d, l in zip(d_runs, l_runs)),
+            })
+            shutil.rmtree(pictures)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    print("dorvane AUTO against ls -1, LC_ALL=%s, median of %d runs each, run in turn"
+          % (args.locale, args.runs))
+    print("%8s  %12s  %12s  %11s  %12s  %12s  %9s" % (
+        "files", "dorvane ms", "ls ms", "time ratio", "dorvane KiB", "ls KiB", "mem ratio"))
+    for r in rows:
+        print("%8d  %12.1f  %12.1f  %11.2f  %12d  %12d  %9.2f" % (
+            r["size"], r["d_wall"] * 1000, r["l_wall"] * 1000, r["ratios"],
+            r["d_rss"], r["l_rss"], r["d_rss"] / r["l_rss"]))
+    for a, b in zip(rows, rows[1:]):
+        n_log_n = (b["size"] * math.log(b["size"])) / (a["size"] * math.log(a["size"]))
+        print("growth %d -> %d: dorvane x%.1f, ls x%.1f (n log n: x%.1f)" % (
+            a["size"], b["size"], b["d_wall"] / a["d_wall"], b["l_wall"] / a["l_wall"], n_log_n))
+
+
+if __name__ == "__main__":
+    main()

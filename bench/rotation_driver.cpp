@@ -1,0 +1,31 @@
+// Start-up and one rotation, as the program runs them for `dorvane AUTO`, without the windows: it
+// lets the rotation be timed and profiled before, or apart from, the whole program.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/dorvane_common.h"
+#include "platform/filesystem.h"
+#include "platform/program.h"
+
+int main(int argc, char** argv) {
+  using namespace dorvane;
+  try {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    Startup(arguments, platform::ProgramFilePath(), platform::ClockSeed());
+    if (RunMode != rmAuto) {
+      std::fputs("usage: rotation_driver AUTO\n", stderr);
+      return 2;
+    }
+    const std::string text = AutoChangeWallpaper();
+    if (!text.empty()) {
+      std::fprintf(stderr, "%s\n", text.c_str());
+      return 3;
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
