@@ -65,7 +65,23 @@ struct Pixels {
   bool operator==(const Pixels&) const = default;
 };
 
-enum class WidgetKind { kForm, kLabel, kStaticText, kGlyphButton, kImage };
+enum class WidgetKind {
+  kForm,
+  kLabel,
+  kStaticText,
+  kGlyphButton,
+  kImage,
+  kPanel,        // bevelled container, caption centred beneath its children
+  kGroupBox,     // container framed with its caption
+  kCheckBox,     // the framework decides the checked state; a click only reports
+  kRadioGroup,   // a group box with one radio per item at item_bounds; a click only reports
+  kSpeedButton,  // flat or raised face drawn by the backend, never takes the focus
+  kComboBox,     // drop-down list of items, item_index selected
+  kListBox,      // list of items (indented by item_indent), at most item_index selected
+};
+// A panel's edge: none, or one pixel of raised or lowered bevel.
+enum class Bevel { kNone, kRaised, kLowered };
+enum class Cursor { kDefault, kHandPoint };
 enum class FormBorder { kSizeable, kDialog };
 enum class ShowState { kNormal, kMinimized, kMaximized };
 enum class DialogKey { kEnter, kEscape };
@@ -83,6 +99,11 @@ class WidgetSink {
   virtual void NativeClientResized(Size) {}
   // The peer got (true) or lost (false) the keyboard focus.
   virtual void NativeFocusChanged(bool) {}
+  // The user chose item `index` of a list, combo box or radio group (mouse or keyboard). The
+  // framework decides what becomes of it and applies the result.
+  virtual void NativeItemSelected(int /*index*/) {}
+  // The user opened item `index` of a list (double-click).
+  virtual void NativeItemActivated(int /*index*/) {}
 
  protected:
   ~WidgetSink() = default;
@@ -113,6 +134,21 @@ struct WidgetSpec {
   bool center = false;
   // Forms.
   FormBorder border = FormBorder::kSizeable;
+  // Panels (and the caption of group boxes and radio groups, drawn by every container kind).
+  Bevel bevel_outer = Bevel::kNone;
+  Bevel bevel_inner = Bevel::kNone;
+  // Check boxes.
+  bool checked = false;
+  // Lists, combo boxes and radio groups: the entries and the selected one (-1 for none).
+  std::vector<std::string> items;
+  int item_index = -1;
+  int item_height = 0;            // lists: pixels per entry
+  std::vector<int> item_indent;   // lists: pixels each entry's text is moved right, per entry
+  std::vector<Rect> item_bounds;  // radio groups: each radio's place within the group
+  // Speed buttons: flat draws no frame except while the pointer is over it (raised) or it is
+  // pressed (sunken); the caption is centred.
+  bool flat = false;
+  Cursor cursor = Cursor::kDefault;
   bool operator==(const WidgetSpec&) const = default;
 };
 

@@ -339,6 +339,12 @@ void Control::CreatePeers() {
   if (peer_) return;
   if (parent_ && !parent_->peer_) return;
   applied_ = Spec();
+void Control::PeerOutOfDate() {
+  if (!peer_) return;
+  applied_ = Spec();
+  peer_->Apply(applied_);
+}
+
   peer_ =
       gui::CurrentBackend().CreateWidget(applied_, parent_ ? parent_->peer_.get() : nullptr, *this);
   for (Control* child : children_) child->CreatePeers();

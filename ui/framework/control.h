@@ -112,12 +112,18 @@ class Control : public Component, protected platform::gui::WidgetSink {
   virtual void AdjustSize() {}
   // Runs after the control took a new size and its children were laid out again.
   virtual void Resized();
+  // Enter pressed while the control has the focus and no button of the form took it; true when the
+  // control used the key.
+  virtual bool ReturnPressed() { return false; }
 
   // Runs `handler` in the dispatch: a failure is shown in the standard error box and goes no
   // further.
   void Fire(const NotifyEvent& handler);
   // Brings the peer up to date with the control.
   void Changed();
+  // Applies the whole description again, for when the native side shows what the control refused
+  // (a drive that could not be entered).
+  void PeerOutOfDate();
   // Creates the peers of this control and its children, parents first.
   void CreatePeers();
   void DestroyPeers();

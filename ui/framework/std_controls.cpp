@@ -1,5 +1,7 @@
 #include "ui/framework/std_controls.h"
 
+#include <utility>
+
 #include "ui/framework/form.h"
 #include "ui/framework/glyphs.h"
 
@@ -181,6 +183,39 @@ Image::Image(Component* owner) : Control(owner, gui::WidgetKind::kImage) {
 
 void Image::SetPicture(const Pixels& picture) {
   picture_ = picture;
+  Changed();
+}
+
+void Image::SetPixels(int width, int height, const uint32_t* rgb, std::size_t stride) {
+  Pixels picture;
+  if (width > 0 && height > 0) {
+    picture.width = width;
+    picture.height = height;
+    picture.argb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+      const uint32_t* row = rgb + static_cast<std::size_t>(y) * stride;
+      uint32_t* out = picture.argb.data() + static_cast<std::size_t>(y) * width;
+      for (int x = 0; x < width; ++x) out[x] = 0xFF000000u | row[x];
+    }
+  }
+  picture_ = std::move(picture);
+  Changed();
+}
+
+void Image::SetPixels(int width, int height, std::vector<uint32_t> rgb) {
+  if (width <= 0 || height <= 0 ||
+      rgb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    Clear();
+    return;
+  }
+  rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (uint32_t& pixel : rgb) pixel |= 0xFF000000u;
+  picture_ = Pixels{width, height, std::move(rgb)};
+  Changed();
+}
+
+void Image::Clear() {
+  picture_ = Pixels{};
   Changed();
 }
 

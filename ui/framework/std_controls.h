@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/framework/control.h"
 
@@ -98,14 +101,28 @@ class BitBtn : public Control {
   MessageResult modal_result_ = MessageResult::kNone;
 };
 
-// Shows a copy of a picture at its natural size, from the top-left corner or centred.
+// Shows a copy of a picture at its natural size, from the top-left corner or centred (and cut off
+// by the control's edges when larger); the parent's colour shows where the picture does not cover
+// the control.
 class Image : public Control {
  public:
   explicit Image(Component* owner);
+  // The picture held, as 0xAARRGGBB pixels; empty (0 x 0) for no picture.
   const Pixels& Picture() const { return picture_; }
+  bool HasPicture() const { return !picture_.Empty(); }
   void SetPicture(const Pixels& picture);
+  // Takes a copy of width x height opaque pixels 0x00RRGGBB, rows from the top, `stride` pixels
+  // apart (the top byte is ignored). A side of 0 or less leaves no picture.
+  void SetPixels(int width, int height, const uint32_t* rgb, std::size_t stride);
+  // The same for a tightly packed buffer of width * height pixels, which the image keeps.
+  void SetPixels(int width, int height, std::vector<uint32_t> rgb);
+  // Drops the picture: the control shows only its parent's colour.
+  void Clear();
   bool Center() const { return center_; }
   void SetCenter(bool center);
+  // Kept for the design; pictures are always shown whole at once.
+  bool IncrementalDisplay() const { return incremental_display_; }
+  void SetIncrementalDisplay(bool incremental) { incremental_display_ = incremental; }
 
  protected:
   bool Windowed() const override { return false; }
@@ -114,6 +131,7 @@ class Image : public Control {
  private:
   Pixels picture_;
   bool center_ = false;
+  bool incremental_display_ = false;
 };
 
 }  // namespace dorvane::ui
