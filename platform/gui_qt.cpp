@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <cstdlib>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "platform/gui_backend.h"
@@ -404,8 +405,10 @@ class QtBackend : public Backend {
         return std::make_unique<ButtonPeer>(spec, native_parent, sink);
       case WidgetKind::kImage:
         return std::make_unique<ImagePeer>(spec, native_parent, sink);
+      default:
+        break;
     }
-    return nullptr;
+    throw std::logic_error("no native peer for this kind of control");
   }
 
   void SetTabOrder(const std::vector<Widget*>& siblings) override {
@@ -544,5 +547,7 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libglib-2.0.so\nleak:libgobject-2.0.so\n";
 }
 
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
 #endif

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <tuple>
 
 #include "platform/gui_backend.h"
@@ -550,8 +551,10 @@ class Win32Backend : public Backend {
         return std::make_unique<ButtonPeer>(spec, parent, sink);
       case WidgetKind::kImage:
         return std::make_unique<ImagePeer>(spec, parent, sink);
+      default:
+        break;
     }
-    return nullptr;
+    throw std::logic_error("no native peer for this kind of control");
   }
 
   void SetTabOrder(const std::vector<Widget*>& siblings) override {

@@ -38,7 +38,7 @@ void Control::SetParent(Control* parent) {
   if (Windowed()) parent_->tab_list_.push_back(this);
   RecordAnchorOrigin();
   AdjustSize();
-  if (align_ != Align::kNone) parent_->AlignControls();
+  if (align_ != Align::kNone) parent_->AlignControls(this);
   if (parent_->peer_) {
     CreatePeers();
     parent_->UpdateNativeTabOrder();
@@ -54,7 +54,7 @@ Form* Control::ParentForm() {
 void Control::SetBounds(int left, int top, int width, int height) {
   ApplyBounds({left, top, std::max(0, width), std::max(0, height)});
   RecordAnchorOrigin();
-  if (align_ != Align::kNone && parent_ && !parent_->in_layout_) parent_->AlignControls();
+  if (align_ != Align::kNone && parent_ && !parent_->in_layout_) parent_->AlignControls(this);
 }
 
 void Control::SetBoundsFromLayout(const Rect& bounds) {
@@ -82,7 +82,7 @@ void Control::RecordAnchorOrigin() {
 void Control::SetAlign(Align align) {
   if (align == align_) return;
   align_ = align;
-  if (parent_) parent_->AlignControls();
+  if (parent_) parent_->AlignControls(this);
 }
 
 void Control::SetAnchors(const ui::Anchors& anchors) {
@@ -112,31 +112,35 @@ void Control::ParentResized() {
   if (r != bounds_) ApplyBounds(r);
 }
 
-void Control::AlignControls() {
+void Control::AlignControls(Control* moved) {
   if (children_.empty()) return;
   in_layout_ = true;
   Rect rest = AlignRect();
-  auto aligned = [this](Align align) {
+  auto aligned = [this, moved](Align align) {
     std::vector<Control*> list;
     for (Control* child : children_) {
       if (child->visible_ && child->align_ == align) list.push_back(child);
     }
-    // The one nearest its side goes first; ties keep the creation order.
-    std::stable_sort(list.begin(), list.end(), [align](Control* a, Control* b) {
-      const Rect& ra = a->bounds_;
-      const Rect& rb = b->bounds_;
+    // The one nearest its side goes first; of two at the same place the one just moved, else the
+    // older one.
+    auto nearness = [align](const Control* c) {
+      const Rect& r = c->bounds_;
       switch (align) {
         case Align::kTop:
-          return ra.top < rb.top;
+          return r.top;
         case Align::kBottom:
-          return ra.top + ra.height > rb.top + rb.height;
+          return -(r.top + r.height);
         case Align::kLeft:
-          return ra.left < rb.left;
+          return r.left;
         case Align::kRight:
-          return ra.left + ra.width > rb.left + rb.width;
+          return -(r.left + r.width);
         default:
-          return false;
+          return 0;
       }
+    };
+    std::stable_sort(list.begin(), list.end(), [&](const Control* a, const Control* b) {
+      if (nearness(a) != nearness(b)) return nearness(a) < nearness(b);
+      return a == moved && b != moved;
     });
     return list;
   };
@@ -335,16 +339,16 @@ void Control::Changed() {
   applied_ = std::move(spec);
 }
 
-void Control::CreatePeers() {
-  if (peer_) return;
-  if (parent_ && !parent_->peer_) return;
-  applied_ = Spec();
 void Control::PeerOutOfDate() {
   if (!peer_) return;
   applied_ = Spec();
   peer_->Apply(applied_);
 }
 
+void Control::CreatePeers() {
+  if (peer_) return;
+  if (parent_ && !parent_->peer_) return;
+  applied_ = Spec();
   peer_ =
       gui::CurrentBackend().CreateWidget(applied_, parent_ ? parent_->peer_.get() : nullptr, *this);
   for (Control* child : children_) child->CreatePeers();

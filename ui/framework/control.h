@@ -135,8 +135,9 @@ class Control : public Component, protected platform::gui::WidgetSink {
   void SetBoundsFromLayout(const Rect& bounds);
   // Takes new bounds: lays the children out again and runs Resized when the size changed.
   void ApplyBounds(const Rect& bounds);
-  // Lays the children out in the client area.
-  void AlignControls();
+  // Lays the children out in the client area. `moved`, a child that was just placed or aligned,
+  // goes first among those at the same place.
+  void AlignControls(Control* moved = nullptr);
 
  private:
   struct AnchorOrigin {

@@ -16,6 +16,15 @@ class Form : public Control {
   explicit Form(Component* owner);
   ~Form() override;
 
+  // Makes a form of class T owned by `owner` (which frees it, unless the holder does first) and
+  // runs its creation handler: how a form other than the application's is made.
+  template <class T>
+  static Owned<T> Create(Component* owner) {
+    Owned<T> form(new T(owner));
+    form->AfterConstruction();
+    return form;
+  }
+
   int ClientWidth() const { return ClientRect().width; }
   int ClientHeight() const { return ClientRect().height; }
   void SetClientSize(int width, int height);

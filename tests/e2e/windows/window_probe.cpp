@@ -19,7 +19,8 @@ std::string WindowText(HWND hwnd) {
   SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
                       SMTO_ABORTIFHUNG, 2000, &length);
   std::string text;
-  for (const char* c = buffer; *c; ++c) text += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+  for (const char* c = buffer; *c; ++c)
+    text += *c == '\n' ? std::string("\\n") : std::string(1, *c);
   return text;
 }
 

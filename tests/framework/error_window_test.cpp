@@ -1,0 +1,127 @@
+#include "ui/error_window.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "headless.h"
+
+namespace dorvane::test {
+namespace {
+
+using platform::gui::DialogKey;
+using platform::gui::NullWidget;
+using ui::Rect;
+
+NullWidget& PeerOf(const ui::Control* control) {
+  return *static_cast<NullWidget*>(control->Peer());
+}
+
+class ErrorWindow : public Headless {
+ protected:
+  void SetUp() override {
+    Headless::SetUp();
+    App().CreateForm(ui::DorvaneErrF);
+    window = ui::DorvaneErrF;
+  }
+  ui::TDorvaneErrF* window = nullptr;
+};
+
+TEST_F(ErrorWindow, IsTheMainFormLaidOutAsDesigned) {
+  EXPECT_EQ(App().MainForm(), window);
+  EXPECT_EQ(window->Caption(), "Dorvane error");
+  EXPECT_EQ(window->BorderStyle(), ui::FormBorder::kDialog);
+  EXPECT_EQ(window->Left(), 319);
+  EXPECT_EQ(window->Top(), 111);
+  EXPECT_EQ(window->ClientWidth(), 370);
+  EXPECT_EQ(window->ClientHeight(), 130);
+  EXPECT_EQ(window->Font(), ui::Font{});  // MS Sans Serif, 11 pixels
+  EXPECT_EQ(PeerOf(window).Spec().bounds, (Rect{319, 111, 370, 130}));
+
+  // Creation order, each with its place; labels take their text's size.
+  const std::vector<ui::Control*> expected_order{window->Label1, window->Label2, window->Image1,
+                                                 window->BitBtn1, window->ErrL};
+  EXPECT_EQ(window->Controls(), expected_order);
+  EXPECT_EQ(window->Label1->Caption(), "Dorvane error");
+  EXPECT_EQ(window->Label1->BoundsRect(), (Rect{12, 7, 13 * 6, 13}));
+  EXPECT_EQ(window->Label2->Caption(), "Run Dorvane and correct problem");
+  EXPECT_EQ(window->Label2->BoundsRect(), (Rect{12, 80, 31 * 6, 13}));
+  EXPECT_EQ(window->Image1->BoundsRect(), (Rect{12, 28, 32, 32}));
+  EXPECT_FALSE(window->Image1->Center());
+  EXPECT_EQ(window->BitBtn1->BoundsRect(), (Rect{288, 96, 75, 25}));
+  EXPECT_EQ(window->BitBtn1->Kind(), ui::BitBtnKind::kOK);
+  EXPECT_TRUE(window->BitBtn1->Default());
+  EXPECT_EQ(window->BitBtn1->TabOrder(), 0);
+  EXPECT_EQ(window->ErrL->BoundsRect(), (Rect{52, 26, 313, 49}));
+  EXPECT_EQ(window->ErrL->TabOrder(), 1);
+  EXPECT_FALSE(window->ErrL->TabStop());
+  const platform::gui::WidgetSpec& box = PeerOf(window->ErrL).Spec();
+  EXPECT_TRUE(box.sunken);
+  EXPECT_TRUE(box.word_wrap);
+  EXPECT_TRUE(box.show_accelerator);
+}
+
+TEST_F(ErrorWindow, ShowsTheErrorTextExactly) {
+  const std::string texts[] = {
+      "Can't find : ",
+      "Can't find : C:\\Pictures & Sounds\\a&&b.bmp",
+      "  blanks before and after  ",
+      "Can't find Wallpapers directory OR no wallpapers in the directory",
+      std::string(600, 'x'),
+      "",
+  };
+  for (const std::string& text : texts) {
+    window->SetErrorText(text);
+    EXPECT_EQ(window->ErrL->Caption(), text);
+    EXPECT_EQ(PeerOf(window->ErrL).Spec().text, text);
+    EXPECT_EQ(window->ErrL->BoundsRect(), (Rect{52, 26, 313, 49})) << "the box never grows";
+  }
+}
+
+TEST_F(ErrorWindow, ShowsACopyOfTheApplicationsIcon) {
+  const platform::gui::Pixels icon = App().Icon();
+  EXPECT_EQ(window->Image1->Picture(), icon);
+  EXPECT_EQ(PeerOf(window->Image1).Spec().picture, icon);
+  App().SetIcon(platform::gui::Pixels{1, 1, {0xFFFFFFFF}});
+  EXPECT_EQ(window->Image1->Picture(), icon);
+}
+
+TEST_F(ErrorWindow, EscapeDoesNothingAndEnterEndsTheProgram) {
+  window->SetErrorText("Can't find : x");
+  backend.user_actions.push_back([&] {
+    EXPECT_TRUE(window->Showing());
+    EXPECT_EQ(window->FocusedControl(), window->BitBtn1);
+    EXPECT_TRUE(PeerOf(window->BitBtn1).Spec().default_frame);
+    EXPECT_FALSE(PeerOf(window).Sink().NativeDialogKey(DialogKey::kEscape));
+    EXPECT_TRUE(window->Showing());
+    EXPECT_FALSE(App().Terminated());
+  });
+  backend.user_actions.push_back(
+      [&] { EXPECT_TRUE(PeerOf(window).Sink().NativeDialogKey(DialogKey::kEnter)); });
+  App().Run();
+  EXPECT_TRUE(App().Terminated());
+  EXPECT_TRUE(backend.message_boxes.empty());
+}
+
+TEST_F(ErrorWindow, TheCloseBoxEndsTheProgram) {
+  backend.user_actions.push_back([&] { PeerOf(window).Sink().NativeCloseRequested(); });
+  App().Run();
+  EXPECT_TRUE(App().Terminated());
+}
+
+TEST_F(ErrorWindow, WithoutADisplayItsTextsGoToStandardErrorAndItCountsAsClosed) {
+  const auto console = platform::gui::MakeStderrBackend();
+  platform::gui::SetBackend(console.get());
+  App().Reset();
+  App().CreateForm(ui::DorvaneErrF);
+  ui::DorvaneErrF->SetErrorText("Can't find : /a & b.bmp");
+  ::testing::internal::CaptureStderr();
+  App().Run();
+  const std::string written = ::testing::internal::GetCapturedStderr();
+  App().Reset();
+  platform::gui::SetBackend(&backend);
+  EXPECT_EQ(written, "Dorvane error\nCan't find : /a & b.bmp\nRun Dorvane and correct problem\n");
+}
+
+}  // namespace
+}  // namespace dorvane::test
