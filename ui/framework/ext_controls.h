@@ -53,6 +53,8 @@ class CheckBox : public Control {
   bool Checked() const { return checked_; }
   // A different value changes the box and runs Click; the same value does nothing.
   void SetChecked(bool checked);
+  // Runs OnClick. A failure in it goes to the caller (a user's click: the standard error box).
+  void Click() override;
 
  protected:
   bool Focusable() const override { return true; }
@@ -81,6 +83,8 @@ class RadioGroup : public Control {
 
   // Each radio's place within the group: one column below the caption, the height shared evenly.
   std::vector<Rect> ItemBounds() const;
+  // Runs OnClick. A failure in it goes to the caller (a user's click: the standard error box).
+  void Click() override;
 
  protected:
   bool Focusable() const override { return true; }

@@ -5,6 +5,10 @@
 
 #include "ui/framework/control.h"
 
+namespace dorvane::platform {
+struct DirectoryEntry;
+}
+
 // The file controls: a drive box, a directory list and a file list, linked drive box ->
 // directory list -> file list. Directory paths are full paths without a trailing separator, except
 // a drive's root ("C:\", "/"). Drives are the system's volumes: "A:" to "Z:" on Windows; "/" and
@@ -118,8 +122,11 @@ class DirectoryListBox : public Control {
     std::string path;
     int level = 0;
   };
-  // Reads `directory` (a full path) and, when that worked, makes it the current one.
+  // Reads `directory` (a full path) and, when that worked, makes it the current one and runs the
+  // change sequence.
   void Enter(const std::string& directory);
+  // Makes `directory` the current one with `listing` as its entries; fires nothing.
+  void Show(const std::string& directory, const std::vector<platform::DirectoryEntry>& listing);
 
   std::string directory_;
   std::vector<Entry> entries_;

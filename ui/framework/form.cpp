@@ -193,7 +193,14 @@ bool Form::DialogKey(gui::DialogKey key) {
       }
     }
   }
-  if (!target) return false;
+  if (!target) {
+    // No button wants Enter: the focused control may (a directory list opens its entry).
+    if (key != gui::DialogKey::kEnter || !focused_ || !focused_->CanFocus()) return false;
+    bool used = false;
+    Control* focused = focused_;
+    Dispatch([&used, focused] { used = focused->ReturnPressed(); });
+    return used;
+  }
   Dispatch([target] { target->Click(); });
   return true;
 }

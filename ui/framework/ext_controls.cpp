@@ -1,0 +1,163 @@
+#include "ui/framework/ext_controls.h"
+
+#include <algorithm>
+
+#include "ui/framework/dispatch.h"
+
+namespace dorvane::ui {
+
+namespace gui = platform::gui;
+
+namespace {
+
+// Height of a character cell of `font`, as the frames of group boxes are placed by it.
+int TextHeight(const ui::Font& font) {
+  return gui::CurrentBackend().TextExtent(font, "0").height;
+}
+
+int BevelSize(Bevel bevel) {
+  return bevel == Bevel::kNone ? 0 : 1;
+}
+
+// The area inside a group box's frame: below the caption, one pixel in from the edge and one more
+// for the frame's 3-D line.
+Rect InsideFrame(const Rect& client, const ui::Font& font) {
+  const int top = TextHeight(font);
+  return {client.left + 2, client.top + top + 2, std::max(0, client.width - 4),
+          std::max(0, client.height - top - 4)};
+}
+
+}  // namespace
+
+Panel::Panel(Component* owner) : Control(owner, gui::WidgetKind::kPanel) {}
+
+void Panel::SetBevelOuter(Bevel bevel) {
+  bevel_outer_ = bevel;
+  AlignControls();
+  Changed();
+}
+
+void Panel::SetBevelInner(Bevel bevel) {
+  bevel_inner_ = bevel;
+  AlignControls();
+  Changed();
+}
+
+void Panel::FillSpec(gui::WidgetSpec& spec) const {
+  spec.bevel_outer = bevel_outer_;
+  spec.bevel_inner = bevel_inner_;
+}
+
+Rect Panel::AlignRect() const {
+  const int inset = BevelSize(bevel_outer_) + BevelSize(bevel_inner_);
+  const Rect client = ClientRect();
+  return {inset, inset, std::max(0, client.width - 2 * inset),
+          std::max(0, client.height - 2 * inset)};
+}
+
+GroupBox::GroupBox(Component* owner) : Control(owner, gui::WidgetKind::kGroupBox) {}
+
+Rect GroupBox::AlignRect() const {
+  return InsideFrame(ClientRect(), Font());
+}
+
+CheckBox::CheckBox(Component* owner) : Control(owner, gui::WidgetKind::kCheckBox) {
+  SetTabStop(true);
+}
+
+void CheckBox::SetChecked(bool checked) {
+  if (checked == checked_) return;
+  checked_ = checked;
+  Changed();
+  Click();
+}
+
+void CheckBox::Click() {
+  // Not through the dispatch: a failure in a click the program caused goes back to the program.
+  if (OnClick) OnClick(*this);
+}
+
+void CheckBox::FillSpec(gui::WidgetSpec& spec) const {
+  spec.checked = checked_;
+}
+
+void CheckBox::NativeClicked() {
+  Dispatch([this] { SetChecked(!checked_); });
+}
+
+RadioGroup::RadioGroup(Component* owner) : Control(owner, gui::WidgetKind::kRadioGroup) {}
+
+void RadioGroup::SetItems(const std::vector<std::string>& items) {
+  items_ = items;
+  if (item_index_ >= static_cast<int>(items_.size())) item_index_ = -1;
+  Changed();
+}
+
+void RadioGroup::SetItemIndex(int index) {
+  index = std::clamp(index, -1, static_cast<int>(items_.size()) - 1);
+  if (index == item_index_) return;
+  item_index_ = index;
+  Changed();
+  if (index >= 0) Click();
+}
+
+void RadioGroup::Click() {
+  if (OnClick) OnClick(*this);
+}
+
+std::vector<Rect> RadioGroup::ItemBounds() const {
+  std::vector<Rect> bounds;
+  if (items_.empty()) return bounds;
+  const int count = static_cast<int>(items_.size());
+  const int text_height = TextHeight(Font());
+  const int free = Height() - text_height - 5;
+  const int height = std::max(0, free / count);
+  const int top = text_height + 1 + std::max(0, free % count) / 2;
+  const int width = std::max(0, Width() - 10);
+  for (int i = 0; i < count; ++i) bounds.push_back({8, top + i * height, width, height});
+  return bounds;
+}
+
+void RadioGroup::FillSpec(gui::WidgetSpec& spec) const {
+  spec.items = items_;
+  spec.item_index = item_index_;
+  spec.item_bounds = ItemBounds();
+}
+
+Rect RadioGroup::AlignRect() const {
+  return InsideFrame(ClientRect(), Font());
+}
+
+void RadioGroup::NativeItemSelected(int index) {
+  Dispatch([this, index] {
+    if (index < 0 || index >= static_cast<int>(items_.size())) return;
+    SetItemIndex(index);
+  });
+}
+
+SpeedButton::SpeedButton(Component* owner) : Control(owner, gui::WidgetKind::kSpeedButton) {
+  SetParentColor(true);
+}
+
+void SpeedButton::SetFlat(bool flat) {
+  flat_ = flat;
+  Changed();
+}
+
+void SpeedButton::SetTransparent(bool transparent) {
+  transparent_ = transparent;
+  Changed();
+}
+
+void SpeedButton::SetCursor(ui::Cursor cursor) {
+  cursor_ = cursor;
+  Changed();
+}
+
+void SpeedButton::FillSpec(gui::WidgetSpec& spec) const {
+  spec.flat = flat_;
+  spec.transparent = transparent_;
+  spec.cursor = cursor_;
+}
+
+}  // namespace dorvane::ui

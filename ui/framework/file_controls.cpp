@@ -1,0 +1,448 @@
+#include "ui/framework/file_controls.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "core/errors.h"
+#include "platform/collation.h"
+#include "platform/directory_listing.h"
+#include "platform/path.h"
+#include "ui/framework/dispatch.h"
+
+namespace dorvane::ui {
+
+namespace gui = platform::gui;
+using platform::kPathSeparator;
+
+namespace {
+
+constexpr int kIndentPerLevel = 8;
+
+char Lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string LowerText(std::string text) {
+  for (char& c : text) c = Lower(c);
+  return text;
+}
+
+bool SameText(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+bool EndsWithSeparator(const std::string& path) {
+  return !path.empty() && path.back() == kPathSeparator;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  return EndsWithSeparator(dir) ? dir + name : dir + kPathSeparator + name;
+}
+
+// The root among `roots` that holds `path`: the longest that is a whole-component prefix.
+int VolumeIndexOf(const std::string& path, const std::vector<std::string>& roots) {
+  int best = -1;
+  for (int i = 0; i < static_cast<int>(roots.size()); ++i) {
+    const std::string& root = roots[i];
+    if (root.empty() || root.size() > path.size()) continue;
+    if (!SameText(path.substr(0, root.size()), root)) continue;
+    const bool whole = EndsWithSeparator(root) || path.size() == root.size() ||
+                       path[root.size()] == kPathSeparator;
+    if (whole && (best < 0 || root.size() > roots[best].size())) best = i;
+  }
+  return best;
+}
+
+std::vector<std::string> VolumeRoots() {
+  std::vector<std::string> roots;
+  for (const platform::Volume& volume : platform::ListVolumes()) roots.push_back(volume.root);
+  return roots;
+}
+
+// The directory last entered on each volume while the program runs, by the root in lower case:
+// where choosing that drive again leads, as Windows keeps a current directory per drive.
+std::map<std::string, std::string>& LastDirectories() {
+  static std::map<std::string, std::string> last;
+  return last;
+}
+
+std::vector<platform::DirectoryEntry> ReadDirectory(const std::string& dir) {
+  platform::ListError error = platform::ListError::kNone;
+  std::optional<std::vector<platform::DirectoryEntry>> entries =
+      platform::ListDirectory(dir, &error);
+  if (!entries) {
+    throw Error("EInOutError", error == platform::ListError::kAccessDenied ? "File access denied"
+                                                                           : "File not found");
+  }
+  return std::move(*entries);
+}
+
+// Sorted as the user's locale orders names, letter case ignored; equal keys keep a fixed order.
+void SortNames(std::vector<std::string>& names) {
+  std::vector<std::pair<std::string, std::string>> keyed;
+  keyed.reserve(names.size());
+  for (std::string& name : names) keyed.emplace_back(platform::CollationKey(name), std::move(name));
+  std::sort(keyed.begin(), keyed.end());
+  names.clear();
+  for (auto& [key, name] : keyed) names.push_back(std::move(name));
+}
+
+bool MatchesPattern(const std::string& name, std::size_t n, const std::string& pattern,
+                    std::size_t p) {
+  // Iterative wildcard match: on a mismatch, let the last "*" take one more character.
+  std::size_t star = std::string::npos;
+  std::size_t resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+bool MatchesMask(const std::string& name, const std::string& mask) {
+  std::size_t start = 0;
+  while (start <= mask.size()) {
+    std::size_t end = mask.find(';', start);
+    if (end == std::string::npos) end = mask.size();
+    const std::string pattern = mask.substr(start, end - start);
+    if (!pattern.empty() && MatchesPattern(name, 0, pattern, 0)) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// ---- DriveComboBox ----
+
+DriveComboBox::DriveComboBox(Component* owner) : Control(owner, gui::WidgetKind::kComboBox) {
+  SetTabStop(true);
+  for (const platform::Volume& volume : platform::ListVolumes()) {
+    roots_.push_back(volume.root);
+    items_.push_back(volume.label);
+  }
+  item_index_ = VolumeIndexOf(platform::FullPath(platform::CurrentDirectory()), roots_);
+}
+
+DriveComboBox::~DriveComboBox() {
+  if (dir_list_) dir_list_->drive_box_ = nullptr;
+}
+
+std::string DriveComboBox::Drive() const {
+  return item_index_ >= 0 ? roots_[item_index_] : std::string();
+}
+
+void DriveComboBox::SetDrive(const std::string& root) {
+  int index = -1;
+  for (int i = 0; i < static_cast<int>(roots_.size()); ++i) {
+    if (SameText(roots_[i], root)) index = i;
+  }
+  if (index < 0) throw Error("EInOutError", "Invalid drive " + root);
+  if (dir_list_) {
+    dir_list_->SetDrive(roots_[index]);
+    Follow(dir_list_->Directory());
+    return;
+  }
+  if (index == item_index_) return;
+  item_index_ = index;
+  Changed();
+  if (OnChange) OnChange(*this);
+}
+
+void DriveComboBox::SetDirList(DirectoryListBox* dir_list) {
+  if (dir_list == dir_list_) return;
+  if (dir_list_) dir_list_->drive_box_ = nullptr;
+  dir_list_ = dir_list;
+  if (!dir_list_) return;
+  if (dir_list_->drive_box_) dir_list_->drive_box_->dir_list_ = nullptr;
+  dir_list_->drive_box_ = this;
+  Follow(dir_list_->Directory());
+}
+
+void DriveComboBox::Follow(const std::string& directory) {
+  int index = VolumeIndexOf(directory, roots_);
+  if (index < 0) {
+    // A volume mounted since the list was made.
+    roots_.clear();
+    items_.clear();
+    for (const platform::Volume& volume : platform::ListVolumes()) {
+      roots_.push_back(volume.root);
+      items_.push_back(volume.label);
+    }
+    index = VolumeIndexOf(directory, roots_);
+    Changed();
+  }
+  if (index == item_index_) return;
+  item_index_ = index;
+  Changed();
+  if (OnChange) OnChange(*this);
+}
+
+void DriveComboBox::FillSpec(gui::WidgetSpec& spec) const {
+  spec.items = items_;
+  spec.item_index = item_index_;
+}
+
+void DriveComboBox::NativeItemSelected(int index) {
+  Dispatch([this, index] {
+    if (index >= 0 && index < static_cast<int>(roots_.size())) SetDrive(roots_[index]);
+  });
+  // A drive that could not be entered leaves the box on the former one.
+  if (item_index_ != index) PeerOutOfDate();
+}
+
+// ---- DirectoryListBox ----
+
+DirectoryListBox::DirectoryListBox(Component* owner) : Control(owner, gui::WidgetKind::kListBox) {
+  SetTabStop(true);
+  directory_ = platform::FullPath(platform::CurrentDirectory());
+  std::vector<platform::DirectoryEntry> listing;
+  if (auto entries = platform::ListDirectory(directory_)) listing = std::move(*entries);
+  Show(directory_, listing);
+}
+
+DirectoryListBox::~DirectoryListBox() {
+  if (file_list_) file_list_->dir_list_ = nullptr;
+  if (drive_box_) drive_box_->dir_list_ = nullptr;
+}
+
+void DirectoryListBox::Show(const std::string& directory,
+                            const std::vector<platform::DirectoryEntry>& listing) {
+  std::vector<Entry> entries;
+  const std::vector<std::string> roots = VolumeRoots();
+  const int volume = VolumeIndexOf(directory, roots);
+  const std::string root = volume >= 0 ? roots[volume] : directory;
+  entries.push_back({root, root, 0});
+  // The path below the root, one entry per directory.
+  std::string path = root;
+  std::size_t start = root.size();
+  while (start < directory.size()) {
+    std::size_t end = directory.find(kPathSeparator, start);
+    if (end == std::string::npos) end = directory.size();
+    if (end > start) {
+      const std::string part = directory.substr(start, end - start);
+      path = Join(path, part);
+      entries.push_back({part, path, static_cast<int>(entries.size())});
+    }
+    start = end + 1;
+  }
+  const int current = static_cast<int>(entries.size()) - 1;
+  std::vector<std::string> subdirectories;
+  for (const platform::DirectoryEntry& entry : listing) {
+    if (entry.directory && !entry.hidden && !entry.system) subdirectories.push_back(entry.name);
+  }
+  SortNames(subdirectories);
+  for (const std::string& name : subdirectories) {
+    entries.push_back({name, Join(directory, name), current + 1});
+  }
+  directory_ = directory;
+  entries_ = std::move(entries);
+  texts_.clear();
+  for (const Entry& entry : entries_) texts_.push_back(entry.text);
+  item_index_ = current;
+  LastDirectories()[LowerText(root)] = directory;
+  Changed();
+}
+
+void DirectoryListBox::SetDirectory(const std::string& directory) {
+  if (directory.empty()) return;
+  const std::string full = platform::FullPath(directory);
+  if (SameText(full, directory_)) return;
+  Enter(full);
+}
+
+void DirectoryListBox::Enter(const std::string& directory) {
+  Show(directory, ReadDirectory(directory));
+  if (drive_box_) drive_box_->Follow(directory_);
+  if (file_list_) {
+    file_list_->Read(directory_);
+    if (file_list_->OnChange) file_list_->OnChange(*file_list_);
+  }
+  if (OnChange) OnChange(*this);
+}
+
+void DirectoryListBox::Update() {
+  Enter(directory_);
+}
+
+std::string DirectoryListBox::Drive() const {
+  const std::vector<std::string> roots = VolumeRoots();
+  const int volume = VolumeIndexOf(directory_, roots);
+  return volume >= 0 ? roots[volume] : std::string();
+}
+
+void DirectoryListBox::SetDrive(const std::string& root) {
+  if (SameText(Drive(), root)) return;
+  std::string target = platform::VolumeCurrentDirectory(root);
+  const auto last = LastDirectories().find(LowerText(root));
+  if (last != LastDirectories().end()) target = last->second;
+  // Where the drive was left may be gone; its root is the way in then.
+  if (!platform::ListDirectory(target)) target = root;
+  SetDirectory(target);
+}
+
+void DirectoryListBox::SetItemIndex(int index) {
+  if (index < -1 || index >= static_cast<int>(entries_.size())) index = -1;
+  if (index == item_index_) return;
+  item_index_ = index;
+  Changed();
+}
+
+std::string DirectoryListBox::ItemPath(int index) const {
+  if (index < 0 || index >= static_cast<int>(entries_.size())) return {};
+  return entries_[index].path;
+}
+
+void DirectoryListBox::OpenCurrent() {
+  if (item_index_ < 0) return;
+  SetDirectory(entries_[item_index_].path);
+}
+
+void DirectoryListBox::SetItemHeight(int height) {
+  item_height_ = height;
+  Changed();
+}
+
+void DirectoryListBox::SetFileList(FileListBox* file_list) {
+  if (file_list == file_list_) return;
+  if (file_list_) file_list_->dir_list_ = nullptr;
+  file_list_ = file_list;
+  if (!file_list_) return;
+  if (file_list_->dir_list_) file_list_->dir_list_->file_list_ = nullptr;
+  file_list_->dir_list_ = this;
+  file_list_->SetDirectory(directory_);
+}
+
+void DirectoryListBox::FillSpec(gui::WidgetSpec& spec) const {
+  spec.items = texts_;
+  spec.item_index = item_index_;
+  spec.item_height = item_height_;
+  spec.item_indent.clear();
+  for (const Entry& entry : entries_) spec.item_indent.push_back(entry.level * kIndentPerLevel);
+}
+
+bool DirectoryListBox::ReturnPressed() {
+  OpenCurrent();
+  return true;
+}
+
+void DirectoryListBox::NativeItemSelected(int index) {
+  Dispatch([this, index] { SetItemIndex(index); });
+}
+
+void DirectoryListBox::NativeItemActivated(int index) {
+  Dispatch([this, index] {
+    SetItemIndex(index);
+    OpenCurrent();
+  });
+}
+
+// ---- FileListBox ----
+
+FileListBox::FileListBox(Component* owner) : Control(owner, gui::WidgetKind::kListBox) {
+  SetTabStop(true);
+  directory_ = platform::FullPath(platform::CurrentDirectory());
+  try {
+    Read(directory_);
+  } catch (const Error&) {
+    // An unreadable start directory shows an empty list.
+  }
+}
+
+FileListBox::~FileListBox() {
+  if (dir_list_) dir_list_->file_list_ = nullptr;
+}
+
+void FileListBox::Read(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const platform::DirectoryEntry& entry : ReadDirectory(directory)) {
+    if (!entry.directory && !entry.hidden && !entry.system && MatchesMask(entry.name, mask_)) {
+      names.push_back(entry.name);
+    }
+  }
+  SortNames(names);
+  directory_ = directory;
+  items_ = std::move(names);
+  item_index_ = -1;
+  Changed();
+}
+
+void FileListBox::SetDirectory(const std::string& directory) {
+  if (directory.empty()) return;
+  const std::string full = platform::FullPath(directory);
+  if (SameText(full, directory_)) return;
+  Read(full);
+  if (OnChange) OnChange(*this);
+}
+
+void FileListBox::SetMask(const std::string& mask) {
+  if (mask == mask_) return;
+  const std::string old = mask_;
+  mask_ = mask;
+  try {
+    Read(directory_);
+  } catch (...) {
+    mask_ = old;
+    throw;
+  }
+  if (OnChange) OnChange(*this);
+}
+
+void FileListBox::Update() {
+  Read(directory_);
+  if (OnChange) OnChange(*this);
+}
+
+int FileListBox::IndexOf(const std::string& name) const {
+  for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+    if (SameText(items_[i], name)) return i;
+  }
+  return -1;
+}
+
+void FileListBox::SetItemIndex(int index) {
+  if (index < -1 || index >= static_cast<int>(items_.size())) index = -1;
+  if (index == item_index_) return;
+  item_index_ = index;
+  Changed();
+}
+
+std::string FileListBox::FileName() const {
+  if (item_index_ < 0) return {};
+  return Join(directory_, items_[item_index_]);
+}
+
+void FileListBox::SetItemHeight(int height) {
+  item_height_ = height;
+  Changed();
+}
+
+void FileListBox::FillSpec(gui::WidgetSpec& spec) const {
+  spec.items = items_;
+  spec.item_index = item_index_;
+  spec.item_height = item_height_;
+}
+
+void FileListBox::NativeItemSelected(int index) {
+  Dispatch([this, index] {
+    if (index < 0 || index >= static_cast<int>(items_.size()) || index == item_index_) return;
+    item_index_ = index;
+    Changed();
+    if (OnChange) OnChange(*this);
+  });
+}
+
+}  // namespace dorvane::ui
