@@ -38,9 +38,10 @@ void AppendPathKey(std::string_view path, std::string& out) {
   }
 }
 
-uint64_t Head(std::string_view key) {
+// Bytes `depth` to `depth` + 7 of a key, big-endian, zeros past its end.
+uint64_t Head(std::string_view key, std::size_t depth) {
   uint64_t head = 0;
-  for (std::size_t i = 0; i < 8; ++i) {
+  for (std::size_t i = depth; i < depth + 8; ++i) {
     head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
   }
   return head;
@@ -63,17 +64,43 @@ void WallpaperList::Clear() {
   items_.clear();
 }
 
-bool WallpaperList::Before(const Item& a, const Item& b) const {
-  if (a.head != b.head) return a.head < b.head;
-  const int order = KeyOf(a).compare(KeyOf(b));
-  return order < 0 || (order == 0 && a.offset < b.offset);
+void WallpaperList::SortRange(std::size_t first, std::size_t last, std::size_t depth) {
+  // The entries in [first, last) agree in their keys' first `depth` bytes. They are ordered by
+  // the next 8 bytes as one number, a key that ends within them before a longer one, and the
+  // order of appending between equal keys; runs that agree in all 8 go on with the next 8. Most
+  // comparisons are thus between two numbers beside each other in memory, not between texts.
+  auto window = [depth](const Item& item) {
+    return std::min<std::size_t>(item.key_size > depth ? item.key_size - depth : 0, 8);
+  };
+  const auto begin = items_.begin() + static_cast<std::ptrdiff_t>(first);
+  const auto end = items_.begin() + static_cast<std::ptrdiff_t>(last);
+  std::sort(begin, end, [&window](const Item& a, const Item& b) {
+    if (a.head != b.head) return a.head < b.head;
+    const std::size_t wa = window(a), wb = window(b);
+    if (wa != wb) return wa < wb;
+    return a.offset < b.offset;
+  });
+  for (std::size_t run = first; run < last;) {
+    std::size_t run_end = run + 1;
+    while (run_end < last && items_[run_end].head == items_[run].head &&
+           window(items_[run_end]) == window(items_[run])) {
+      ++run_end;
+    }
+    if (run_end - run > 1 && window(items_[run]) == 8) {
+      for (std::size_t i = run; i < run_end; ++i) {
+        items_[i].head = Head(KeyOf(items_[i]), depth + 8);
+      }
+      SortRange(run, run_end, depth + 8);
+    }
+    run = run_end;
+  }
 }
 
 void WallpaperList::AppendRelative(std::string_view name) {
   Item item{text_.size(), 0, static_cast<uint32_t>(name.size()), 0};
   AppendPathKey(name, text_);
   item.key_size = static_cast<uint32_t>(text_.size() - item.offset);
-  item.head = Head(KeyOf(item));
+  item.head = Head(KeyOf(item), 0);
   text_.append(name);
   items_.push_back(item);
 }
@@ -92,8 +119,7 @@ void WallpaperList::Append(std::string_view path) {
 
 void WallpaperList::SortAppended() {
   // Ties go by the order of appending, and the first of equal entries stays.
-  std::sort(items_.begin(), items_.end(),
-            [this](const Item& a, const Item& b) { return Before(a, b); });
+  SortRange(0, items_.size(), 0);
   items_.erase(std::unique(items_.begin(), items_.end(),
                            [this](const Item& a, const Item& b) { return KeyOf(a) == KeyOf(b); }),
                items_.end());
@@ -108,7 +134,7 @@ void WallpaperList::DropPrefix() {
     text.append(prefix_key_).append(KeyOf(item)).append(prefix_).append(NameOf(item));
     item = Item{offset, static_cast<uint32_t>(item.key_size + prefix_key_.size()),
                 static_cast<uint32_t>(item.name_size + prefix_.size()), 0};
-    item.head = Head(std::string_view(text).substr(offset, item.key_size));
+    item.head = Head(std::string_view(text).substr(offset, item.key_size), 0);
   }
   text_.swap(text);
   prefix_.clear();

@@ -36,11 +36,11 @@ class WallpaperList {
     std::size_t offset;
     uint32_t key_size;
     uint32_t name_size;
-    uint64_t head;  // the key's first 8 bytes, big-endian: most comparisons end there
+    uint64_t head;  // 8 bytes of the key, big-endian, for sorting
   };
 
   std::string_view KeyOf(const Item& item) const;
-  bool Before(const Item& a, const Item& b) const;
+  void SortRange(std::size_t first, std::size_t last, std::size_t depth);
   std::string_view NameOf(const Item& item) const;
   // Stores `path` after the others, out of order; SortAppended puts the list in order again.
   void Append(std::string_view path);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,33 @@ INSTANTIATE_TEST_SUITE_P(
                       MixCase{"DirectoryBeforeItsLongerNamesakes",
                               {"/p/a b/x.bmp", "/p/a/x.bmp"},
                               {"/p/a/x.bmp", "/p/a b/x.bmp"}},
-                      MixCase{"NamesWithoutDirectory", {"b", "/a", "a"}, {"/a", "a", "b"}}),
+                      MixCase{"NamesWithoutDirectory", {"b", "/a", "a"}, {"/a", "a", "b"}},
+                      MixCase{
+                          "LongSharedBeginnings",
+                          {"/d/aaaaaaaab", "/d/aaaaaaaabbbbbbbbc", "/d/aaaaaaaabbbbbbbb",
+                           "/d/aaaaaaab", "/d/AAAAAAAABBBBBBBB", "/d/aaaaaaaabbbbbbbbbbbbbbbbz",
+                           "/d/aaaaaaaabbbbbbba", "/d/aaaaaaaabbbbbbbbbbbbbbbba", "/d/aaaaaaaa"},
+                          {"/d/aaaaaaaa", "/d/aaaaaaaab", "/d/aaaaaaaabbbbbbba",
+                           "/d/aaaaaaaabbbbbbbb", "/d/aaaaaaaabbbbbbbbbbbbbbbba",
+                           "/d/aaaaaaaabbbbbbbbbbbbbbbbz", "/d/aaaaaaaabbbbbbbbc", "/d/aaaaaaab"}}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Many names that agree in long beginnings and differ in case: sorting all at once orders them as
+// inserting one at a time does.
+TEST(WallpaperListAddAll, AgreesWithAddingOneByOne) {
+  std::mt19937 random(7);
+  std::vector<std::string> paths;
+  for (int i = 0; i < 400; ++i) {
+    std::string name(random() % 30, 'a');
+    for (char& c : name) c = "bABaaaaaaaaaaaaa"[random() % 16];
+    paths.push_back(P("/pictures/") + name);
+  }
+  WallpaperList at_once, one_by_one;
+  at_once.AddAll(paths);
+  for (const std::string& path : paths) one_by_one.Add(path);
+  EXPECT_EQ(Entries(at_once), Entries(one_by_one));
+  EXPECT_LT(at_once.Count(), paths.size());
+}
 
 TEST(WallpaperListFind, LooksUpThroughTheSharedDirectory) {
   test::TempDir dir;
