@@ -10,6 +10,8 @@
 namespace dorvane {
 
 TWpOptions WpOptions;
+std::string SettingsDir;
+std::string DefaultWallpaperDir;
 
 namespace {
 
@@ -28,12 +30,13 @@ void WriteKey(const std::string& path, const char* key, const std::string& value
 }  // namespace
 
 std::string SettingsFilePath() {
-  return AppDir + "dorvane.ini";
+  return (SettingsDir.empty() ? AppDir : SettingsDir) + "dorvane.ini";
 }
 
 void LoadOptions() {
   const std::string text = ReadSettingsText(SettingsFilePath());
-  WpOptions.WDir = ini::ReadValue(text, kSection, "WDir").value_or(AppDir);
+  WpOptions.WDir = ini::ReadValue(text, kSection, "WDir")
+                       .value_or(DefaultWallpaperDir.empty() ? AppDir : DefaultWallpaperDir);
   WpOptions.WCur = ini::ReadValue(text, kSection, "WCur").value_or(std::string());
   const std::optional<std::string> method = ini::ReadValue(text, kSection, "WChM");
   const int32_t number = method ? ini::ParseInteger(*method).value_or(0) : 0;

@@ -18,11 +18,16 @@ inline constexpr uint8_t kChoiceRandom = 1;
 // The one settings record of the process.
 extern TWpOptions WpOptions;
 
-// Path of the settings file, "dorvane.ini" in AppDir.
+// Where the settings file lies and the wallpaper directory before one is chosen; set by start-up.
+// Empty stands for AppDir: the settings live beside the program.
+extern std::string SettingsDir;
+extern std::string DefaultWallpaperDir;
+
+// Path of the settings file, "dorvane.ini" in SettingsDir.
 std::string SettingsFilePath();
 
 // Reads the section "General" of the settings file into WpOptions; missing file, section or key
-// give the defaults (AppDir, "", 0). Never fails.
+// give the defaults (DefaultWallpaperDir, "", 0). Never fails.
 void LoadOptions();
 
 // Writes WDir, WCur and WChM, in this order, each as a separate update of the settings file.

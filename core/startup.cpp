@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "platform/filesystem.h"
 #include "platform/path.h"
+#include "platform/settings_place.h"
 
 namespace dorvane {
 
@@ -43,6 +44,9 @@ void Startup(const std::vector<std::string>& arguments, const std::string& progr
              uint32_t seed) {
   Random.Seed(seed);
   AppDir = DirectoryPart(program_path);
+  const platform::SettingsPlace place = platform::FindSettingsPlace(AppDir);
+  SettingsDir = place.directory;
+  DefaultWallpaperDir = place.default_wallpaper_dir;
   RunMode = ClassifyArguments(arguments, ParamWallpaper);
   LoadOptions();
   if (!platform::FileExists(SettingsFilePath())) SaveOptions();

@@ -12,10 +12,14 @@ class ProgramDir : public TempDir {
  public:
   ProgramDir() {
     AppDir = Path();
+    SettingsDir.clear();
+    DefaultWallpaperDir.clear();
     WpOptions = TWpOptions{};
   }
   ~ProgramDir() {
     AppDir.clear();
+    SettingsDir.clear();
+    DefaultWallpaperDir.clear();
     WpOptions = TWpOptions{};
   }
   std::string Settings() const { return Read("dorvane.ini"); }

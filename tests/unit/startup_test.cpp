@@ -7,6 +7,9 @@
 #include "core/random.h"
 #include "platform/path.h"
 #include "tests/support/program_dir.h"
+#ifndef _WIN32
+#include "tests/linux/scoped_env.h"
+#endif
 
 namespace dorvane {
 namespace {
@@ -87,6 +90,11 @@ TEST(Startup, LeavesAnExistingFileAlone) {
 TEST(Startup, FailsWhenTheSettingsFileCannotBeWritten) {
   ProgramDir dir;
   const std::string missing = dir.Path() + "gone" + kSep;
+#ifndef _WIN32
+  // Linux would keep the settings in the user's configuration folder: make that unwritable too.
+  const std::string config_home = missing + "config";
+  const test::ScopedEnv config("XDG_CONFIG_HOME", config_home.c_str());
+#endif
   EXPECT_THROW(Startup({}, missing + "dorvane.exe", 1), IniWriteError);
 }
 

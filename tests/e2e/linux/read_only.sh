@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Without a display the reports go to standard error, with the same exit codes. A program folder
-# that takes no new file and holds no settings file ends every start with 217 and writes nothing;
+# that takes no new file and holds no settings file keeps its settings in the user's configuration
+# folder; when that takes no file either, every start ends with 217 and writes nothing;
 # a read-only settings file in AUTO ends with 1 after the wallpaper was changed (in GSettings'
 # keyfile backend here), and the file keeps its content.
 source "$(dirname "$0")/lib.sh"
@@ -25,7 +26,12 @@ make_bitmap "$folder/a.bmp" red
 read_only "$folder"
 before=$(gsettings_get "$tmp/config" picture-uri)
 for arguments in AUTO "$folder/a.bmp" ""; do
-  if [ -n "$arguments" ]; then rc=$(run_program "$folder" "$arguments"); else rc=$(run_program "$folder"); fi
+  # The configuration folder would lie inside the read-only one.
+  if [ -n "$arguments" ]; then
+    rc=$(XDG_CONFIG_HOME=$folder/config run_program "$folder" "$arguments")
+  else
+    rc=$(XDG_CONFIG_HOME=$folder/config run_program "$folder")
+  fi
   expect_eq "[$arguments]: exit code" 217 "$rc"
   case "$(program_stderr)" in
     "Error: Runtime error 217 at "????????) pass "[$arguments]: start-up error reported" ;;
@@ -34,6 +40,14 @@ for arguments in AUTO "$folder/a.bmp" ""; do
   expect_no_file "[$arguments]: no settings file" "$folder/dorvane.ini"
   expect_eq "[$arguments]: wallpaper untouched" "$before" "$(gsettings_get "$tmp/config" picture-uri)"
 done
+
+system=$tmp/system
+install_program "$system"
+read_only "$system"
+make_bitmap "$tmp/home/Pictures/p.bmp" green
+expect_eq "system-wide program: exit code" 0 "$(HOME=$tmp/home XDG_CONFIG_HOME=$tmp/xdg run_program "$system" AUTO)"
+ini_text settings "$tmp/home/Pictures/" "$tmp/home/Pictures/p.bmp" 0
+expect_file "its settings live in the user's configuration" "$tmp/xdg/dorvane/dorvane.ini" "$settings"
 
 app=$tmp/app
 install_program "$app"

@@ -1,0 +1,9 @@
+#include "platform/settings_place.h"
+
+namespace dorvane::platform {
+
+SettingsPlace FindSettingsPlace(const std::string& app_dir) {
+  return {app_dir, app_dir};
+}
+
+}  // namespace dorvane::platform
