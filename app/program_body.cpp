@@ -10,6 +10,7 @@
 #include "ui/error_window.h"
 #include "ui/framework/application.h"
 #include "ui/framework/reports.h"
+#include "ui/main_window.h"
 
 namespace dorvane {
 namespace {
@@ -32,6 +33,7 @@ int RunProgramBody() {
     switch (RunMode) {
       case rmInteractive:
         application.SetTitle("Dorvane");
+        application.CreateForm(ui::DorvaneF);
         break;
       case rmAuto:
         if (std::string text = AutoChangeWallpaper(); !text.empty()) {

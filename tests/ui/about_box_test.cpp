@@ -1,0 +1,139 @@
+#include "ui/about_box.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/window_test_support.h"
+#include "ui/framework/application.h"
+#include "ui/main_window.h"
+
+namespace dorvane::test {
+namespace {
+
+using platform::gui::DialogKey;
+using platform::gui::MessageResult;
+using ui::AboutBox;
+
+class AboutBoxTest : public WindowTest {
+ protected:
+  AboutBoxTest() { WpOptions.WDir = pictures.Path(); }
+
+  ui::TDorvaneF& OpenMain() {
+    App().SetTitle("Dorvane");
+    App().CreateForm(ui::DorvaneF);
+    return *ui::DorvaneF;
+  }
+  // While the box is shown modally, the test acts through these.
+  void WhileShown(std::function<void(ui::TAboutBox&)> action) {
+    backend.user_actions.push_back([action] {
+      ASSERT_NE(AboutBox, nullptr);
+      action(*AboutBox);
+    });
+  }
+  static bool Key(ui::TAboutBox& box, DialogKey key) {
+    return PeerOf(&box).Sink().NativeDialogKey(key);
+  }
+  static void ClickAbout(ui::TDorvaneF& w) { PeerOf(w.AboutBB).Sink().NativeClicked(); }
+};
+
+TEST_F(AboutBoxTest, ShowsTheProductAndTheMakerLaidOutAsDesigned) {
+  ui::TDorvaneF& w = OpenMain();
+  WhileShown([&](ui::TAboutBox& box) {
+    EXPECT_TRUE(box.Modal());
+    EXPECT_TRUE(PeerOf(&w).ModalDisabled());
+    EXPECT_EQ(box.Caption(), "About");
+    EXPECT_EQ(box.BorderStyle(), ui::FormBorder::kDialog);
+    EXPECT_EQ(box.ClientWidth(), 240);
+    EXPECT_EQ(box.ClientHeight(), 199);
+    EXPECT_EQ(box.Left(), (1024 - box.Width()) / 2);
+    EXPECT_EQ(box.Top(), (768 - box.Height()) / 2);
+    EXPECT_EQ(box.ProductName->Caption(), "Dorvane");
+    EXPECT_EQ(box.Label1->Caption(), "Author:");
+    EXPECT_EQ(box.Label2->Caption(), "The Dorvane developers");
+    EXPECT_EQ(box.DateL->Caption(), "December 2026");
+    EXPECT_EQ(box.SpeedButton1->Caption(), "contact@example.org");
+    EXPECT_EQ(box.SpeedButton2->Caption(), "www.example.org");
+    EXPECT_EQ(box.ProgramIcon->Picture(), App().Icon());
+    EXPECT_EQ(box.BitBtn1->Caption(), "OK");
+    EXPECT_EQ(box.ActiveControl(), box.BitBtn1);
+
+    const std::pair<const ui::Control*, ui::Rect> places[] = {
+        {box.Panel1, {8, 8, 225, 146}},        {box.ProgramIcon, {16, 8, 34, 34}},
+        {box.SpeedButton1, {16, 67, 193, 22}}, {box.SpeedButton2, {16, 91, 193, 22}},
+        {box.BitBtn1, {86, 165, 75, 25}},
+    };
+    for (const auto& [control, bounds] : places) {
+      EXPECT_EQ(control->BoundsRect(), bounds) << control->Name();
+    }
+    const std::pair<const ui::Control*, ui::Size> labels[] = {
+        {box.ProductName, {56, 15}},
+        {box.Label1, {19, 47}},
+        {box.Label2, {60, 45}},
+        {box.DateL, {149, 123}},
+    };
+    for (const auto& [label, place] : labels) {
+      EXPECT_EQ(label->Left(), place.width) << label->Name();
+      EXPECT_EQ(label->Top(), place.height) << label->Name();
+    }
+    for (const ui::SpeedButton* link : {box.SpeedButton1, box.SpeedButton2}) {
+      EXPECT_TRUE(link->Flat());
+      EXPECT_EQ(link->GetCursor(), ui::Cursor::kHandPoint);
+      EXPECT_EQ(link->Font().color, ui::kClNavy);
+      EXPECT_TRUE(link->Font().underline);
+    }
+    EXPECT_EQ(box.ProductName->Font().height, -16);
+    EXPECT_TRUE(box.ProductName->Font().bold);
+    EXPECT_EQ(box.Label2->Font().height, -13);
+    Key(box, DialogKey::kEnter);
+  });
+  ClickAbout(w);
+  EXPECT_EQ(AboutBox, nullptr);
+  EXPECT_FALSE(PeerOf(&w).ModalDisabled());
+  EXPECT_TRUE(backend.message_boxes.empty());
+}
+
+// Links open their addresses each time and leave the box open; Escape does nothing, Enter and the
+// close box close it.
+TEST_F(AboutBoxTest, LinksOpenTheirAddressesAndOnlyEnterOrTheCloseBoxClose) {
+  ui::TDorvaneF& w = OpenMain();
+  WhileShown([](ui::TAboutBox& box) {
+    PeerOf(box.SpeedButton1).Sink().NativeClicked();
+    PeerOf(box.SpeedButton1).Sink().NativeClicked();
+    PeerOf(box.SpeedButton2).Sink().NativeClicked();
+    EXPECT_FALSE(Key(box, DialogKey::kEscape));
+    EXPECT_EQ(box.ModalResult(), MessageResult::kNone);
+  });
+  WhileShown([](ui::TAboutBox& box) { EXPECT_TRUE(Key(box, DialogKey::kEnter)); });
+  ClickAbout(w);
+  EXPECT_EQ(shell.addresses,
+            (std::vector<std::string>{"mailto:contact@example.org", "mailto:contact@example.org",
+                                      "www.example.org"}));
+  EXPECT_TRUE(backend.user_actions.empty());
+
+  WhileShown([](ui::TAboutBox& box) { PeerOf(&box).Sink().NativeCloseRequested(); });
+  ClickAbout(w);
+  EXPECT_EQ(AboutBox, nullptr);
+  EXPECT_TRUE(backend.user_actions.empty());
+}
+
+// Each click makes a new box, which takes the application's title at that moment.
+TEST_F(AboutBoxTest, EveryClickMakesAFreshBox) {
+  ui::TDorvaneF& w = OpenMain();
+  WhileShown([](ui::TAboutBox& box) { Key(box, DialogKey::kEnter); });
+  ClickAbout(w);
+  App().SetTitle("Renamed");
+  WhileShown([this](ui::TAboutBox& box) {
+    EXPECT_EQ(box.ProductName->Caption(), "Renamed");
+    App().SetTitle("Later");
+    EXPECT_EQ(box.ProductName->Caption(), "Renamed");
+    Key(box, DialogKey::kEnter);
+  });
+  ClickAbout(w);
+  EXPECT_EQ(AboutBox, nullptr);
+  // Only the main window is left among its owner's components.
+  for (const ui::Component* component : w.Components()) {
+    EXPECT_EQ(dynamic_cast<const ui::TAboutBox*>(component), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace dorvane::test

@@ -1,0 +1,457 @@
+#include "ui/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/options.h"
+#include "platform/filesystem.h"
+#include "platform/path.h"
+#include "tests/ui/window_test_support.h"
+
+namespace dorvane::test {
+namespace {
+
+using platform::gui::MessageButtons;
+using platform::gui::MessageIcon;
+using platform::gui::MessageResult;
+using ui::DorvaneF;
+
+constexpr char kSep = platform::kPathSeparator;
+
+class MainWindowTest : public WindowTest {
+ protected:
+  ui::TDorvaneF& Open() {
+    App().SetTitle("Dorvane");
+    App().CreateForm(DorvaneF);
+    return *DorvaneF;
+  }
+
+  // The user's actions, through the controls' peers.
+  static void Click(const ui::Control* control) { PeerOf(control).Sink().NativeClicked(); }
+  static void Select(ui::FileListBox* list, const std::string& name) {
+    const int index = list->IndexOf(name);
+    ASSERT_GE(index, 0) << name;
+    PeerOf(list).Sink().NativeItemSelected(index);
+  }
+  static void ChooseMethod(ui::RadioGroup* group, int index) {
+    PeerOf(group).Sink().NativeItemSelected(index);
+  }
+  static void ResizeClient(ui::Form& form, int width, int height) {
+    PeerOf(&form).Sink().NativeClientResized({width, height});
+  }
+
+  bool SettingsWritten() const { return platform::FileExists(program.Path() + "dorvane.ini"); }
+  static ui::Size PreviewSize(const ui::TDorvaneF& window) {
+    return {window.WpI->Picture().width, window.WpI->Picture().height};
+  }
+};
+
+// Where every control lies, at the designed size and after the window grew: the right-hand column
+// keeps its width, only the file list grows with the height, the preview takes the rest.
+TEST_F(MainWindowTest, LayoutFollowsTheAlignments) {
+  ui::TDorvaneF& w = Open();
+  struct Place {
+    const ui::Control* control;
+    ui::Rect designed;
+    ui::Rect grown;  // client 834 x 546
+  };
+  const Place places[] = {
+      {w.Panel1, {449, 0, 185, 446}, {649, 0, 185, 546}},
+      {w.Panel7, {1, 1, 183, 52}, {1, 1, 183, 52}},
+      {w.SetWPDirBB, {7, 3, 170, 25}, {7, 3, 170, 25}},
+      {w.DriveComboBox1, {5, 56, 174, 19}, {5, 56, 174, 19}},
+      {w.WPaperDLB, {5, 77, 174, 97}, {5, 77, 174, 97}},
+      {w.WPaperFLB, {5, 176, 174, 203}, {5, 176, 174, 303}},
+      {w.AutoChangeCB, {8, 385, 170, 17}, {8, 385, 170, 17}},
+      {w.Panel3, {1, 404, 183, 41}, {1, 504, 183, 41}},
+      {w.BitBtn1, {6, 9, 171, 25}, {6, 9, 171, 25}},
+      {w.Panel2, {0, 0, 449, 446}, {0, 0, 649, 546}},
+      {w.Panel5, {1, 1, 447, 23}, {1, 1, 647, 23}},
+      {w.WpI, {1, 24, 447, 322}, {1, 24, 647, 422}},
+      {w.Panel4, {1, 346, 447, 99}, {1, 446, 647, 99}},
+      {w.Panel6, {5, 4, 359, 33}, {5, 4, 359, 33}},
+      {w.SetWallPBB, {3, 3, 105, 27}, {3, 3, 105, 27}},
+      {w.AboutBB, {372, 7, 67, 27}, {372, 7, 67, 27}},
+      {w.DorvaneMethodRG, {5, 39, 131, 56}, {5, 39, 131, 56}},
+      {w.GroupBox1, {144, 39, 297, 56}, {144, 39, 297, 56}},
+  };
+  EXPECT_EQ(w.ClientWidth(), 634);
+  EXPECT_EQ(w.ClientHeight(), 446);
+  for (const Place& place : places) {
+    EXPECT_EQ(place.control->BoundsRect(), place.designed) << place.control->Name();
+  }
+  ResizeClient(w, 834, 546);
+  for (const Place& place : places) {
+    EXPECT_EQ(place.control->BoundsRect(), place.grown) << place.control->Name() << " grown";
+  }
+}
+
+TEST_F(MainWindowTest, TabOrderAndFocus) {
+  ui::TDorvaneF& w = Open();
+  const std::pair<const ui::Control*, int> orders[] = {
+      {w.Panel1, 0},          {w.Panel2, 1},  {w.DriveComboBox1, 0}, {w.WPaperDLB, 1},
+      {w.WPaperFLB, 2},       {w.Panel3, 3},  {w.Panel7, 4},         {w.AutoChangeCB, 5},
+      {w.Panel4, 0},          {w.Panel5, 1},  {w.SetWPDirBB, 0},     {w.BitBtn1, 0},
+      {w.DorvaneMethodRG, 0}, {w.AboutBB, 1}, {w.GroupBox1, 2},      {w.Panel6, 3},
+      {w.SetWallPBB, 0},
+  };
+  for (const auto& [control, order] : orders)
+    EXPECT_EQ(control->TabOrder(), order) << control->Name();
+  EXPECT_EQ(w.ActiveControl(), w.WPaperFLB);
+}
+
+TEST_F(MainWindowTest, FillsItsLabelsFromTheSettings) {
+  WpOptions.WDir = pictures.Path();
+  WpOptions.WCur = pictures.Path() + "elsewhere.bmp";
+  pictures.Write("a.bmp", BitmapFile(8, 6));
+  ui::TDorvaneF& w = Open();
+  EXPECT_EQ(w.Caption(), "Dorvane");
+  EXPECT_EQ(w.SResolL->Caption(), "Screen: 1024x768");
+  EXPECT_EQ(w.SetWpDirL->Caption(), NoSeparator(pictures.Path()));
+  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + pictures.Path());
+  EXPECT_EQ(w.WPCurWPL->Caption(), "Current wallpaper: " + pictures.Path() + "elsewhere.bmp");
+  // The current wallpaper is not in the list: nothing selected, nothing previewed.
+  EXPECT_EQ(w.WPaperFLB->ItemIndex(), -1);
+  EXPECT_EQ(w.SetWpL->Caption(), "");
+  EXPECT_EQ(w.PicResL->Caption(), "");
+  EXPECT_FALSE(w.WpI->HasPicture());
+  EXPECT_EQ(w.CurPicture(), "");
+  EXPECT_EQ(w.CurDir(), pictures.Path());
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
+// A stored method other than 0 selects "Random" while the window is made, and that selection is
+// stored back as 1; 0 writes nothing.
+TEST_F(MainWindowTest, StoredChoiceMethodIsSelectedAndWrittenBack) {
+  struct Case {
+    int stored;
+    int item;
+    bool written;
+  };
+  for (const Case c : {Case{0, 0, false}, Case{1, 1, true}, Case{2, 1, true}, Case{255, 1, true}}) {
+    SCOPED_TRACE(c.stored);
+    std::filesystem::remove(program.Path() + "dorvane.ini");
+    WpOptions = TWpOptions{pictures.Path(), "", static_cast<uint8_t>(c.stored)};
+    ui::TDorvaneF& w = Open();
+    EXPECT_EQ(w.DorvaneMethodRG->ItemIndex(), c.item);
+    EXPECT_EQ(SettingsWritten(), c.written);
+    if (c.written) {
+      EXPECT_EQ(WpOptions.WChM, 1);
+      EXPECT_NE(program.Settings().find("WChM=1\r\n"), std::string::npos) << program.Settings();
+    }
+    App().Reset();
+    App().Initialize("Dorvane");
+  }
+}
+
+TEST_F(MainWindowTest, ChoosingAMethodSavesItAndTheSelectedOneWritesNothing) {
+  WpOptions.WDir = pictures.Path();
+  ui::TDorvaneF& w = Open();
+  ChooseMethod(w.DorvaneMethodRG, 0);
+  EXPECT_FALSE(SettingsWritten());
+  ChooseMethod(w.DorvaneMethodRG, 1);
+  EXPECT_EQ(WpOptions.WChM, 1);
+  EXPECT_NE(program.Settings().find("WChM=1\r\n"), std::string::npos);
+  ChooseMethod(w.DorvaneMethodRG, 0);
+  EXPECT_NE(program.Settings().find("WChM=0\r\n"), std::string::npos);
+  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + pictures.Path());  // not refreshed
+}
+
+// The current wallpaper's name is looked up in the directory on show, letter case ignored, even
+// when the wallpaper lies elsewhere; the entry found is previewed.
+TEST_F(MainWindowTest, CurrentWallpaperNameIsSelectedInTheDirectoryOnShow) {
+  pictures.Write("Sunset.BMP", BitmapFile(800, 600));
+  pictures.Write("b.bmp", BitmapFile(4, 4));
+  TempDir other;
+  WpOptions.WDir = NoSeparator(pictures.Path());
+  WpOptions.WCur = other.Path() + "sunset.bmp";
+  ui::TDorvaneF& w = Open();
+  ASSERT_EQ(w.WPaperFLB->ItemIndex(), w.WPaperFLB->IndexOf("Sunset.BMP"));
+  EXPECT_EQ(w.SetWpL->Caption(), "Sunset.BMP");
+  EXPECT_EQ(w.PicResL->Caption(), "Picture: 800x600");
+  EXPECT_EQ(w.CurPicture(), pictures.Path() + "Sunset.BMP");
+  EXPECT_EQ(PreviewSize(w), (ui::Size{416, 312}));
+  EXPECT_FALSE(SettingsWritten());
+}
+
+// With no stored directory the lists stay where the program started, and the current wallpaper's
+// name is looked up there.
+TEST_F(MainWindowTest, EmptyWallpaperDirectoryKeepsTheStartingDirectory) {
+  pictures.Write("current.bmp", BitmapFile(30, 10));
+  const CurrentDirectory cwd(pictures.Path());
+  WpOptions.WCur = "C:" + std::string(1, kSep) + "old" + kSep + "CURRENT.bmp";
+  ui::TDorvaneF& w = Open();
+  EXPECT_EQ(w.CurDir(), "");
+  EXPECT_TRUE(std::filesystem::equivalent(w.WPaperDLB->Directory(), pictures.Path()));
+  EXPECT_EQ(w.SetWpL->Caption(), "current.bmp");
+  EXPECT_EQ(w.PicResL->Caption(), "Picture: 30x10");
+  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: ");
+}
+
+// A stored directory that is gone: reported, the lists stay where they were, and the labels keep
+// their design texts; the window still works.
+TEST_F(MainWindowTest, MissingWallpaperDirectoryIsReportedAndTheWindowCarriesOn) {
+  pictures.Write("a.bmp", BitmapFile(8, 8));
+  const CurrentDirectory cwd(pictures.Path());
+  WpOptions.WDir = pictures.Path() + "gone";
+  WpOptions.WCur = pictures.Path() + "a.bmp";
+  ui::TDorvaneF& w = Open();
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"File not found."});
+  EXPECT_EQ(w.CurDir(), pictures.Path() + "gone");
+  EXPECT_TRUE(std::filesystem::equivalent(w.WPaperDLB->Directory(), pictures.Path()));
+  EXPECT_EQ(w.WPaperFLB->ItemIndex(), -1);
+  EXPECT_EQ(w.SetWpDirL->Caption(), "SetWpDirL");
+  EXPECT_EQ(w.WPDirL->Caption(), "WPDirL");
+  EXPECT_EQ(w.WPCurWPL->Caption(), "WPCurWPL");
+
+  Select(w.WPaperFLB, "a.bmp");
+  EXPECT_EQ(w.PicResL->Caption(), "Picture: 8x8");
+  Click(w.SetWPDirBB);
+  EXPECT_EQ(WpOptions.WDir, NoSeparator(pictures.Path()));
+  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + NoSeparator(pictures.Path()));
+}
+
+// The check box asks before it changes the shortcut; Cancel puts it back without asking again.
+TEST_F(MainWindowTest, StartUpCheckBoxAsksAndFollowsTheAnswer) {
+  struct Case {
+    bool link_before;
+    MessageResult answer;
+    bool checked_after;
+    bool link_after;
+  };
+  const Case cases[] = {
+      {false, MessageResult::kOk, true, true},
+      {false, MessageResult::kCancel, false, false},
+      {true, MessageResult::kOk, false, false},
+      {true, MessageResult::kCancel, true, true},
+  };
+  WpOptions.WDir = pictures.Path();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.link_before << " " << static_cast<int>(c.answer));
+    std::filesystem::remove(LinkPath());
+    if (c.link_before) startup.Write(std::string(1, kSep) + "Dorvane AUTO mode.lnk");
+    ui::TDorvaneF& w = Open();
+    ASSERT_EQ(w.AutoChangeCB->Checked(), c.link_before);
+    EXPECT_TRUE(backend.message_boxes.empty());  // setting it at creation asks nothing
+
+    backend.message_box_answers.push_back(c.answer);
+    Click(w.AutoChangeCB);
+    ASSERT_EQ(backend.message_boxes.size(), 1u);
+    const auto& box = backend.message_boxes[0];
+    EXPECT_EQ(box.text, std::string(c.link_before ? "Disable" : "Enable") +
+                            " autochange wallpaper On StartUp?");
+    EXPECT_EQ(box.caption, "Confirm");
+    EXPECT_EQ(box.buttons, MessageButtons::kOkCancel);
+    EXPECT_EQ(box.icon, MessageIcon::kNone);
+    EXPECT_EQ(w.AutoChangeCB->Checked(), c.checked_after);
+    EXPECT_EQ(platform::FileExists(LinkPath()), c.link_after);
+    EXPECT_FALSE(SettingsWritten());
+
+    App().Reset();
+    App().Initialize("Dorvane");
+    backend.message_boxes.clear();
+  }
+}
+
+TEST_F(MainWindowTest, SetWallpaperBeforeAnyPreviewDoesNothing) {
+  pictures.Write("a.bmp", BitmapFile(8, 8));
+  WpOptions.WDir = pictures.Path();
+  ui::TDorvaneF& w = Open();
+  Click(w.SetWallPBB);
+  EXPECT_TRUE(shell.wallpapers.empty());
+  EXPECT_FALSE(SettingsWritten());
+  EXPECT_EQ(WpOptions.WCur, "");
+}
+
+// "Set wallpaper" acts on the picture last previewed, also after the lists moved elsewhere.
+TEST_F(MainWindowTest, SetWallpaperUsesTheLastPreviewAfterMovingDirectories) {
+  pictures.Write("a.bmp", BitmapFile(64, 48));
+  const std::string other = pictures.MakeDir("other");
+  WpOptions.WDir = pictures.Path();
+  ui::TDorvaneF& w = Open();
+  Select(w.WPaperFLB, "a.bmp");
+  const ui::Pixels preview = w.WpI->Picture();
+  w.WPaperDLB->SetDirectory(other);
+  EXPECT_EQ(w.SetWpDirL->Caption(), other);
+  EXPECT_EQ(w.SetWpL->Caption(), "");
+  EXPECT_EQ(w.PicResL->Caption(), "");
+  EXPECT_EQ(w.WpI->Picture(), preview);
+
+  Click(w.SetWallPBB);
+  const std::string picture = pictures.Path() + "a.bmp";
+  EXPECT_EQ(shell.wallpapers, std::vector<std::string>{picture});
+  EXPECT_EQ(WpOptions.WCur, picture);
+  EXPECT_NE(program.Settings().find("WCur=" + picture + "\r\n"), std::string::npos);
+  EXPECT_EQ(w.WPCurWPL->Caption(), "Current wallpaper: " + picture);
+  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + pictures.Path());
+}
+
+// A previewed file deleted meanwhile: no message and no wallpaper, but WCur is stored all the same.
+TEST_F(MainWindowTest, SetWallpaperForADeletedFileStoresItSilently) {
+  const std::string picture = pictures.Write("a.bmp", BitmapFile(8, 8));
+  WpOptions.WDir = pictures.Path();
+  ui::TDorvaneF& w = Open();
+  Select(w.WPaperFLB, "a.bmp");
+  std::filesystem::remove(picture);
+  Click(w.SetWallPBB);
+  EXPECT_TRUE(shell.wallpapers.empty());
+  EXPECT_TRUE(backend.message_boxes.empty());
+  EXPECT_EQ(WpOptions.WCur, picture);
+  EXPECT_NE(program.Settings().find("WCur=" + picture + "\r\n"), std::string::npos);
+}
+
+// The directory on show becomes the wallpaper directory, a drive's root with its separator; the
+// settings are written even when nothing changed.
+TEST_F(MainWindowTest, SetWallpaperDirectoryStoresTheDirectoryOnShow) {
+  WpOptions.WDir = pictures.Path();
+  ui::TDorvaneF& w = Open();
+#ifdef _WIN32
+  const std::string root = pictures.Path().substr(0, 3);
+#else
+  const std::string root = "/";
+#endif
+  w.WPaperDLB->SetDirectory(root);
+  Click(w.SetWPDirBB);
+  EXPECT_EQ(WpOptions.WDir, root);
+  EXPECT_EQ(w.CurDir(), root);
+  EXPECT_NE(program.Settings().find("WDir=" + root + "\r\n"), std::string::npos);
+  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + root);
+
+  std::filesystem::remove(program.Path() + "dorvane.ini");
+  Click(w.SetWPDirBB);
+  EXPECT_TRUE(SettingsWritten());
+}
+
+// A settings file that cannot be written ends the handler with the standard error box; what it
+// changed before stays, and the window goes on.
+TEST_F(MainWindowTest, FailedSaveIsReportedAndTheWindowCarriesOn) {
+  WpOptions.WDir = pictures.Path();
+  ui::TDorvaneF& w = Open();
+  AppDir = program.Path() + "no such folder" + kSep;
+  Click(w.SetWPDirBB);
+  ASSERT_EQ(backend.message_boxes.size(), 1u);
+  EXPECT_EQ(backend.message_boxes[0].text,
+            "Unable to write to " + program.Path() + "no such folder" + kSep + "dorvane.ini.");
+  EXPECT_EQ(backend.message_boxes[0].caption, "Dorvane");
+  EXPECT_EQ(backend.message_boxes[0].icon, MessageIcon::kError);
+  EXPECT_EQ(WpOptions.WDir, NoSeparator(pictures.Path()));
+  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + pictures.Path());
+  ChooseMethod(w.DorvaneMethodRG, 1);
+  EXPECT_EQ(backend.message_boxes.size(), 2u);
+}
+
+// The preview: fitted into the image less a margin of 5 pixels, redrawn from memory after every
+// resize, empty when the window is too small for the margins.
+TEST_F(MainWindowTest, PreviewIsFittedAgainOnEveryResize) {
+  const std::string picture = pictures.Write("wide.bmp", BitmapFile(300, 100, 0xFF8000));
+  WpOptions.WDir = pictures.Path();
+  ui::TDorvaneF& w = Open();
+  Select(w.WPaperFLB, "wide.bmp");
+  EXPECT_EQ(PreviewSize(w), (ui::Size{437, 146}));
+  EXPECT_EQ(w.WpI->Picture().At(0, 0), 0xFFFF8000u);
+  std::filesystem::remove(picture);  // a resize reads nothing
+
+  struct Case {
+    int client_w, client_h;
+    ui::Size preview;
+  };
+  const Case cases[] = {
+      {834, 546, {637, 212}},                        // image 647 x 422
+      {200 + 185, 23 + 99 + 2 + 5, {0, 0}},          // image 198 x 5: a negative box height
+      {10 + 2 + 185, 23 + 99 + 2 + 50, {0, 0}},      // 10 x 50: a box of 0 x 40
+      {10 + 2 + 185, 23 + 99 + 2 + 10, {300, 100}},  // 10 x 10: the picture's own size
+      {634, 446, {437, 146}},
+  };
+  for (const Case& c : cases) {
+    ResizeClient(w, c.client_w, c.client_h);
+    EXPECT_EQ(PreviewSize(w), c.preview) << c.client_w << "x" << c.client_h;
+  }
+  EXPECT_TRUE(backend.message_boxes.empty());
+}
+
+// A damaged file is reported and changes nothing of the preview; its path is still the current
+// one, so selecting it again reads nothing and shows the size of the picture read before.
+TEST_F(MainWindowTest, DamagedFileKeepsThePreviousPreview) {
+  pictures.Write("good.bmp", BitmapFile(800, 600));
+  const std::string bad = pictures.Write("bad.bmp", "BM this is no bitmap");
+  const std::string other = pictures.MakeDir("other");
+  WpOptions.WDir = pictures.Path();
+  ui::TDorvaneF& w = Open();
+  Select(w.WPaperFLB, "good.bmp");
+  const ui::Pixels preview = w.WpI->Picture();
+
+  Select(w.WPaperFLB, "bad.bmp");
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Bitmap image is not valid."});
+  EXPECT_EQ(w.SetWpL->Caption(), "bad.bmp");
+  EXPECT_EQ(w.PicResL->Caption(), "");
+  EXPECT_EQ(w.CurPicture(), bad);
+  EXPECT_EQ(w.Picture()->Width(), 800);
+  EXPECT_EQ(w.WpI->Picture(), preview);
+  ResizeClient(w, 634, 546);
+  EXPECT_EQ(PreviewSize(w), (ui::Size{437, 328}));
+  EXPECT_TRUE(TakeMessages().empty());
+
+  w.WPaperDLB->SetDirectory(other);
+  w.WPaperDLB->SetDirectory(NoSeparator(pictures.Path()));
+  Select(w.WPaperFLB, "bad.bmp");
+  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(w.PicResL->Caption(), "Picture: 800x600");
+
+  Click(w.SetWallPBB);  // acts on the failed path
+  EXPECT_EQ(shell.wallpapers, std::vector<std::string>{bad});
+}
+
+// A zero-length file reads as an empty picture, whose every redraw fails in the size computation
+// until another picture is read.
+TEST_F(MainWindowTest, ZeroLengthFileFailsEveryRedraw) {
+  pictures.Write("empty.bmp", "");
+  pictures.Write("good.bmp", BitmapFile(40, 30));
+  WpOptions.WDir = pictures.Path();
+  ui::TDorvaneF& w = Open();
+  Select(w.WPaperFLB, "good.bmp");
+  const ui::Pixels preview = w.WpI->Picture();
+
+  Select(w.WPaperFLB, "empty.bmp");
+  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Invalid floating point operation."});
+  EXPECT_EQ(w.PicResL->Caption(), "");
+  EXPECT_EQ(w.WpI->Picture(), preview);
+  ResizeClient(w, 700, 500);
+  ResizeClient(w, 640, 480);
+  EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Invalid floating point operation.",
+                                                      "Invalid floating point operation."}));
+  Select(w.WPaperFLB, "good.bmp");
+  ResizeClient(w, 634, 446);
+  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(PreviewSize(w), (ui::Size{416, 312}));
+}
+
+// The current path requested again reads nothing, even when the file changed on disk meanwhile.
+TEST_F(MainWindowTest, CurrentPathIsNotReadAgain) {
+  const std::string picture = pictures.Write("a.bmp", BitmapFile(20, 10));
+  pictures.Write("b.bmp", BitmapFile(8, 8));
+  const std::string other = pictures.MakeDir("other");
+  WpOptions.WDir = pictures.Path();
+  ui::TDorvaneF& w = Open();
+  Select(w.WPaperFLB, "a.bmp");
+  pictures.Write("a.bmp", BitmapFile(50, 50));
+  w.WPaperDLB->SetDirectory(other);
+  w.WPaperDLB->SetDirectory(NoSeparator(pictures.Path()));
+  Select(w.WPaperFLB, "a.bmp");
+  EXPECT_EQ(w.PicResL->Caption(), "Picture: 20x10");
+  Select(w.WPaperFLB, "b.bmp");
+  Select(w.WPaperFLB, "a.bmp");
+  EXPECT_EQ(w.PicResL->Caption(), "Picture: 50x50");
+}
+
+TEST_F(MainWindowTest, CloseButtonEndsTheApplicationWithoutSaving) {
+  WpOptions.WDir = pictures.Path();
+  ui::TDorvaneF& w = Open();
+  backend.user_actions.push_back([&] { Click(w.BitBtn1); });
+  App().Run();
+  EXPECT_TRUE(App().Terminated());
+  EXPECT_FALSE(SettingsWritten());
+}
+
+}  // namespace
+}  // namespace dorvane::test

@@ -1,0 +1,298 @@
+#include "ui/main_window.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "core/autostart.h"
+#include "core/errors.h"
+#include "core/options.h"
+#include "core/wallpaper.h"
+#include "ui/about_box.h"
+#include "ui/fit_size.h"
+#include "ui/framework/application.h"
+#include "ui/framework/screen.h"
+#include "ui/preview_bitmap.h"
+#include "ui/window_glyphs.h"
+
+namespace dorvane::ui {
+
+TDorvaneF* DorvaneF = nullptr;
+
+namespace {
+
+// A control of kind T named `name` on `parent`, at `bounds` (labels size themselves).
+template <class T>
+T* Make(Form* form, Control* parent, const char* name, Rect bounds) {
+  T* control = new T(form);
+  control->SetName(name);
+  control->SetParent(parent);
+  control->SetBounds(bounds.left, bounds.top, bounds.width, bounds.height);
+  return control;
+}
+
+Label* MakeLabel(Form* form, Control* parent, const char* name, int left, int top) {
+  Label* label = Make<Label>(form, parent, name, {left, top, 0, 0});
+  label->SetCaption(name);  // the design text, until the window fills it in
+  return label;
+}
+
+Panel* MakePanel(Form* form, Control* parent, const char* name, Rect bounds, Align align,
+                 Bevel bevel_outer) {
+  Panel* panel = Make<Panel>(form, parent, name, bounds);
+  panel->SetBevelOuter(bevel_outer);
+  panel->SetAlign(align);
+  return panel;
+}
+
+BitBtn* MakeButton(Form* form, Control* parent, const char* name, Rect bounds, const char* caption,
+                   const char* hint) {
+  BitBtn* button = Make<BitBtn>(form, parent, name, bounds);
+  button->SetCaption(caption);
+  button->SetHint(hint);
+  return button;
+}
+
+// The name part of a path: what follows its last separator (on Windows also a drive's ":").
+std::string ExtractFileName(const std::string& path) {
+#ifdef _WIN32
+  const std::size_t end = path.find_last_of("\\:");
+#else
+  const std::size_t end = path.find_last_of('/');
+#endif
+  return end == std::string::npos ? path : path.substr(end + 1);
+}
+
+std::string SizeText(const char* format, int width, int height) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, width, height);
+  return text;
+}
+
+}  // namespace
+
+TDorvaneF::TDorvaneF(Component* owner) : Form(owner) {
+  SetName("DorvaneF");
+  SetCaption("Dorvane");
+  SetColor(kClBtnFace);
+  SetFont(ui::Font{});
+  // Outer size 642 x 473 with the classic sizeable frame; the system's frame decides the rest.
+  SetClientSize(634, 446);
+  SetBounds(192, 107, Width(), Height());
+  SetShowHint(true);
+
+  // The right-hand column.
+  Panel1 = MakePanel(this, this, "Panel1", {449, 0, 185, 446}, Align::kRight, Bevel::kRaised);
+  Panel1->SetCaption("Panel1");
+
+  Panel7 = MakePanel(this, Panel1, "Panel7", {1, 1, 183, 52}, Align::kTop, Bevel::kLowered);
+  SetWPDirBB = MakeButton(this, Panel7, "SetWPDirBB", {7, 3, 170, 25}, "Set wallpaper directory",
+                          "Set wallpaper directory");
+  SetWPDirBB->SetGlyph(FolderGlyph());
+  SetWpDirL = MakeLabel(this, Panel7, "SetWpDirL", 9, 33);
+
+  DriveComboBox1 = Make<DriveComboBox>(this, Panel1, "DriveComboBox1", {5, 56, 174, 19});
+  WPaperDLB = Make<DirectoryListBox>(this, Panel1, "WPaperDLB", {5, 77, 174, 97});
+  WPaperDLB->SetItemHeight(16);
+  WPaperFLB = Make<FileListBox>(this, Panel1, "WPaperFLB", {5, 176, 174, 203});
+  WPaperFLB->SetAnchors({.left = true, .top = true, .right = false, .bottom = true});
+  WPaperFLB->SetItemHeight(13);
+  WPaperFLB->SetMask("*.bmp");
+  DriveComboBox1->SetDirList(WPaperDLB);
+  WPaperDLB->SetFileList(WPaperFLB);
+
+  AutoChangeCB = Make<CheckBox>(this, Panel1, "AutoChangeCB", {8, 385, 170, 17});
+  AutoChangeCB->SetCaption("Change wallpaper on StartUp");
+  AutoChangeCB->SetHint("Change wallpaper automatically when your computer startups");
+
+  Panel3 = MakePanel(this, Panel1, "Panel3", {1, 404, 183, 41}, Align::kBottom, Bevel::kNone);
+  Panel3->SetCaption("Panel3");
+  BitBtn1 = Make<BitBtn>(this, Panel3, "BitBtn1", {6, 9, 171, 25});
+  BitBtn1->SetKind(BitBtnKind::kClose);
+  BitBtn1->SetHint("Exit Dorvane");
+
+  // The preview side.
+  Panel2 = MakePanel(this, this, "Panel2", {0, 0, 449, 446}, Align::kClient, Bevel::kLowered);
+  Panel2->SetColor(kClBtnShadow);
+
+  Panel5 = MakePanel(this, Panel2, "Panel5", {1, 1, 447, 23}, Align::kTop, Bevel::kRaised);
+  SResolL = MakeLabel(this, Panel5, "SResolL", 10, 5);
+  PicResL = MakeLabel(this, Panel5, "PicResL", 151, 5);
+
+  WpI = Make<Image>(this, Panel2, "WpI", {1, 24, 447, 322});
+  WpI->SetAlign(Align::kClient);
+  WpI->SetCenter(true);
+  WpI->SetIncrementalDisplay(true);
+
+  Panel4 = MakePanel(this, Panel2, "Panel4", {1, 346, 447, 99}, Align::kBottom, Bevel::kRaised);
+  Panel6 = MakePanel(this, Panel4, "Panel6", {5, 4, 359, 33}, Align::kNone, Bevel::kLowered);
+  SetWallPBB =
+      MakeButton(this, Panel6, "SetWallPBB", {3, 3, 105, 27}, "Set wallpaper", "Set wallpaper");
+  SetWallPBB->SetGlyph(MonitorGlyph());
+  SetWpL = MakeLabel(this, Panel6, "SetWpL", 112, 8);
+  ui::Font large = Font();
+  large.height = -13;
+  SetWpL->SetFont(large);
+
+  AboutBB = MakeButton(this, Panel4, "AboutBB", {372, 7, 67, 27}, "About", "About Dorvane");
+  AboutBB->SetGlyph(QuestionGlyph());
+
+  DorvaneMethodRG = Make<RadioGroup>(this, Panel4, "DorvaneMethodRG", {5, 39, 131, 56});
+  DorvaneMethodRG->SetCaption("Auto choice method");
+  DorvaneMethodRG->SetItems({"Serial", "Random"});
+  DorvaneMethodRG->SetItemIndex(0);
+
+  GroupBox1 = Make<GroupBox>(this, Panel4, "GroupBox1", {144, 39, 297, 56});
+  GroupBox1->SetCaption("Current options");
+  WPDirL = MakeLabel(this, GroupBox1, "WPDirL", 16, 17);
+  WPCurWPL = MakeLabel(this, GroupBox1, "WPCurWPL", 16, 35);
+
+  // Tab order among siblings, first to last.
+  Panel1->SetTabOrder(0);
+  Panel2->SetTabOrder(1);
+  DriveComboBox1->SetTabOrder(0);
+  WPaperDLB->SetTabOrder(1);
+  WPaperFLB->SetTabOrder(2);
+  Panel3->SetTabOrder(3);
+  Panel7->SetTabOrder(4);
+  AutoChangeCB->SetTabOrder(5);
+  Panel4->SetTabOrder(0);
+  Panel5->SetTabOrder(1);
+  DorvaneMethodRG->SetTabOrder(0);
+  AboutBB->SetTabOrder(1);
+  GroupBox1->SetTabOrder(2);
+  Panel6->SetTabOrder(3);
+  SetActiveControl(WPaperFLB);
+
+  // The handlers last: setting the design values above fires nothing of the window's.
+  OnCreate = [this](Component& sender) { FormCreate(sender); };
+  OnDestroy = [this](Component& sender) { FormDestroy(sender); };
+  WPaperDLB->OnChange = [this](Component& sender) { WPaperDLBChange(sender); };
+  WPaperFLB->OnChange = [this](Component& sender) { WPaperFLBChange(sender); };
+  SetWPDirBB->OnClick = [this](Component& sender) { SetWPDirBBClick(sender); };
+  SetWallPBB->OnClick = [this](Component& sender) { SetWallPBBClick(sender); };
+  AboutBB->OnClick = [this](Component& sender) { AboutBBClick(sender); };
+  DorvaneMethodRG->OnClick = [this](Component& sender) { DorvaneMethodRGClick(sender); };
+  AutoChangeCB->OnClick = [this](Component& sender) { AutoChangeCBClick(sender); };
+  Panel2->OnResize = [this](Component& sender) { Panel2Resize(sender); };
+}
+
+void TDorvaneF::FormCreate(Component&) {
+  FCurDir.clear();
+  FCurPicture.clear();
+  FReactToClick = false;
+  AutoChangeCB->SetChecked(AutoStartLinkExists());
+  FReactToClick = true;
+  SResolL->SetCaption(SizeText("Screen: %dx%d", Screen::Width(), Screen::Height()));
+  FPicture = std::make_unique<TPicture>();
+  // Any stored value other than 0 selects an item anew, whose click stores it back.
+  DorvaneMethodRG->SetItemIndex(WpOptions.WChM);
+  ShowDirectory(WpOptions.WDir);
+  const int current = WPaperFLB->IndexOf(ExtractFileName(WpOptions.WCur));
+  if (current >= 0) WPaperFLB->SetItemIndex(current);
+  WPaperDLBChange(*WPaperDLB);
+  WPaperFLBChange(*WPaperFLB);
+  ShowOptions();
+}
+
+void TDorvaneF::FormDestroy(Component&) {
+  FPicture.reset();
+}
+
+void TDorvaneF::ShowDirectory(const std::string& dir) {
+  if (dir == FCurDir) return;
+  FCurDir = dir;
+  WPaperDLB->SetDirectory(FCurDir);
+}
+
+void TDorvaneF::ShowOptions() {
+  WPDirL->SetCaption("Walpaper directory: " + WpOptions.WDir);
+  WPCurWPL->SetCaption("Current wallpaper: " + WpOptions.WCur);
+}
+
+void TDorvaneF::WPaperDLBChange(Component&) {
+  SetWpDirL->SetCaption(WPaperDLB->Directory());
+}
+
+void TDorvaneF::WPaperFLBChange(Component&) {
+  const std::string path = WPaperFLB->FileName();
+  SetWpL->SetCaption(ExtractFileName(path));
+  PicResL->SetCaption("");
+  if (path.empty()) return;
+  ShowPicture(path);
+  PicResL->SetCaption(
+      SizeText("Picture: %dx%d", CurrentPicture().Width(), CurrentPicture().Height()));
+}
+
+void TDorvaneF::SetWPDirBBClick(Component&) {
+  WpOptions.WDir = WPaperDLB->Directory();
+  SaveOptions();
+  ShowDirectory(WpOptions.WDir);
+  ShowOptions();
+}
+
+void TDorvaneF::SetWallPBBClick(Component&) {
+  if (FCurPicture.empty()) return;
+  SetWallpaper(FCurPicture);  // a file gone since its preview is not reported
+  WpOptions.WCur = FCurPicture;
+  SaveOptions();
+  ShowOptions();
+}
+
+void TDorvaneF::AboutBBClick(Component&) {
+  Owned<TAboutBox> box = Form::Create<TAboutBox>(this);
+  AboutBox = box.get();
+  struct Forget {
+    ~Forget() { AboutBox = nullptr; }
+  } forget;
+  box->ShowModal();
+}
+
+void TDorvaneF::DorvaneMethodRGClick(Component&) {
+  WpOptions.WChM = static_cast<uint8_t>(DorvaneMethodRG->ItemIndex());
+  SaveOptions();
+}
+
+void TDorvaneF::AutoChangeCBClick(Component&) {
+  if (!FReactToClick) return;
+  const bool checked = AutoChangeCB->Checked();
+  const std::string question =
+      std::string(checked ? "Enable" : "Disable") + " autochange wallpaper On StartUp?";
+  const MessageResult answer = Application::Instance().MessageBox(
+      question, "Confirm", MessageButtons::kOkCancel, MessageIcon::kNone);
+  if (answer == MessageResult::kOk) {
+    SetAutoStart(checked);
+    return;
+  }
+  FReactToClick = false;
+  AutoChangeCB->SetChecked(!checked);
+  FReactToClick = true;
+}
+
+void TDorvaneF::Panel2Resize(Component&) {
+  RedrawPreview();
+}
+
+void TDorvaneF::ShowPicture(const std::string& path) {
+  if (path == FCurPicture) return;
+  FCurPicture = path;
+  CurrentPicture().LoadFromFile(path);
+  RedrawPreview();
+}
+
+void TDorvaneF::RedrawPreview() {
+  if (FCurPicture.empty()) return;
+  const TPicture& picture = CurrentPicture();
+  const FittedSize size =
+      FitSize(picture.Width(), picture.Height(), WpI->Width() - 10, WpI->Height() - 10);
+  // A side below 1 (a window too small for the margins) leaves the preview empty.
+  Pixels bitmap = PreviewBitmap(picture, size.width, size.height);
+  WpI->SetPixels(bitmap.width, bitmap.height, std::move(bitmap.argb));
+}
+
+// The picture exists from step 6 of FormCreate on; a creation that failed before has none.
+TPicture& TDorvaneF::CurrentPicture() {
+  if (!FPicture) throw Error("EAccessViolation", "Access violation");
+  return *FPicture;
+}
+
+}  // namespace dorvane::ui
