@@ -1,17 +1,25 @@
 // The window framework's peers as Qt 6 widgets with absolute geometry.
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QEnterEvent>
 #include <QFrame>
 #include <QImage>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -204,6 +212,49 @@ class FormPeer : public QtPeer {
   bool applied_once_ = false;
 };
 
+// Width of a line as shown, accelerator marks processed.
+int ShownWidth(const QFontMetrics& metrics, const QString& line, bool accelerators) {
+  if (!accelerators) return metrics.horizontalAdvance(line);
+  return metrics.horizontalAdvance(ToQString(StripAccelerator(line.toStdString())));
+}
+
+// The lines of a wrapped text as Windows breaks them: at blanks only (and at line breaks); a word
+// wider than the box stands alone on its line and is cut off at the edge.
+QStringList WrapAtBlanks(const QString& text, const QFontMetrics& metrics, int width,
+                         bool accelerators) {
+  QStringList lines;
+  QString all = text;
+  all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  for (const QString& paragraph : all.split(QLatin1Char('\n'))) {
+    const qsizetype n = paragraph.size();
+    if (n == 0) lines << QString();
+    qsizetype start = 0;
+    while (start < n) {
+      qsizetype end = start;  // the line so far is paragraph[start, end)
+      qsizetype pos = start;
+      while (pos < n) {
+        qsizetype word_end = pos;
+        while (word_end < n && paragraph[word_end] != QLatin1Char(' ')) ++word_end;
+        if (end > start &&
+            ShownWidth(metrics, paragraph.mid(start, word_end - start), accelerators) > width) {
+          break;
+        }
+        end = word_end;
+        pos = word_end;
+        while (pos < n && paragraph[pos] == QLatin1Char(' ')) ++pos;
+      }
+      QString line = paragraph.mid(start, end - start);
+      // A mark before the blank the break swallowed marks nothing that is shown.
+      qsizetype marks = 0;
+      while (marks < line.size() && line[line.size() - 1 - marks] == QLatin1Char('&')) ++marks;
+      if (accelerators && marks % 2 == 1) line.chop(1);
+      lines << line;
+      start = pos;
+    }
+  }
+  return lines;
+}
+
 // Labels and static texts: text drawn as Windows draws a static control's, with "&" processing.
 class TextBox : public QFrame {
  public:
@@ -217,11 +268,22 @@ class TextBox : public QFrame {
     painter.setFont(font());
     painter.setPen(isEnabled() ? palette().color(QPalette::WindowText)
                                : palette().color(QPalette::Disabled, QPalette::WindowText));
-    int flags = Qt::AlignLeft | Qt::AlignTop;
-    flags |= spec.word_wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-    if (spec.show_accelerator) flags |= Qt::TextShowMnemonic;
-    painter.setClipRect(contentsRect());
-    painter.drawText(contentsRect(), flags, ToQString(spec.text));
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine |
+                      (spec.show_accelerator ? Qt::TextShowMnemonic : 0);
+    const QRect area = contentsRect();
+    painter.setClipRect(area);
+    const QString text = ToQString(spec.text);
+    if (!spec.word_wrap) {
+      painter.drawText(area, flags, text);
+      return;
+    }
+    const QFontMetrics metrics(font());
+    int top = area.top();
+    for (const QString& line : WrapAtBlanks(text, metrics, area.width(), spec.show_accelerator)) {
+      if (top >= area.bottom()) break;
+      painter.drawText(QRect(area.left(), top, area.width(), metrics.height()), flags, line);
+      top += metrics.height();
+    }
   }
 };
 
@@ -330,6 +392,371 @@ class ImagePeer : public QtPeer {
   ImageBox* box_;
 };
 
+// Reports the focus of a focusable native widget to its control.
+template <class Base>
+class Reporting : public Base {
+ public:
+  Reporting(QWidget* parent, WidgetSink& sink) : Base(parent), sink_(sink) {}
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    Base::focusInEvent(event);
+    sink_.NativeFocusChanged(true);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    Base::focusOutEvent(event);
+    sink_.NativeFocusChanged(false);
+  }
+  WidgetSink& sink_;
+};
+
+// One pixel of bevel around `rect`: light above and left, dark below and right when raised.
+void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel) {
+  if (bevel == Bevel::kNone) return;
+  const QPalette palette = QApplication::palette();
+  QColor top_left = palette.color(QPalette::Light);
+  QColor bottom_right = palette.color(QPalette::Dark);
+  if (bevel == Bevel::kLowered) std::swap(top_left, bottom_right);
+  painter.setPen(top_left);
+  painter.drawLine(rect.topLeft(), rect.topRight());
+  painter.drawLine(rect.topLeft(), rect.bottomLeft());
+  painter.setPen(bottom_right);
+  painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+  painter.drawLine(rect.topRight(), rect.bottomRight());
+}
+
+// Panels, group boxes and radio groups: the background, the bevels or the etched frame, and the
+// caption (centred on a panel, in the frame's top edge otherwise); children paint over it.
+class ContainerBox : public QWidget {
+ public:
+  explicit ContainerBox(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+  WidgetSpec spec;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setFont(font());
+    const QString caption = ToQString(spec.text);
+    const QColor text_colour = isEnabled()
+                                   ? palette().color(QPalette::WindowText)
+                                   : palette().color(QPalette::Disabled, QPalette::WindowText);
+    if (spec.kind == WidgetKind::kPanel) {
+      QRect edge = rect();
+      DrawBevel(painter, edge, spec.bevel_outer);
+      if (spec.bevel_outer != Bevel::kNone) edge.adjust(1, 1, -1, -1);
+      DrawBevel(painter, edge, spec.bevel_inner);
+      painter.setPen(text_colour);
+      painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                       caption);
+      return;
+    }
+    const QFontMetrics metrics(font());
+    const int half = metrics.height() / 2;
+    const QPalette system = QApplication::palette();
+    // An etched line: dark, with a light one a pixel below and right.
+    painter.setPen(system.color(QPalette::Light));
+    painter.drawRect(QRect(1, half + 1, width() - 2, height() - half - 2));
+    painter.setPen(system.color(QPalette::Dark));
+    painter.drawRect(QRect(0, half, width() - 2, height() - half - 2));
+    if (caption.isEmpty()) return;
+    const int text_width = metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, caption).width();
+    const QRect place(8, 0, text_width + 2, metrics.height());
+    painter.fillRect(place, palette().color(QPalette::Window));
+    painter.setPen(text_colour);
+    painter.drawText(place, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, caption);
+  }
+};
+
+class ContainerPeer : public QtPeer {
+ public:
+  ContainerPeer(QWidget* parent, WidgetSink& sink)
+      : QtPeer(new ContainerBox(parent), sink), box_(static_cast<ContainerBox*>(widget_)) {
+    box_->setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void ApplyKind(const WidgetSpec&) override { box_->spec = spec_; }
+  ContainerBox* box_;
+};
+
+// Radio and check buttons whose state only the framework changes: a click is reported, and the
+// framework's answer comes back through Apply.
+class ReportingRadio : public QRadioButton {
+ public:
+  using QRadioButton::QRadioButton;
+  std::function<void(bool)> focus_changed;
+
+ protected:
+  void nextCheckState() override {}
+  void focusInEvent(QFocusEvent* event) override {
+    QRadioButton::focusInEvent(event);
+    if (focus_changed) focus_changed(true);
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QRadioButton::focusOutEvent(event);
+    if (focus_changed) focus_changed(false);
+  }
+};
+
+class CheckButton : public Reporting<QCheckBox> {
+ public:
+  using Reporting<QCheckBox>::Reporting;
+
+ protected:
+  void nextCheckState() override {}
+};
+
+class PanelPeer : public ContainerPeer {
+ public:
+  PanelPeer(const WidgetSpec& spec, QWidget* parent, WidgetSink& sink)
+      : ContainerPeer(parent, sink) {
+    Apply(spec);
+  }
+};
+
+class RadioGroupPeer : public ContainerPeer {
+ public:
+  RadioGroupPeer(const WidgetSpec& spec, QWidget* parent, WidgetSink& sink)
+      : ContainerPeer(parent, sink) {
+    Apply(spec);
+  }
+  // For the tests: the radio buttons, first to last.
+  const std::vector<ReportingRadio*>& Radios() const { return radios_; }
+
+ protected:
+  void ApplyKind(const WidgetSpec& old) override {
+    ContainerPeer::ApplyKind(old);
+    if (spec_.items != old.items || radios_.empty() != spec_.items.empty()) {
+      for (ReportingRadio* radio : radios_) delete radio;
+      radios_.clear();
+      for (std::size_t i = 0; i < spec_.items.size(); ++i) {
+        auto* radio = new ReportingRadio(box_);
+        radio->setAutoExclusive(false);
+        radio->focus_changed = [this](bool focused) { sink_.NativeFocusChanged(focused); };
+        const int index = static_cast<int>(i);
+        QObject::connect(radio, &QAbstractButton::clicked,
+                         [this, index] { sink_.NativeItemSelected(index); });
+        radio->show();
+        radios_.push_back(radio);
+      }
+    }
+    for (std::size_t i = 0; i < radios_.size(); ++i) {
+      ReportingRadio* radio = radios_[i];
+      radio->setText(ToQString(spec_.items[i]));
+      if (i < spec_.item_bounds.size()) {
+        const Rect& b = spec_.item_bounds[i];
+        radio->setGeometry(b.left, b.top, b.width, b.height);
+      }
+      radio->setChecked(static_cast<int>(i) == spec_.item_index);
+      radio->setFont(widget_->font());
+      radio->setPalette(widget_->palette());
+      radio->setEnabled(spec_.enabled);
+    }
+  }
+
+ private:
+  std::vector<ReportingRadio*> radios_;
+};
+
+class CheckBoxPeer : public QtPeer {
+ public:
+  CheckBoxPeer(const WidgetSpec& spec, QWidget* parent, WidgetSink& sink)
+      : QtPeer(new CheckButton(parent, sink), sink), box_(static_cast<QCheckBox*>(widget_)) {
+    box_->setAutoFillBackground(true);
+    QObject::connect(box_, &QAbstractButton::clicked, [this] { sink_.NativeClicked(); });
+    Apply(spec);
+  }
+
+ protected:
+  void ApplyKind(const WidgetSpec&) override {
+    box_->setText(ToQString(spec_.text));
+    box_->setChecked(spec_.checked);
+    box_->setFocusPolicy(spec_.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+
+ private:
+  QCheckBox* box_;
+};
+
+// A button drawn on its parent: the caption centred in the font's colour, a raised edge under the
+// pointer, a sunken one while pressed; flat ones show no edge otherwise.
+class SpeedBox : public QWidget {
+ public:
+  SpeedBox(QWidget* parent, WidgetSink& sink) : QWidget(parent), sink_(sink) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+  }
+  WidgetSpec spec;
+  bool hot = false;
+  bool pressed = false;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (!spec.transparent) painter.fillRect(rect(), palette().color(QPalette::Window));
+    const bool down = pressed && hot;
+    if (down) {
+      DrawBevel(painter, rect(), Bevel::kLowered);
+    } else if (hot || !spec.flat) {
+      DrawBevel(painter, rect(), Bevel::kRaised);
+    }
+    painter.setFont(font());
+    painter.setPen(isEnabled() ? palette().color(QPalette::WindowText)
+                               : palette().color(QPalette::Disabled, QPalette::WindowText));
+    const int shift = down ? 1 : 0;
+    painter.drawText(rect().translated(shift, shift),
+                     Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                     ToQString(spec.text));
+  }
+  void enterEvent(QEnterEvent*) override {
+    hot = true;
+    update();
+  }
+  void leaveEvent(QEvent*) override {
+    hot = false;
+    update();
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton) return;
+    pressed = true;
+    hot = rect().contains(event->position().toPoint());
+    update();
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (!pressed) return;
+    const bool inside = rect().contains(event->position().toPoint());
+    if (inside != hot) {
+      hot = inside;
+      update();
+    }
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton || !pressed) return;
+    pressed = false;
+    const bool inside = rect().contains(event->position().toPoint());
+    update();
+    if (inside) sink_.NativeClicked();
+  }
+
+ private:
+  WidgetSink& sink_;
+};
+
+class SpeedButtonPeer : public QtPeer {
+ public:
+  SpeedButtonPeer(const WidgetSpec& spec, QWidget* parent, WidgetSink& sink)
+      : QtPeer(new SpeedBox(parent, sink), sink), box_(static_cast<SpeedBox*>(widget_)) {
+    Apply(spec);
+  }
+
+ protected:
+  void ApplyKind(const WidgetSpec&) override {
+    box_->spec = spec_;
+    if (spec_.cursor == Cursor::kHandPoint) {
+      box_->setCursor(Qt::PointingHandCursor);
+    } else {
+      box_->unsetCursor();
+    }
+  }
+
+ private:
+  SpeedBox* box_;
+};
+
+class ComboPeer : public QtPeer {
+ public:
+  ComboPeer(const WidgetSpec& spec, QWidget* parent, WidgetSink& sink)
+      : QtPeer(new Reporting<QComboBox>(parent, sink), sink),
+        combo_(static_cast<QComboBox*>(widget_)) {
+    // Only the user's choices: the framework's own changes come through Apply.
+    QObject::connect(combo_, &QComboBox::activated,
+                     [this](int index) { sink_.NativeItemSelected(index); });
+    Apply(spec);
+    shown_items_ = spec.items;
+  }
+
+ protected:
+  void ApplyKind(const WidgetSpec&) override {
+    const QSignalBlocker blocker(combo_);
+    if (combo_->count() == 0 || spec_.items != shown_items_) {
+      combo_->clear();
+      for (const std::string& item : spec_.items) combo_->addItem(ToQString(item));
+      shown_items_ = spec_.items;
+    }
+    combo_->setCurrentIndex(spec_.item_index);
+    combo_->setFocusPolicy(spec_.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+
+ private:
+  QComboBox* combo_;
+  std::vector<std::string> shown_items_;
+};
+
+// Entries of a fixed height, each moved right by its indent.
+class ListDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  int item_height = 13;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), item_height};
+  }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem moved(option);
+    moved.rect.adjust(index.data(Qt::UserRole).toInt(), 0, 0, 0);
+    QStyledItemDelegate::paint(painter, moved, index);
+  }
+};
+
+class ListPeer : public QtPeer {
+ public:
+  ListPeer(const WidgetSpec& spec, QWidget* parent, WidgetSink& sink)
+      : QtPeer(new Reporting<QListWidget>(parent, sink), sink),
+        list_(static_cast<QListWidget*>(widget_)),
+        delegate_(new ListDelegate(list_)) {
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setUniformItemSizes(true);
+    list_->setItemDelegate(delegate_);
+    QObject::connect(list_, &QListWidget::currentRowChanged, [this](int row) {
+      if (row >= 0) sink_.NativeItemSelected(row);
+    });
+    QObject::connect(list_, &QListWidget::itemDoubleClicked, [this](QListWidgetItem* item) {
+      const int row = list_->row(item);
+      // After Qt has finished with the click: opening an entry replaces every entry.
+      QMetaObject::invokeMethod(
+          list_, [this, row] { sink_.NativeItemActivated(row); }, Qt::QueuedConnection);
+    });
+    Apply(spec);
+  }
+
+ protected:
+  void ApplyKind(const WidgetSpec& old) override {
+    const QSignalBlocker blocker(list_);
+    const bool fresh = list_->count() != static_cast<int>(spec_.items.size());
+    if (fresh || spec_.items != old.items || spec_.item_indent != old.item_indent ||
+        spec_.item_height != old.item_height) {
+      delegate_->item_height = spec_.item_height > 0 ? spec_.item_height : 13;
+      list_->clear();
+      for (std::size_t i = 0; i < spec_.items.size(); ++i) {
+        auto* item = new QListWidgetItem(ToQString(spec_.items[i]), list_);
+        item->setData(Qt::UserRole, i < spec_.item_indent.size() ? spec_.item_indent[i] : 0);
+      }
+    }
+    if (spec_.item_index < 0) {
+      list_->setCurrentRow(-1);
+      list_->clearSelection();
+    } else if (list_->currentRow() != spec_.item_index) {
+      list_->setCurrentRow(spec_.item_index);
+    }
+    list_->setFocusPolicy(spec_.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+  }
+
+ private:
+  QListWidget* list_;
+  ListDelegate* delegate_;
+};
+
 FormPeer* FormOf(QWidget* widget) {
   if (!widget) return nullptr;
   auto it = Peers().find(widget->window());
@@ -405,6 +832,19 @@ class QtBackend : public Backend {
         return std::make_unique<ButtonPeer>(spec, native_parent, sink);
       case WidgetKind::kImage:
         return std::make_unique<ImagePeer>(spec, native_parent, sink);
+      case WidgetKind::kPanel:
+      case WidgetKind::kGroupBox:
+        return std::make_unique<PanelPeer>(spec, native_parent, sink);
+      case WidgetKind::kRadioGroup:
+        return std::make_unique<RadioGroupPeer>(spec, native_parent, sink);
+      case WidgetKind::kCheckBox:
+        return std::make_unique<CheckBoxPeer>(spec, native_parent, sink);
+      case WidgetKind::kSpeedButton:
+        return std::make_unique<SpeedButtonPeer>(spec, native_parent, sink);
+      case WidgetKind::kComboBox:
+        return std::make_unique<ComboPeer>(spec, native_parent, sink);
+      case WidgetKind::kListBox:
+        return std::make_unique<ListPeer>(spec, native_parent, sink);
       default:
         break;
     }

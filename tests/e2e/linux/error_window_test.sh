@@ -78,12 +78,13 @@ fi
 wait_program
 expect_eq "exit code after the close box" 0 "$PROGRAM_RC"
 
-# The start-up error report: a program folder that takes no settings file.
+# The start-up error report: a program folder that takes no settings file, with the user's
+# configuration folder inside it.
 locked=$tmp/locked
 install_program "$locked"
 if mount --bind -o ro "$locked" "$locked"; then
   e2e_on_exit "umount '$locked' 2>/dev/null || umount -l '$locked'"
-  start_program "$locked" "$missing"
+  XDG_CONFIG_HOME=$locked/config start_program "$locked" "$missing"
   if id=$(wait_window "Error" 30); then
     pass "start-up error box shown"
     press_until_gone "$id" Return
