@@ -718,8 +718,11 @@ class ListPeer : public QtPeer {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
     list_->setItemDelegate(delegate_);
-    QObject::connect(list_, &QListWidget::currentRowChanged, [this](int row) {
-      if (row >= 0) sink_.NativeItemSelected(row);
+    // The user's selection only: a list that takes the focus with no current entry makes its first
+    // entry current without selecting it, which reports nothing.
+    QObject::connect(list_, &QListWidget::itemSelectionChanged, [this] {
+      const QList<QListWidgetItem*> selected = list_->selectedItems();
+      if (!selected.isEmpty()) sink_.NativeItemSelected(list_->row(selected.first()));
     });
     QObject::connect(list_, &QListWidget::itemDoubleClicked, [this](QListWidgetItem* item) {
       const int row = list_->row(item);

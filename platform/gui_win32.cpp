@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 
@@ -15,6 +16,8 @@ namespace {
 
 constexpr char kFormClass[] = "DorvaneForm";
 constexpr char kImageClass[] = "DorvaneImage";
+constexpr char kContainerClass[] = "DorvaneContainer";
+constexpr char kSpeedButtonClass[] = "DorvaneSpeedButton";
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL
 
 HINSTANCE Module() {
@@ -463,6 +466,418 @@ LRESULT CALLBACK ImageProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
   return DefWindowProcA(hwnd, message, wparam, lparam);
 }
 
+// Peers of our own window classes: the class's procedure hands every message to the peer.
+class CustomPeer : public Win32Peer {
+ public:
+  using Win32Peer::Win32Peer;
+  virtual LRESULT Proc(UINT message, WPARAM wparam, LPARAM lparam) {
+    return DefWindowProcA(hwnd_, message, wparam, lparam);
+  }
+};
+
+LRESULT CALLBACK CustomProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lparam);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  // Set at WM_NCCREATE from the creating peer, which is a CustomPeer for these classes.
+  auto* peer = static_cast<CustomPeer*>(PeerOf(hwnd));
+  if (peer && peer->Hwnd() == hwnd) {
+    return peer->Proc(message, wparam, lparam);
+  }
+  return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+// A one-pixel bevel: raised (light above and left) or lowered.
+void DrawBevel(HDC dc, RECT& rect, Bevel bevel) {
+  if (bevel == Bevel::kNone) return;
+  DrawEdge(dc, &rect, bevel == Bevel::kRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
+  InflateRect(&rect, -1, -1);
+}
+
+Size TextSize(HDC dc, const std::string& text) {
+  RECT rect{0, 0, 0, 0};
+  DrawTextA(dc, text.empty() ? "0" : text.c_str(), -1, &rect, DT_CALCRECT | DT_SINGLELINE);
+  return {text.empty() ? 0 : rect.right, rect.bottom};
+}
+
+// Panels, group boxes and radio groups: background, bevels or etched frame, caption (centred on a
+// panel, in the frame's top edge otherwise), and the radios of a radio group.
+class ContainerPeer : public CustomPeer {
+ public:
+  ContainerPeer(const WidgetSpec& spec, Widget* parent, WidgetSink& sink) : CustomPeer(sink, spec) {
+    Attach(CreateChild(kContainerClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent, spec));
+    if (spec.kind == WidgetKind::kRadioGroup) MakeRadios();
+  }
+
+  void Apply(const WidgetSpec& spec) override {
+    const WidgetSpec old = spec_;
+    spec_ = spec;
+    ApplyChild(old, spec);
+    if (spec.kind == WidgetKind::kRadioGroup) {
+      if (old.items != spec.items) {
+        for (HWND radio : radios_) DestroyWindow(radio);
+        radios_.clear();
+        MakeRadios();
+      } else {
+        UpdateRadios(old);
+      }
+    }
+    InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+
+  LRESULT Proc(UINT message, WPARAM wparam, LPARAM lparam) override {
+    const auto radio = std::find(radios_.begin(), radios_.end(), reinterpret_cast<HWND>(lparam));
+    const bool from_radio = lparam && radio != radios_.end();
+    LRESULT result = 0;
+    switch (message) {
+      case WM_COMMAND:
+        if (from_radio) {
+          const int code = HIWORD(wparam);
+          if (code == BN_CLICKED || code == BN_DOUBLECLICKED) {
+            sink_.NativeItemSelected(static_cast<int>(radio - radios_.begin()));
+          } else if (code == BN_SETFOCUS || code == BN_KILLFOCUS) {
+            sink_.NativeFocusChanged(code == BN_SETFOCUS);
+          }
+          return 0;
+        }
+        break;
+      case WM_CTLCOLORSTATIC:
+      case WM_CTLCOLORBTN:
+        if (from_radio)
+          return reinterpret_cast<LRESULT>(ControlColor(reinterpret_cast<HDC>(wparam)));
+        break;
+      case WM_ERASEBKGND: {
+        RECT rect;
+        GetClientRect(hwnd_, &rect);
+        FillRect(reinterpret_cast<HDC>(wparam), &rect, Gdi().Brush(spec_.color));
+        return 1;
+      }
+      case WM_PAINT:
+        Paint();
+        return 0;
+      default:
+        break;
+    }
+    if (HandleChildMessage(message, wparam, lparam, result)) return result;
+    return DefWindowProcA(hwnd_, message, wparam, lparam);
+  }
+
+  // For the tests: the radios, first to last.
+  const std::vector<HWND>& Radios() const { return radios_; }
+
+ private:
+  void Paint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd_, &paint);
+    RECT rect;
+    GetClientRect(hwnd_, &rect);
+    HGDIOBJ old_font = SelectObject(dc, Gdi().Font(spec_.font));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, spec_.enabled ? ToColorRef(spec_.font.color) : GetSysColor(COLOR_GRAYTEXT));
+    const std::string& caption = spec_.text;
+    if (spec_.kind == WidgetKind::kPanel) {
+      RECT inside = rect;
+      DrawBevel(dc, inside, spec_.bevel_outer);
+      DrawBevel(dc, inside, spec_.bevel_inner);
+      if (!caption.empty()) {
+        DrawTextA(dc, caption.c_str(), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+      }
+    } else {
+      const Size text = TextSize(dc, caption);
+      RECT frame = rect;
+      frame.top += text.height / 2;
+      DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+      if (!caption.empty()) {
+        RECT place{8, 0, 8 + text.width + 2, text.height};
+        FillRect(dc, &place, Gdi().Brush(spec_.color));
+        DrawTextA(dc, caption.c_str(), -1, &place, DT_CENTER | DT_SINGLELINE);
+      }
+    }
+    SelectObject(dc, old_font);
+    EndPaint(hwnd_, &paint);
+  }
+
+  void MakeRadios() {
+    for (std::size_t i = 0; i < spec_.items.size(); ++i) {
+      DWORD style = WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON | BS_NOTIFY;
+      if (i == 0) style |= WS_GROUP;
+      HWND radio =
+          CreateWindowExA(0, "BUTTON", spec_.items[i].c_str(), style, 0, 0, 0, 0, hwnd_,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), Module(), nullptr);
+      radios_.push_back(radio);
+    }
+    UpdateRadios(std::nullopt);
+  }
+
+  void UpdateRadios(const std::optional<WidgetSpec>& old) {
+    for (std::size_t i = 0; i < radios_.size(); ++i) {
+      HWND radio = radios_[i];
+      if (i < spec_.item_bounds.size()) {
+        const Rect& b = spec_.item_bounds[i];
+        SetWindowPos(radio, nullptr, b.left, b.top, b.width, b.height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      if (!old || old->font != spec_.font) {
+        SendMessageA(radio, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(spec_.font)), TRUE);
+      }
+      const bool checked = static_cast<int>(i) == spec_.item_index;
+      SendMessageA(radio, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+      // The selected radio (or the first) is where Tab enters the group.
+      const bool stop = spec_.item_index >= 0 ? checked : i == 0;
+      LONG_PTR style = GetWindowLongPtrA(radio, GWL_STYLE);
+      style = stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+      SetWindowLongPtrA(radio, GWL_STYLE, style);
+      EnableWindow(radio, spec_.enabled);
+      InvalidateRect(radio, nullptr, TRUE);
+    }
+  }
+
+  std::vector<HWND> radios_;
+};
+
+class CheckBoxPeer : public Win32Peer {
+ public:
+  CheckBoxPeer(const WidgetSpec& spec, Widget* parent, WidgetSink& sink) : Win32Peer(sink, spec) {
+    Attach(CreateChild("BUTTON", BS_CHECKBOX | BS_NOTIFY, 0, parent, spec));
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(spec.font)), FALSE);
+    SendMessageA(hwnd_, BM_SETCHECK, spec.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  void Apply(const WidgetSpec& spec) override {
+    const WidgetSpec old = spec_;
+    spec_ = spec;
+    if (old.tab_stop != spec.tab_stop) {
+      LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE);
+      style = spec.tab_stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+      SetWindowLongPtrA(hwnd_, GWL_STYLE, style);
+    }
+    ApplyChild(old, spec);
+    SendMessageA(hwnd_, BM_SETCHECK, spec.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  }
+  void Command(int code) override {
+    // With BS_NOTIFY the second click of a double-click comes as BN_DOUBLECLICKED.
+    if (code == BN_CLICKED || code == BN_DOUBLECLICKED) sink_.NativeClicked();
+    if (code == BN_SETFOCUS) sink_.NativeFocusChanged(true);
+    if (code == BN_KILLFOCUS) sink_.NativeFocusChanged(false);
+  }
+};
+
+// Drawn on the parent's colour: the caption centred, a raised edge while the pointer is over the
+// button, a sunken one while it is pressed; a flat one has no edge otherwise. Never takes the
+// focus.
+class SpeedButtonPeer : public CustomPeer {
+ public:
+  SpeedButtonPeer(const WidgetSpec& spec, Widget* parent, WidgetSink& sink)
+      : CustomPeer(sink, spec) {
+    Attach(CreateChild(kSpeedButtonClass, 0, 0, parent, spec));
+  }
+  void Apply(const WidgetSpec& spec) override {
+    const WidgetSpec old = spec_;
+    spec_ = spec;
+    ApplyChild(old, spec);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+  LRESULT Proc(UINT message, WPARAM wparam, LPARAM lparam) override {
+    switch (message) {
+      case WM_ERASEBKGND:
+        return 1;
+      case WM_PAINT:
+        Paint();
+        return 0;
+      case WM_SETCURSOR:
+        if (LOWORD(lparam) == HTCLIENT && spec_.cursor == Cursor::kHandPoint) {
+          ::SetCursor(LoadCursor(nullptr, IDC_HAND));
+          return TRUE;
+        }
+        break;
+      case WM_MOUSEMOVE: {
+        const bool inside = Inside(lparam);
+        if (!tracking_) {
+          TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
+          tracking_ = TrackMouseEvent(&track);
+        }
+        SetHot(inside);
+        return 0;
+      }
+      case WM_MOUSELEAVE:
+        tracking_ = false;
+        if (!pressed_) SetHot(false);
+        return 0;
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+        pressed_ = true;
+        SetCapture(hwnd_);
+        SetHot(true);
+        return 0;
+      case WM_LBUTTONUP: {
+        const bool clicked = pressed_ && Inside(lparam);
+        pressed_ = false;
+        if (GetCapture() == hwnd_) ReleaseCapture();
+        SetHot(Inside(lparam));
+        if (clicked) sink_.NativeClicked();
+        return 0;
+      }
+      case WM_CAPTURECHANGED:
+        if (pressed_) {
+          pressed_ = false;
+          InvalidateRect(hwnd_, nullptr, TRUE);
+        }
+        return 0;
+      default:
+        break;
+    }
+    return DefWindowProcA(hwnd_, message, wparam, lparam);
+  }
+
+ private:
+  bool Inside(LPARAM lparam) const {
+    RECT rect;
+    GetClientRect(hwnd_, &rect);
+    const POINT point{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+    return PtInRect(&rect, point);
+  }
+  void SetHot(bool hot) {
+    if (hot == hot_) return;
+    hot_ = hot;
+    InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+  void Paint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd_, &paint);
+    RECT rect;
+    GetClientRect(hwnd_, &rect);
+    FillRect(dc, &rect, Gdi().Brush(spec_.transparent ? spec_.color : kClBtnFace));
+    const bool down = pressed_ && hot_;
+    RECT inside = rect;
+    if (down) {
+      DrawBevel(dc, inside, Bevel::kLowered);
+    } else if (hot_ || !spec_.flat) {
+      DrawBevel(dc, inside, Bevel::kRaised);
+    }
+    HGDIOBJ old_font = SelectObject(dc, Gdi().Font(spec_.font));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, spec_.enabled ? ToColorRef(spec_.font.color) : GetSysColor(COLOR_GRAYTEXT));
+    if (down) OffsetRect(&rect, 1, 1);
+    DrawTextA(dc, spec_.text.c_str(), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc, old_font);
+    EndPaint(hwnd_, &paint);
+  }
+  bool hot_ = false;
+  bool pressed_ = false;
+  bool tracking_ = false;
+};
+
+// A drop-down list. Windows takes the height of a combo box as that of the open list, so the
+// closed box is given its height through the height of its selection field.
+class ComboPeer : public Win32Peer {
+ public:
+  ComboPeer(const WidgetSpec& spec, Widget* parent, WidgetSink& sink) : Win32Peer(sink, spec) {
+    Attach(CreateChild("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 0, parent, WithList(spec)));
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(spec.font)), FALSE);
+    Fill();
+  }
+  void Apply(const WidgetSpec& spec) override {
+    const WidgetSpec old = spec_;
+    spec_ = spec;
+    ApplyChild(WithList(old), WithList(spec));
+    if (old.items != spec.items || old.bounds.height != spec.bounds.height) {
+      Fill();
+    } else if (old.item_index != spec.item_index ||
+               SendMessageA(hwnd_, CB_GETCURSEL, 0, 0) != spec.item_index) {
+      SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(spec.item_index), 0);
+    }
+  }
+  void Command(int code) override {
+    const bool dropped = SendMessageA(hwnd_, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    // While the list is open, moving through it is no choice yet.
+    if (code == CBN_SELENDOK || (code == CBN_SELCHANGE && !dropped)) {
+      sink_.NativeItemSelected(static_cast<int>(SendMessageA(hwnd_, CB_GETCURSEL, 0, 0)));
+    }
+    if (code == CBN_SETFOCUS) sink_.NativeFocusChanged(true);
+    if (code == CBN_KILLFOCUS) sink_.NativeFocusChanged(false);
+  }
+
+ private:
+  static WidgetSpec WithList(WidgetSpec spec) {
+    spec.bounds.height += 8 * 16;
+    return spec;
+  }
+  void Fill() {
+    SendMessageA(hwnd_, CB_RESETCONTENT, 0, 0);
+    for (const std::string& item : spec_.items) {
+      SendMessageA(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    }
+    const int field = std::max(1, spec_.bounds.height - 6);
+    SendMessageA(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(spec_.item_index), 0);
+  }
+};
+
+// An owner-drawn list of fixed-height entries, each moved right by its indent.
+class ListPeer : public Win32Peer {
+ public:
+  ListPeer(const WidgetSpec& spec, Widget* parent, WidgetSink& sink) : Win32Peer(sink, spec) {
+    Attach(CreateChild(
+        "LISTBOX",
+        LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
+        WS_EX_CLIENTEDGE, parent, spec));
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(spec.font)), FALSE);
+    Fill();
+  }
+  void Apply(const WidgetSpec& spec) override {
+    const WidgetSpec old = spec_;
+    spec_ = spec;
+    ApplyChild(old, spec);
+    if (old.items != spec.items || old.item_height != spec.item_height) {
+      Fill();
+    } else {
+      if (SendMessageA(hwnd_, LB_GETCURSEL, 0, 0) != spec.item_index) {
+        SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(spec.item_index), 0);
+      }
+      if (old.item_indent != spec.item_indent) InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+  }
+  void Command(int code) override {
+    const int index = static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0));
+    if (code == LBN_SELCHANGE && index >= 0) sink_.NativeItemSelected(index);
+    if (code == LBN_DBLCLK && index >= 0) sink_.NativeItemActivated(index);
+    if (code == LBN_SETFOCUS) sink_.NativeFocusChanged(true);
+    if (code == LBN_KILLFOCUS) sink_.NativeFocusChanged(false);
+  }
+  void DrawItem(const DRAWITEMSTRUCT& item) override {
+    if (item.itemID == static_cast<UINT>(-1)) return;
+    HDC dc = item.hDC;
+    RECT rect = item.rcItem;
+    const bool selected = item.itemState & ODS_SELECTED;
+    FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const std::size_t index = item.itemID;
+    if (index < spec_.items.size()) {
+      HGDIOBJ old_font = SelectObject(dc, Gdi().Font(spec_.font));
+      SetBkMode(dc, TRANSPARENT);
+      SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+      RECT text = rect;
+      text.left += 2 + (index < spec_.item_indent.size() ? spec_.item_indent[index] : 0);
+      DrawTextA(dc, spec_.items[index].c_str(), -1, &text,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+      SelectObject(dc, old_font);
+    }
+    if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &rect);
+  }
+
+ private:
+  void Fill() {
+    SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
+    SendMessageA(hwnd_, LB_SETITEMHEIGHT, 0, spec_.item_height > 0 ? spec_.item_height : 13);
+    for (const std::string& item : spec_.items) {
+      SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    }
+    SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(spec_.item_index), 0);
+    SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+};
+
 HICON MainIcon(int size) {
   return static_cast<HICON>(LoadImageA(Module(), "MAINICON", IMAGE_ICON, size, size, 0));
 }
@@ -489,6 +904,17 @@ void RegisterClasses() {
   image.hCursor = LoadCursor(nullptr, IDC_ARROW);
   image.lpszClassName = kImageClass;
   RegisterClassExA(&image);
+  WNDCLASSEXA custom{};
+  custom.cbSize = sizeof custom;
+  custom.style = CS_DBLCLKS;
+  custom.lpfnWndProc = CustomProc;
+  custom.hInstance = Module();
+  custom.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  custom.lpszClassName = kContainerClass;
+  RegisterClassExA(&custom);
+  custom.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  custom.lpszClassName = kSpeedButtonClass;
+  RegisterClassExA(&custom);
 }
 
 // A memory device context with a 32-bit bitmap of its own.
@@ -551,6 +977,18 @@ class Win32Backend : public Backend {
         return std::make_unique<ButtonPeer>(spec, parent, sink);
       case WidgetKind::kImage:
         return std::make_unique<ImagePeer>(spec, parent, sink);
+      case WidgetKind::kPanel:
+      case WidgetKind::kGroupBox:
+      case WidgetKind::kRadioGroup:
+        return std::make_unique<ContainerPeer>(spec, parent, sink);
+      case WidgetKind::kCheckBox:
+        return std::make_unique<CheckBoxPeer>(spec, parent, sink);
+      case WidgetKind::kSpeedButton:
+        return std::make_unique<SpeedButtonPeer>(spec, parent, sink);
+      case WidgetKind::kComboBox:
+        return std::make_unique<ComboPeer>(spec, parent, sink);
+      case WidgetKind::kListBox:
+        return std::make_unique<ListPeer>(spec, parent, sink);
       default:
         break;
     }
