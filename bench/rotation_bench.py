@@ -35,18 +35,20 @@ def make_pictures(directory, count, seed):
 
 
 def timed(command, env, cwd):
-    """Wall seconds (measured here, to the microsecond) and peak memory in KiB (from time)."""
+    """Wall and processor seconds (measured here, to the microsecond) and peak memory in KiB (from
+    time). Processor time holds up better than wall time on a busy machine."""
     with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
         start = time.perf_counter()
-        result = subprocess.run(["/usr/bin/time", "-f", "%e %M", "-o", report.name] + command,
-                                env=env, cwd=cwd, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        process = subprocess.Popen(["/usr/bin/time", "-f", "%e %M", "-o", report.name] + command,
+                                   env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        _, status, usage = os.wait4(process.pid, 0)
         wall = time.perf_counter() - start
+        process.returncode = os.waitstatus_to_exitcode(status)
         fields = report.read().split()
-    if result.returncode != 0:
-        sys.exit("%s failed (%d): %s" % (" ".join(command), result.returncode,
-                                         result.stderr.decode(errors="replace")))
-    return wall, int(fields[-1])
+    if process.returncode != 0:
+        sys.exit("%s failed (%d)" % (" ".join(command), process.returncode))
+    return wall, usage.ru_utime + usage.ru_stime, int(fields[-1])
 
 
 def main():
@@ -92,11 +94,15 @@ def main():
                 l_runs.append(timed(ls_cmd, env, program_dir))
             rows.append({
                 "size": size,
-                "d_wall": statistics.median(w for w, _ in d_runs),
-                "l_wall": statistics.median(w for w, _ in l_runs),
-                "d_rss": statistics.median(m for _, m in d_runs),
-                "l_rss": statistics.median(m for _, m in l_runs),
-                "ratios": statistics.median(d[0] / l[0] for d, l in zip(d_runs, l_runs)),
+                "d_wall": statistics.median(r[0] for r in d_runs),
+                "l_wall": statistics.median(r[0] for r in l_runs),
+                "d_cpu": statistics.median(r[1] for r in d_runs),
+                "l_cpu": statistics.median(r[1] for r in l_runs),
+                "d_rss": statistics.median(r[2] for r in d_runs),
+                "l_rss": statistics.median(r[2] for r in l_runs),
+                "wall_ratio": statistics.median(d[0] / l[0] for d, l in zip(d_runs, l_runs)),
+                "cpu_ratio": statistics.median(d[1] / max(l[1], 1e-6)
+                                               for d, l in zip(d_runs, l_runs)),
             })
             shutil.rmtree(pictures)
     finally:
@@ -104,17 +110,20 @@ def main():
 
     print("dorvane AUTO against ls -1, LC_ALL=%s, median of %d runs each, run in turn"
           % (args.locale, args.runs))
-    print("%8s  %12s  %12s  %11s  %12s  %12s  %9s" % (
-        "files", "dorvane ms", "ls ms", "time ratio", "dorvane KiB", "ls KiB", "mem ratio"))
+    print("ratios are dorvane/ls, the median of the pairs; memory is the peak resident size")
+    print("%8s | %9s %9s %6s | %9s %9s %6s | %11s %9s %6s" % (
+        "files", "wall ms", "ls", "ratio", "cpu ms", "ls", "ratio", "memory KiB", "ls", "ratio"))
     for r in rows:
-        print("%8d  %12.1f  %12.1f  %11.2f  %12d  %12d  %9.2f" % (
-            r["size"], r["d_wall"] * 1000, r["l_wall"] * 1000, r["ratios"],
+        print("%8d | %9.1f %9.1f %6.2f | %9.1f %9.1f %6.2f | %11d %9d %6.2f" % (
+            r["size"], r["d_wall"] * 1000, r["l_wall"] * 1000, r["wall_ratio"],
+            r["d_cpu"] * 1000, r["l_cpu"] * 1000, r["cpu_ratio"],
             r["d_rss"], r["l_rss"], r["d_rss"] / r["l_rss"]))
     for a, b in zip(rows, rows[1:]):
         n_log_n = (b["size"] * math.log(b["size"])) / (a["size"] * math.log(a["size"]))
-        print("growth %d -> %d: dorvane x%.1f, ls x%.1f (n log n: x%.1f)" % (
-            a["size"], b["size"], b["d_wall"] / a["d_wall"], b["l_wall"] / a["l_wall"], n_log_n))
-
+        print("growth %d -> %d: wall dorvane x%.1f, ls x%.1f; cpu dorvane x%.1f, ls x%.1f"
+              " (n log n: x%.1f)" % (
+                  a["size"], b["size"], b["d_wall"] / a["d_wall"], b["l_wall"] / a["l_wall"],
+                  b["d_cpu"] / a["d_cpu"], b["l_cpu"] / a["l_cpu"], n_log_n))
 
 if __name__ == "__main__":
     main()
