@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times one rotation (`dorvane AUTO`) against `ls -1` on directories of 1,000, 10,000 and 100,000
-# bitmaps, in the same run, and prints wall time, peak memory, their ratios and the growth.
+# bitmaps, in the same run, and prints wall and processor time, peak memory, their ratios and the
+# growth.
 #
 #   bench/rotation_bench.sh [--program PATH] [--driver] [--runs N] [--sizes 1000,10000,100000]
 #
