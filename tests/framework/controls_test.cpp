@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "headless.h"
+#include "ui/framework/ext_controls.h"
+#include "ui/framework/file_controls.h"
+#include "ui/framework/form.h"
+#include "ui/framework/screen.h"
+#include "ui/framework/std_controls.h"
+
+namespace dorvane::test {
+namespace {
+
+using platform::gui::NullWidget;
+using ui::Align;
+using ui::Bevel;
+using ui::Rect;
+
+NullWidget& PeerOf(const ui::Control* control) {
+  auto* peer = static_cast<NullWidget*>(control->Peer());
+  if (!peer) throw std::logic_error("the control has no peer");
+  return *peer;
+}
+
+template <class T>
+T* Add(ui::Control* parent, int left, int top, int width, int height) {
+  T* control = new T(parent);
+  control->SetParent(parent);
+  control->SetBounds(left, top, width, height);
+  return control;
+}
+
+class PlainForm : public ui::Form {
+ public:
+  explicit PlainForm(ui::Component* owner) : Form(owner) { SetClientSize(400, 300); }
+};
+
+TEST_F(Headless, TheRadioGroupClampsItsIndexAndClicksWhenTheSelectionMovesToAnItem) {
+  auto* form = App().CreateForm<PlainForm>();
+  auto* group = Add<ui::RadioGroup>(form, 5, 39, 131, 56);
+  group->SetItems({"Serial", "Random"});
+  std::vector<int> clicks;
+  group->OnClick = [&](ui::Component&) { clicks.push_back(group->ItemIndex()); };
+  form->Show();
+  auto user_clicks = [&](int item) { PeerOf(group).Sink().NativeItemSelected(item); };
+
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int index;
+    std::vector<int> clicks;
+  } steps[] = {
+      {"code selects the first", [&] { group->SetItemIndex(0); }, 0, {0}},
+      {"code selects it again", [&] { group->SetItemIndex(0); }, 0, {}},
+      {"code asks for 255", [&] { group->SetItemIndex(255); }, 1, {1}},
+      {"the user clicks the selected item", [&] { user_clicks(1); }, 1, {}},
+      {"the user clicks the other", [&] { user_clicks(0); }, 0, {0}},
+      {"code asks for -7", [&] { group->SetItemIndex(-7); }, -1, {}},
+      {"the user clicks with none selected", [&] { user_clicks(1); }, 1, {1}},
+      {"a click beyond the items", [&] { user_clicks(2); }, 1, {}},
+  };
+  for (const auto& step : steps) {
+    clicks.clear();
+    step.act();
+    EXPECT_EQ(group->ItemIndex(), step.index) << step.what;
+    EXPECT_EQ(clicks, step.clicks) << step.what;
+    EXPECT_EQ(PeerOf(group).Spec().item_index, step.index) << step.what;
+  }
+  EXPECT_EQ(PeerOf(group).Spec().items, (std::vector<std::string>{"Serial", "Random"}));
+}
+
+TEST_F(Headless, TheRadioGroupsItemsShareItsHeightBelowTheCaption) {
+  auto* form = App().CreateForm<PlainForm>();
+  auto* group = Add<ui::RadioGroup>(form, 5, 39, 131, 56);
+  group->SetItems({"Serial", "Random"});
+  // The null backend's line of font height -11 is 13 pixels: (56 - 13 - 5) / 2 = 19 each.
+  EXPECT_EQ(group->ItemBounds(), (std::vector<Rect>{{8, 14, 121, 19}, {8, 33, 121, 19}}));
+  group->SetItems({"One"});
+  EXPECT_EQ(group->ItemIndex(), -1);
+}
+
+TEST_F(Headless, AFailureInARadioClickFromCodeGoesToTheCodeAndFromTheUserToTheErrorBox) {
+  auto* form = App().CreateForm<PlainForm>();
+  auto* group = Add<ui::RadioGroup>(form, 5, 39, 131, 56);
+  group->SetItems({"Serial", "Random"});
+  group->OnClick = [](ui::Component&) { throw Error("EIniFileException", "Unable to write to x"); };
+  EXPECT_THROW(group->SetItemIndex(1), Error);
+  EXPECT_EQ(group->ItemIndex(), 1);  // changed before the handler ran
+  form->Show();
+  PeerOf(group).Sink().NativeItemSelected(0);
+  ASSERT_EQ(backend.message_boxes.size(), 1u);
+  EXPECT_EQ(backend.message_boxes[0].text, "Unable to write to x.");
+}
+
+TEST_F(Headless, TheCheckBoxClicksAfterItsStateChangedByTheUserOrByCode) {
+  auto* form = App().CreateForm<PlainForm>();
+  auto* box = Add<ui::CheckBox>(form, 8, 385, 170, 17);
+  box->SetCaption("Change wallpaper on StartUp");
+  std::vector<bool> seen;
+  bool muted = false;
+  box->OnClick = [&](ui::Component&) {
+    seen.push_back(box->Checked());
+    // What a Cancel does: put the box back, muted.
+    if (!muted && seen.size() == 3) {
+      muted = true;
+      box->SetChecked(!box->Checked());
+      muted = false;
+    }
+  };
+  form->Show();
+  box->SetChecked(true);
+  box->SetChecked(true);  // no change, no click
+  PeerOf(box).Sink().NativeClicked();
+  PeerOf(box).Sink().NativeClicked();
+  EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
+  EXPECT_FALSE(box->Checked());
+  EXPECT_FALSE(PeerOf(box).Spec().checked);
+  EXPECT_TRUE(box->TabStop());
+}
+
+TEST_F(Headless, PanelsLayTheirChildrenOutInsideTheirBevels) {
+  auto* form = App().CreateForm<PlainForm>();
+  const struct {
+    Bevel outer;
+    Bevel inner;
+    Rect child;
+  } cases[] = {
+      {Bevel::kRaised, Bevel::kNone, {1, 1, 98, 48}},
+      {Bevel::kLowered, Bevel::kNone, {1, 1, 98, 48}},
+      {Bevel::kNone, Bevel::kNone, {0, 0, 100, 50}},
+      {Bevel::kRaised, Bevel::kLowered, {2, 2, 96, 46}},
+  };
+  for (const auto& c : cases) {
+    auto* panel = Add<ui::Panel>(form, 0, 0, 100, 50);
+    panel->SetBevelOuter(c.outer);
+    panel->SetBevelInner(c.inner);
+    auto* child = Add<ui::Panel>(panel, 0, 0, 10, 10);
+    child->SetAlign(Align::kClient);
+    EXPECT_EQ(child->BoundsRect(), c.child);
+    delete panel;
+  }
+  auto* panel = Add<ui::Panel>(form, 0, 0, 100, 50);
+  panel->SetCaption("Panel1");
+  form->Show();
+  EXPECT_EQ(PeerOf(panel).Spec().bevel_outer, Bevel::kRaised);
+  EXPECT_EQ(PeerOf(panel).Spec().text, "Panel1");
+  EXPECT_EQ(panel->TabOrder(), 0);
+}
+
+TEST_F(Headless, TheSpeedButtonIsAFlatLinkThatNeverTakesTheFocus) {
+  auto* form = App().CreateForm<PlainForm>();
+  auto* panel = Add<ui::Panel>(form, 8, 8, 225, 146);
+  panel->SetColor(ui::kClBtnShadow);
+  auto* link = Add<ui::SpeedButton>(panel, 16, 67, 193, 22);
+  link->SetFlat(true);
+  link->SetCursor(ui::Cursor::kHandPoint);
+  link->SetCaption("someone@example.org");
+  ui::Font font;
+  font.color = ui::kClNavy;
+  font.underline = true;
+  link->SetFont(font);
+  int clicks = 0;
+  link->OnClick = [&](ui::Component&) { ++clicks; };
+  form->Show();
+  PeerOf(link).Sink().NativeClicked();
+  PeerOf(link).Sink().NativeClicked();
+  EXPECT_EQ(clicks, 2);
+  const platform::gui::WidgetSpec& spec = PeerOf(link).Spec();
+  EXPECT_TRUE(spec.flat);
+  EXPECT_TRUE(spec.transparent);
+  EXPECT_EQ(spec.color, ui::kClBtnShadow);  // the panel's
+  EXPECT_EQ(spec.cursor, ui::Cursor::kHandPoint);
+  EXPECT_TRUE(spec.font.underline);
+  EXPECT_EQ(spec.font.color, ui::kClNavy);
+  EXPECT_FALSE(link->CanFocus());
+  EXPECT_EQ(link->TabOrder(), -1);
+}
+
+TEST_F(Headless, TheImageKeepsACopyOfOpaquePixelsOrNoPicture) {
+  auto* form = App().CreateForm<PlainForm>();
+  auto* image = Add<ui::Image>(form, 1, 24, 447, 322);
+  image->SetCenter(true);
+  form->Show();
+  EXPECT_FALSE(image->HasPicture());
+
+  // 3 x 2 pixels in rows of 5, the top byte of each pixel left as junk.
+  std::vector<uint32_t> buffer = {0x11FF0000, 0x0000FF00, 0x000000FF, 9, 9,
+                                  0x00123456, 0xAB000000, 0x00FFFFFF, 9, 9};
+  image->SetPixels(3, 2, buffer.data(), 5);
+  buffer.assign(buffer.size(), 0);  // the image holds its own copy
+  const platform::gui::Pixels expected{
+      3, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF123456, 0xFF000000, 0xFFFFFFFF}};
+  EXPECT_EQ(image->Picture(), expected);
+  EXPECT_EQ(PeerOf(image).Spec().picture, expected);
+  EXPECT_TRUE(PeerOf(image).Spec().center);
+
+  image->SetPixels(2, 1, std::vector<uint32_t>{0x00808080, 0x00010203});
+  EXPECT_EQ(image->Picture(), (platform::gui::Pixels{2, 1, {0xFF808080, 0xFF010203}}));
+
+  const struct {
+    int width;
+    int height;
+    std::size_t pixels;
+  } empty_cases[] = {{0, 5, 0}, {5, 0, 0}, {-3, 2, 6}, {2, 2, 3}};
+  for (const auto& c : empty_cases) {
+    image->SetPixels(2, 1, std::vector<uint32_t>{1, 2});
+    image->SetPixels(c.width, c.height, std::vector<uint32_t>(c.pixels));
+    EXPECT_FALSE(image->HasPicture()) << c.width << "x" << c.height;
+  }
+  image->SetPixels(2, 1, std::vector<uint32_t>{1, 2});
+  image->Clear();
+  EXPECT_TRUE(PeerOf(image).Spec().picture.Empty());
+}
+
+TEST_F(Headless, TheScreenSizeAndFormsCentredOnIt) {
+  EXPECT_EQ(ui::Screen::Width(), 1024);
+  EXPECT_EQ(ui::Screen::Height(), 768);
+  auto* main = App().CreateForm<PlainForm>();
+  main->Show();
+  ui::Owned<ui::Form> box = ui::Form::Create<PlainForm>(main);
+  box->SetBorderStyle(ui::FormBorder::kDialog);
+  box->SetClientSize(240, 199);
+  box->SetPosition(ui::FormPosition::kScreenCenter);
+  backend.user_actions.push_back([&] {
+    EXPECT_EQ(box->Left(), (1024 - box->Width()) / 2);
+    EXPECT_EQ(box->Top(), (768 - box->Height()) / 2);
+    box->Close();
+  });
+  EXPECT_EQ(box->ShowModal(), ui::MessageResult::kCancel);
+}
+
+// The main window's controls as its design lays them out, with their kinds, bevels and alignment.
+class MainLayoutForm : public ui::Form {
+ public:
+  explicit MainLayoutForm(ui::Component* owner) : Form(owner) {
+    SetBounds(192, 107, 642, 473);
+    Panel1 = Add<ui::Panel>(this, 449, 0, 185, 446);
+    Panel1->SetAlign(Align::kRight);
+    Panel7 = Add<ui::Panel>(Panel1, 1, 1, 183, 52);
+    Panel7->SetBevelOuter(Bevel::kLowered);
+    Panel7->SetAlign(Align::kTop);
+    SetWPDirBB = Add<ui::BitBtn>(Panel7, 7, 3, 170, 25);
+    DriveComboBox1 = Add<ui::DriveComboBox>(Panel1, 5, 56, 174, 19);
+    WPaperDLB = Add<ui::DirectoryListBox>(Panel1, 5, 77, 174, 97);
+    WPaperFLB = Add<ui::FileListBox>(Panel1, 5, 176, 174, 203);
+    WPaperFLB->SetAnchors({.left = true, .top = true, .right = false, .bottom = true});
+    AutoChangeCB = Add<ui::CheckBox>(Panel1, 8, 385, 170, 17);
+    Panel3 = Add<ui::Panel>(Panel1, 1, 404, 183, 41);
+    Panel3->SetBevelOuter(Bevel::kNone);
+    Panel3->SetAlign(Align::kBottom);
+    BitBtn1 = Add<ui::BitBtn>(Panel3, 6, 9, 171, 25);
+    Panel2 = Add<ui::Panel>(this, 0, 0, 449, 446);
+    Panel2->SetBevelOuter(Bevel::kLowered);
+    Panel2->SetColor(ui::kClBtnShadow);
+    Panel2->SetAlign(Align::kClient);
+    Panel5 = Add<ui::Panel>(Panel2, 1, 1, 447, 23);
+    Panel5->SetAlign(Align::kTop);
+    WpI = Add<ui::Image>(Panel2, 1, 24, 447, 322);
+    WpI->SetAlign(Align::kClient);
+    Panel4 = Add<ui::Panel>(Panel2, 1, 346, 447, 99);
+    Panel4->SetAlign(Align::kBottom);
+    Panel6 = Add<ui::Panel>(Panel4, 5, 4, 359, 33);
+    Panel6->SetBevelOuter(Bevel::kLowered);
+    AboutBB = Add<ui::BitBtn>(Panel4, 372, 7, 67, 27);
+    DorvaneMethodRG = Add<ui::RadioGroup>(Panel4, 5, 39, 131, 56);
+    GroupBox1 = Add<ui::GroupBox>(Panel4, 144, 39, 297, 56);
+    Panel2->OnResize = [this](ui::Component&) { image_on_resize.push_back(WpI->BoundsRect()); };
+  }
+  ui::Panel *Panel1, *Panel7, *Panel3, *Panel2, *Panel5, *Panel4, *Panel6;
+  ui::BitBtn *SetWPDirBB, *BitBtn1, *AboutBB;
+  ui::DriveComboBox* DriveComboBox1;
+  ui::DirectoryListBox* WPaperDLB;
+  ui::FileListBox* WPaperFLB;
+  ui::CheckBox* AutoChangeCB;
+  ui::Image* WpI;
+  ui::RadioGroup* DorvaneMethodRG;
+  ui::GroupBox* GroupBox1;
+  std::vector<Rect> image_on_resize;
+};
+
+TEST_F(Headless, TheMainWindowKeepsItsColumnAndStripsAndOnlyTheFileListGrows) {
+  auto* form = App().CreateForm<MainLayoutForm>();
+  ASSERT_EQ(form->ClientWidth(), 634);
+  ASSERT_EQ(form->ClientHeight(), 446);
+  const struct {
+    int client_width;
+    int client_height;
+  } sizes[] = {{634, 446}, {734, 546}, {1000, 700}, {500, 400}, {634, 446}};
+  Rect before = form->WpI->BoundsRect();
+  for (const auto& size : sizes) {
+    form->image_on_resize.clear();
+    form->SetClientSize(size.client_width, size.client_height);
+    const int w = size.client_width;
+    const int h = size.client_height;
+    const int dh = h - 446;
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    EXPECT_EQ(form->Panel1->BoundsRect(), (Rect{w - 185, 0, 185, h}));
+    EXPECT_EQ(form->Panel7->BoundsRect(), (Rect{1, 1, 183, 52}));
+    EXPECT_EQ(form->DriveComboBox1->BoundsRect(), (Rect{5, 56, 174, 19}));
+    EXPECT_EQ(form->WPaperDLB->BoundsRect(), (Rect{5, 77, 174, 97}));
+    EXPECT_EQ(form->WPaperFLB->BoundsRect(), (Rect{5, 176, 174, 203 + dh}));
+    EXPECT_EQ(form->AutoChangeCB->BoundsRect(), (Rect{8, 385, 170, 17}));
+    EXPECT_EQ(form->Panel3->BoundsRect(), (Rect{1, h - 42, 183, 41}));
+    EXPECT_EQ(form->BitBtn1->BoundsRect(), (Rect{6, 9, 171, 25}));
+    EXPECT_EQ(form->Panel2->BoundsRect(), (Rect{0, 0, w - 185, h}));
+    EXPECT_EQ(form->Panel5->BoundsRect(), (Rect{1, 1, w - 187, 23}));
+    EXPECT_EQ(form->WpI->BoundsRect(), (Rect{1, 24, w - 187, h - 124}));
+    EXPECT_EQ(form->Panel4->BoundsRect(), (Rect{1, h - 100, w - 187, 99}));
+    EXPECT_EQ(form->Panel6->BoundsRect(), (Rect{5, 4, 359, 33}));
+    EXPECT_EQ(form->AboutBB->BoundsRect(), (Rect{372, 7, 67, 27}));
+    EXPECT_EQ(form->DorvaneMethodRG->BoundsRect(), (Rect{5, 39, 131, 56}));
+    EXPECT_EQ(form->GroupBox1->BoundsRect(), (Rect{144, 39, 297, 56}));
+    // The preview side reports its new size once, after its image took its own.
+    if (form->WpI->BoundsRect() != before) {
+      EXPECT_EQ(form->image_on_resize, std::vector<Rect>{form->WpI->BoundsRect()});
+    } else {
+      EXPECT_TRUE(form->image_on_resize.empty());
+    }
+    before = form->WpI->BoundsRect();
+  }
+}
+
+}  // namespace
+}  // namespace dorvane::test
