@@ -14,8 +14,11 @@ namespace dorvane {
 namespace {
 
 // The key of one part of a path, escaped so that the part mark 0 stays below every byte of it:
-// 0 becomes 1 1 and 1 becomes 1 2, which keeps the order of keys.
+// 0 becomes 1 1 and 1 becomes 1 2, which keeps the order of keys. An empty part adds nothing (the
+// system's key of an empty text need not be empty), so that a directory's key, which ends in an
+// empty part after its separator, starts the key of every path in it.
 void AppendPartKey(std::string_view part, std::string& out) {
+  if (part.empty()) return;
   for (const char c : platform::CollationKey(std::string(part))) {
     if (c == '\0' || c == '\1') {
       out.push_back('\1');
@@ -27,7 +30,7 @@ void AppendPartKey(std::string_view part, std::string& out) {
 }
 
 // The list's key of a path: the keys of its parts, each followed by the mark 0 where a separator
-// stood. The key of a directory ending in its separator thus starts the key of every path in it.
+// stood.
 void AppendPathKey(std::string_view path, std::string& out) {
   while (true) {
     const std::size_t separator = path.find(platform::kPathSeparator);
