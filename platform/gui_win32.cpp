@@ -1,6 +1,8 @@
 // The window framework's peers as raw Win32 windows: STATIC, owner-drawn BUTTON, and small classes
 // of our own for forms and images.
 #include <windows.h>
+// windows.h first
+#include <commctrl.h>
 #undef MessageBox
 
 #include <algorithm>
@@ -100,11 +102,15 @@ Win32Peer* PeerOf(HWND hwnd) {
   return hwnd ? reinterpret_cast<Win32Peer*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)) : nullptr;
 }
 
+// The tool-tip window of the form that holds `hwnd`, or nullptr.
+HWND TooltipFor(HWND hwnd);
+
 class Win32Peer : public Widget {
  public:
   Win32Peer(WidgetSink& sink, const WidgetSpec& spec) : sink_(sink), spec_(spec) {}
   ~Win32Peer() override {
     if (hwnd_) {
+      if (!spec_.hint.empty()) SetHint("");
       SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
       DestroyWindow(hwnd_);
     }
@@ -128,6 +134,20 @@ class Win32Peer : public Widget {
   void Attach(HWND hwnd) {
     hwnd_ = hwnd;
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (!spec_.hint.empty()) SetHint(spec_.hint);
+  }
+  // Shows `hint` as the window's tool tip; "" for none.
+  void SetHint(const std::string& hint) {
+    HWND tooltip = TooltipFor(hwnd_);
+    if (!tooltip || !GetParent(hwnd_)) return;
+    TTTOOLINFOA tool{};
+    tool.cbSize = TTTOOLINFOA_V1_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = GetParent(hwnd_);
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+    tool.lpszText = const_cast<char*>(hint.c_str());
+    SendMessageA(tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    if (!hint.empty()) SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
   }
   // Geometry, visibility, state, text and font of a child window.
   void ApplyChild(const WidgetSpec& old, const WidgetSpec& spec) {
@@ -136,6 +156,7 @@ class Win32Peer : public Widget {
                    spec.bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (old.text != spec.text) SetWindowTextA(hwnd_, spec.text.c_str());
+    if (old.hint != spec.hint) SetHint(spec.hint);
     if (old.font != spec.font) {
       SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(spec.font)), TRUE);
     }
@@ -236,7 +257,20 @@ class FormPeer : public Win32Peer {
     Forms()[hwnd] = this;
     FixSystemMenu();
   }
-  ~FormPeer() override { Forms().erase(hwnd_); }
+  ~FormPeer() override {
+    Forms().erase(hwnd_);
+    if (tooltip_) DestroyWindow(tooltip_);
+  }
+  // The tool-tip window of the form's controls, made when the first one wants it.
+  HWND Tooltip() {
+    if (!tooltip_) {
+      tooltip_ =
+          CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                          WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, Module(), nullptr);
+    }
+    return tooltip_;
+  }
 
   void Apply(const WidgetSpec& spec) override {
     const WidgetSpec old = spec_;
@@ -311,7 +345,13 @@ class FormPeer : public Win32Peer {
     }
   }
   HWND last_focus_ = nullptr;
+  HWND tooltip_ = nullptr;
 };
+
+HWND TooltipFor(HWND hwnd) {
+  FormPeer* form = FormOf(GetAncestor(hwnd, GA_ROOT));
+  return form ? form->Tooltip() : nullptr;
+}
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (FormPeer* peer = FormOf(hwnd)) return peer->Proc(message, wparam, lparam);
@@ -886,6 +926,8 @@ void RegisterClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
   WNDCLASSEXA form{};
   form.cbSize = sizeof form;
   form.style = CS_DBLCLKS;
