@@ -55,7 +55,7 @@ class ShellSession {
   ~ShellSession();
 
  private:
-  bool entered_ = false;
+  [[maybe_unused]] bool entered_ = false;
 };
 
 }  // namespace dorvane::platform
