@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Benchmarks of the preview and of opening the main window, each against a peer in the same run.
+
+(a) Reading an 8000 x 6000 24-bit bitmap and drawing its first fitted preview, against
+    `cat FILE > /dev/null` (reading the file) and ImageMagick `convert FILE -sample 416x312 OUT.bmp`
+    (reading and sampling it): wall time and peak memory. Targets: within 1.5x of cat's time, peak
+    memory within 1.1x of the file's size.
+(b) A redraw from the picture in memory, as after a resize, for a small and a huge picture: the
+    cost should not depend on the picture's size.
+(c) Opening the main window (Qt offscreen) on a directory of 10,000 bitmaps against an empty one:
+    under 2x.
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def timed(command, env=None, stdout=subprocess.DEVNULL):
+    """Wall seconds (measured here) and peak memory in KiB (from /usr/bin/time) of one run."""
+    with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
+        start = time.perf_counter()
+        process = subprocess.run(["/usr/bin/time", "-f", "%e %M", "-o", report.name] + command,
+                                 env=env, stdin=subprocess.DEVNULL, stdout=stdout,
+                                 stderr=subprocess.PIPE, check=False)
+        wall = time.perf_counter() - start
+        fields = report.read().split()
+    if process.returncode != 0:
+        sys.exit("%s failed (%d): %s" % (" ".join(command), process.returncode,
+                                         process.stderr.decode(errors="replace")))
+    return wall, int(fields[-1])
+
+
+def median_of(runs, command, env=None, stdout=subprocess.DEVNULL):
+    results = [timed(command, env, stdout) for _ in range(runs)]
+    return (statistics.median(r[0] for r in results), statistics.median(r[1] for r in results))
+
+
+def bitmap(path, width, height):
+    """A 24-bit bitmap with a gradient, written directly (ImageMagick would take long)."""
+    stride = (width * 3 + 3) // 4 * 4
+    header = b"BM" + (54 + stride * height).to_bytes(4, "little") + bytes(4) + \
+        (54).to_bytes(4, "little") + (40).to_bytes(4, "little") + \
+        width.to_bytes(4, "little") + height.to_bytes(4, "little") + (1).to_bytes(2, "little") + \
+        (24).to_bytes(2, "little") + bytes(24)
+    with open(path, "wb") as out:
+        out.write(header)
+        for y in range(height):
+            shade = y * 255 // max(1, height - 1)
+            row = bytes([255 - shade, 96, shade]) * width + bytes(stride - width * 3)
+            out.write(row)
+
+
+def shell(command):
+    return ["sh", "-c", command]
+
+
+def part_a(driver, work, runs):
+    picture = os.path.join(work, "huge.bmp")
+    bitmap(picture, 8000, 6000)
+    size_kib = os.path.getsize(picture) / 1024
+    out = os.path.join(work, "out.bmp")
+    tiny = os.path.join(work, "tiny.bmp")
+    bitmap(tiny, 8, 8)
+    subprocess.run(["cat", picture], stdout=subprocess.DEVNULL, check=True)  # in the page cache
+    rows = [
+        ("dorvane preview", median_of(runs, [driver, "first", picture])),
+        ("  same, 8 x 8", median_of(runs, [driver, "first", tiny])),
+        ("cat > /dev/null", median_of(runs, shell('cat "%s" > /dev/null' % picture))),
+        ("convert -sample", median_of(runs, ["convert", picture, "-sample", "416x312", out])),
+    ]
+    print("(a) 8000 x 6000 x 24-bit bitmap, %.0f KiB; median of %d runs" % (size_kib, runs))
+    print("    %-18s %9s %12s" % ("", "wall s", "peak KiB"))
+    for name, (wall, peak) in rows:
+        print("    %-18s %9.3f %12d" % (name, wall, peak))
+    ours, base, cat, convert = (r[1] for r in rows)
+    time_ratio = ours[0] / cat[0]
+    memory_ratio = ours[1] / size_kib
+    print("    time vs cat: %.2fx (target 1.5x)   vs convert: %.2fx" %
+          (time_ratio, ours[0] / convert[0]))
+    print("    peak memory vs file size: %.3fx (target 1.1x)   vs convert: %.2fx" %
+          (memory_ratio, ours[1] / convert[1]))
+    # The driver's own start (the window system's libraries) apart from the picture's work.
+    print("    less the start of the same driver on an 8 x 8 bitmap: time vs cat %.2fx, "
+          "memory vs file size %.3fx" %
+          ((ours[0] - base[0]) / cat[0], (ours[1] - base[1]) / size_kib))
+    return picture, time_ratio <= 1.5 and memory_ratio <= 1.1
+
+
+def part_b(driver, work, huge, count):
+    small = os.path.join(work, "small.bmp")
+    bitmap(small, 640, 480)
+    results = []
+    for name, picture in (("640 x 480", small), ("8000 x 6000", huge)):
+        output = subprocess.run([driver, "redraw", picture, str(count)], check=True,
+                                capture_output=True, text=True).stdout.split()
+        results.append((name, float(output[0])))
+    print("(b) redraw from memory, boxes 437 x 312 and 537 x 412 in turn, %d redraws" % count)
+    for name, micros in results:
+        print("    %-12s %9.1f us per redraw" % (name, micros))
+    ratio = results[1][1] / results[0][1]
+    print("    huge vs small: %.2fx" % ratio)
+    return ratio
+
+
+def part_c(driver, work, runs, count):
+    program = os.path.join(work, "program") + os.sep
+    os.makedirs(program)
+    full = os.path.join(work, "full")
+    empty = os.path.join(work, "empty")
+    os.makedirs(full)
+    os.makedirs(empty)
+    tiny = os.path.join(work, "tiny.bmp")
+    bitmap(tiny, 4, 4)
+    for i in range(count):
+        shutil.copyfile(tiny, os.path.join(full, "picture %05d.bmp" % i))
+    runtime = os.path.join(work, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime)
+    rows = []
+    for name, directory in (("empty directory", empty), ("%d bitmaps" % count, full)):
+        rows.append((name, median_of(runs, [driver, "window", program, directory], env)))
+    print("(c) opening the main window (Qt offscreen), median of %d runs" % runs)
+    for name, (wall, peak) in rows:
+        print("    %-18s %9.3f s %10d KiB" % (name, wall, peak))
+    ratio = rows[1][1][0] / rows[0][1][0]
+    print("    %d bitmaps vs empty: %.2fx (target 2x)" % (count, ratio))
+    return ratio < 2
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--driver", required=True, help="the preview_driver program")
+    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--redraws", type=int, default=200)
+    parser.add_argument("--files", type=int, default=10000)
+    parser.add_argument("--workdir", default="/tmp")
+    args = parser.parse_args()
+    work = tempfile.mkdtemp(prefix="dorvane-preview-bench-", dir=args.workdir)
+    try:
+        huge, a_ok = part_a(args.driver, work, args.runs)
+        b_ratio = part_b(args.driver, work, huge, args.redraws)
+        c_ok = part_c(args.driver, work, args.runs, args.files)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("targets: (a) %s  (b) %.2fx  (c) %s" %
+          ("met" if a_ok else "missed", b_ratio, "met" if c_ok else "missed"))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,87 @@
+// The preview's work without the rest of the program, for bench/preview_bench.sh:
+//   preview_driver first FILE          reads FILE and draws its first preview into the 437 x 312
+//                                      box of the designed window
+//   preview_driver redraw FILE N       reads FILE, then draws N previews from it in memory, the box
+//                                      alternating as in a resize; prints microseconds per redraw
+//   preview_driver window PROGRAM_DIR WALLPAPER_DIR
+//                                      opens the main window on WALLPAPER_DIR (settings in
+//                                      PROGRAM_DIR), lets it handle its events once, and ends
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "core/options.h"
+#include "core/startup.h"
+#include "platform/gui_backend.h"
+#include "ui/fit_size.h"
+#include "ui/framework/application.h"
+#include "ui/main_window.h"
+#include "ui/picture/picture.h"
+#include "ui/preview_bitmap.h"
+
+namespace {
+
+using namespace dorvane;
+
+// What RedrawPreview does for a box of box_w x box_h; returns a pixel so that nothing is skipped.
+uint32_t DrawPreview(const ui::TPicture& picture, int box_w, int box_h) {
+  const ui::FittedSize size = ui::FitSize(picture.Width(), picture.Height(), box_w, box_h);
+  const ui::Pixels bitmap = ui::PreviewBitmap(picture, size.width, size.height);
+  return bitmap.Empty() ? 0 : bitmap.At(bitmap.width / 2, bitmap.height / 2);
+}
+
+int First(const std::string& file) {
+  ui::TPicture picture;
+  picture.LoadFromFile(file);
+  std::printf("%08X\n", DrawPreview(picture, 437, 312));
+  return 0;
+}
+
+int Redraw(const std::string& file, int count) {
+  ui::TPicture picture;
+  picture.LoadFromFile(file);
+  uint32_t sum = DrawPreview(picture, 437, 312);
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < count; ++i) {
+    sum += DrawPreview(picture, 437 + i % 2 * 100, 312 + i % 2 * 100);
+  }
+  const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+  std::printf("%.1f %08X\n", spent.count() / count, sum);
+  return 0;
+}
+
+int Window(const std::string& program_dir, const std::string& wallpaper_dir) {
+  AppDir = program_dir;
+  WpOptions = TWpOptions{wallpaper_dir, "", 0};
+  ui::Application& application = ui::Application::Instance();
+  application.Initialize("Dorvane");
+  application.SetTitle("Dorvane");
+  application.CreateForm(ui::DorvaneF);
+  ui::DorvaneF->Show();
+  platform::gui::Backend& backend = platform::gui::CurrentBackend();
+  backend.Wake();
+  bool once = false;
+  backend.RunLoop([&once] { return std::exchange(once, true); });
+  std::printf("%zu\n", ui::DorvaneF->WPaperFLB->Items().size());
+  application.Reset();  // the windows go while the window system is still there
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "first" && argc == 3) return First(argv[2]);
+    if (mode == "redraw" && argc == 4) return Redraw(argv[2], std::atoi(argv[3]));
+    if (mode == "window" && argc == 4) return Window(argv[2], argv[3]);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  std::fputs("usage: preview_driver first FILE | redraw FILE N | window PROGRAM_DIR DIR\n", stderr);
+  return 2;
+}
