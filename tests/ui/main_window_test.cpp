@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "core/options.h"
@@ -41,6 +42,13 @@ class MainWindowTest : public WindowTest {
     PeerOf(&form).Sink().NativeClientResized({width, height});
   }
 
+  // A path as the system compares it: letter case ignored on Windows.
+  static std::string Folded(std::string path) {
+#ifdef _WIN32
+    for (char& c : path) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+#endif
+    return path;
+  }
   bool SettingsWritten() const { return platform::FileExists(program.Path() + "dorvane.ini"); }
   static ui::Size PreviewSize(const ui::TDorvaneF& window) {
     return {window.WpI->Picture().width, window.WpI->Picture().height};
@@ -183,7 +191,7 @@ TEST_F(MainWindowTest, EmptyWallpaperDirectoryKeepsTheStartingDirectory) {
   WpOptions.WCur = "C:" + std::string(1, kSep) + "old" + kSep + "CURRENT.bmp";
   ui::TDorvaneF& w = Open();
   EXPECT_EQ(w.CurDir(), "");
-  EXPECT_TRUE(std::filesystem::equivalent(w.WPaperDLB->Directory(), pictures.Path()));
+  EXPECT_EQ(Folded(w.WPaperDLB->Directory()), Folded(NoSeparator(pictures.Path())));
   EXPECT_EQ(w.SetWpL->Caption(), "current.bmp");
   EXPECT_EQ(w.PicResL->Caption(), "Picture: 30x10");
   EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: ");
@@ -199,7 +207,7 @@ TEST_F(MainWindowTest, MissingWallpaperDirectoryIsReportedAndTheWindowCarriesOn)
   ui::TDorvaneF& w = Open();
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"File not found."});
   EXPECT_EQ(w.CurDir(), pictures.Path() + "gone");
-  EXPECT_TRUE(std::filesystem::equivalent(w.WPaperDLB->Directory(), pictures.Path()));
+  EXPECT_EQ(Folded(w.WPaperDLB->Directory()), Folded(NoSeparator(pictures.Path())));
   EXPECT_EQ(w.WPaperFLB->ItemIndex(), -1);
   EXPECT_EQ(w.SetWpDirL->Caption(), "SetWpDirL");
   EXPECT_EQ(w.WPDirL->Caption(), "WPDirL");
