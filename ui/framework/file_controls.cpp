@@ -265,10 +265,12 @@ void DirectoryListBox::SetDirectory(const std::string& directory) {
 }
 
 void DirectoryListBox::Enter(const std::string& directory) {
-  Show(directory, ReadDirectory(directory));
+  std::vector<platform::DirectoryEntry> listing = ReadDirectory(directory);
+  Show(directory, listing);
   if (drive_box_) drive_box_->Follow(directory_);
   if (file_list_) {
-    file_list_->Read(directory_);
+    // One reading of the directory serves both lists.
+    file_list_->Show(directory_, listing);
     if (file_list_->OnChange) file_list_->OnChange(*file_list_);
   }
   if (OnChange) OnChange(*this);
@@ -367,8 +369,13 @@ FileListBox::~FileListBox() {
 }
 
 void FileListBox::Read(const std::string& directory) {
+  Show(directory, ReadDirectory(directory));
+}
+
+void FileListBox::Show(const std::string& directory,
+                       const std::vector<platform::DirectoryEntry>& listing) {
   std::vector<std::string> names;
-  for (const platform::DirectoryEntry& entry : ReadDirectory(directory)) {
+  for (const platform::DirectoryEntry& entry : listing) {
     if (!entry.directory && !entry.hidden && !entry.system && MatchesMask(entry.name, mask_)) {
       names.push_back(entry.name);
     }

@@ -184,6 +184,8 @@ class FileListBox : public Control {
   friend class DirectoryListBox;
   // Reads `directory` (a full path); replaces the entries only when that worked.
   void Read(const std::string& directory);
+  // Makes `directory` the one shown, with the files of `listing`; nothing selected, fires nothing.
+  void Show(const std::string& directory, const std::vector<platform::DirectoryEntry>& listing);
 
   std::string directory_;
   std::string mask_ = "*";
