@@ -49,7 +49,9 @@ class MainWindowTest : public WindowTest {
 #endif
     return path;
   }
-  bool SettingsWritten() const { return platform::FileExists(program.Path() + "dorvane.ini"); }
+  bool SettingsWritten() const {
+    return platform::FileExists(program.Path() + "dorvane.ini");
+  }
   static ui::Size PreviewSize(const ui::TDorvaneF& window) {
     return {window.WpI->Picture().width, window.WpI->Picture().height};
   }
