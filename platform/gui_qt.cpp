@@ -68,9 +68,12 @@ QColor ToQColor(Color color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-// The nearest sans-serif font of the same pixel height.
+// The nearest sans-serif font of the same pixel height. The narrow ones come first, so that texts
+// laid out for the windows' design font fit their controls.
 QFont ToQFont(const FontSpec& spec) {
-  QFont font(ToQString(spec.name));
+  QFont font;
+  font.setFamilies({ToQString(spec.name), QStringLiteral("Liberation Sans"),
+                    QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed")});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(spec.height < 0 ? -spec.height : std::max(1, spec.height * 4 / 5));
   font.setBold(spec.bold);

@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev
   # tests: Wine and an X server, and the tools that look at what the program did
   wine wine64 xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick liblnk-utils
-  libglib2.0-bin gsettings-desktop-schemas dbus-daemon fonts-dejavu-core
+  libglib2.0-bin gsettings-desktop-schemas dbus-daemon fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   # benchmarks
   time
 )
