@@ -17,12 +17,7 @@ namespace {
 
 using linux_desktop::AutoStartEntryText;
 using linux_desktop::CurrentAutostartFolder;
-using linux_desktop::CurrentDesktop;
-using linux_desktop::Desktop;
-using linux_desktop::SetWallpaperGSettings;
-using linux_desktop::SetWallpaperPlasma;
-using linux_desktop::SetWallpaperX11Root;
-using linux_desktop::SetWallpaperXfce;
+using linux_desktop::Mechanism;
 using linux_desktop::StartDetached;
 
 constexpr const char kAutoStartName[] = "Dorvane AUTO mode";
@@ -43,19 +38,22 @@ void MakeDirectories(const std::string& dir) {
   }
 }
 
-// The running desktop's own mechanism; false when it has none or it did not take the picture.
-bool SetWithDesktopMechanism(Desktop desktop, const std::string& absolute_path) {
-  switch (desktop) {
-    case Desktop::kGnome:
-    case Desktop::kCinnamon:
-    case Desktop::kMate:
-      return SetWallpaperGSettings(desktop, absolute_path);
-    case Desktop::kXfce:
-      return SetWallpaperXfce(absolute_path);
-    case Desktop::kKde:
-      return SetWallpaperPlasma(absolute_path);
-    case Desktop::kUnknown:
-      break;
+bool SetWith(Mechanism mechanism, const std::string& absolute_path, std::string& reason) {
+  switch (mechanism) {
+    case Mechanism::kGnomeSettings:
+    case Mechanism::kCinnamonSettings:
+    case Mechanism::kMateSettings:
+      return linux_desktop::SetWallpaperGSettings(mechanism, absolute_path, reason);
+    case Mechanism::kXfconf:
+      return linux_desktop::SetWallpaperXfce(absolute_path, reason);
+    case Mechanism::kPlasmaScript:
+      return linux_desktop::SetWallpaperPlasma(absolute_path, reason);
+    case Mechanism::kPcmanfmQt:
+      return linux_desktop::SetWallpaperPcmanfmQt(absolute_path, reason);
+    case Mechanism::kSwayIpc:
+      return linux_desktop::SetWallpaperSway(absolute_path, reason);
+    case Mechanism::kX11Root:
+      return linux_desktop::SetWallpaperX11Root(absolute_path, reason);
   }
   return false;
 }
@@ -64,12 +62,18 @@ class LinuxShell final : public Shell {
  public:
   void SetDesktopWallpaper(const std::string& path) override {
     const std::string absolute = AbsolutePath(path);
-    // A desktop's own windows hide the root window: its mechanism comes first.
-    if (SetWithDesktopMechanism(CurrentDesktop(), absolute)) return;
-    std::string reason;
-    if (SetWallpaperX11Root(absolute, reason)) return;
+    // The desktop's own mechanism first (its windows hide the root window), then the fallbacks.
+    std::string reasons;
+    for (const Mechanism mechanism :
+         linux_desktop::WallpaperMechanisms(&linux_desktop::ProcessEnv)) {
+      std::string reason;
+      if (SetWith(mechanism, absolute, reason)) return;
+      reasons += (reasons.empty() ? "" : "; ") +
+                 std::string(linux_desktop::MechanismName(mechanism)) + ": " + reason;
+    }
+    if (reasons.empty()) reasons = "no known desktop, and no X display";
     std::fprintf(stderr, "dorvane: could not set the wallpaper %s: %s\n", absolute.c_str(),
-                 reason.c_str());
+                 reasons.c_str());
   }
 
   std::string ShellFolder(const std::string& name) override {

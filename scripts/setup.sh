@@ -11,6 +11,9 @@ PACKAGES=(
   # tests: Wine and an X server, and the tools that look at what the program did
   wine wine64 xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick liblnk-utils
   libglib2.0-bin gsettings-desktop-schemas dbus-daemon fonts-dejavu-core fonts-dejavu-extra fonts-liberation
+  # tests: the desktops' own wallpaper mechanisms, run for real; the installed program's files
+  mate-desktop-common cinnamon-desktop-data xfconf libxfconf-0-3 pcmanfm-qt sway nodejs python3
+  desktop-file-utils man-db groff-base
   # benchmarks
   time
 )

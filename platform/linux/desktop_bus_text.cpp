@@ -1,6 +1,7 @@
 #include "platform/linux/desktop_bus_text.h"
 
 #include <cstdio>
+#include <string>
 
 namespace dorvane::platform::linux_desktop {
 namespace {
@@ -31,6 +32,11 @@ bool IsXfceBackdropImage(std::string_view property) {
   if (slash == 0 || slash == std::string_view::npos) return false;
   property.remove_prefix(slash);
   return Consume(property, "/workspace") && ConsumeDigits(property) && property == "/last-image";
+}
+
+std::string XfceBackdropImageProperty(int screen, std::string_view monitor, int workspace) {
+  return "/backdrop/screen" + std::to_string(screen) + "/monitor" + std::string(monitor) +
+         "/workspace" + std::to_string(workspace) + "/last-image";
 }
 
 std::string JsStringLiteral(std::string_view text) {

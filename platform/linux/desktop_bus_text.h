@@ -10,6 +10,9 @@ namespace dorvane::platform::linux_desktop {
 // and workspace: /backdrop/screen<n>/monitor<name>/workspace<n>/last-image.
 bool IsXfceBackdropImage(std::string_view property);
 
+// That property for X screen `screen`, monitor (output) `monitor` and workspace `workspace`.
+std::string XfceBackdropImageProperty(int screen, std::string_view monitor, int workspace);
+
 // `text` as a double-quoted JavaScript string literal: quotes, backslashes, control characters
 // and the two line separators JavaScript counts as line ends are escaped.
 std::string JsStringLiteral(std::string_view text);

@@ -4,24 +4,35 @@
 
 #include "platform/linux/desktop_detect.h"
 
-// The ways a Linux session shows a wallpaper. Each returns true when the picture was handed over;
-// each of the desktops' own wants an absolute path.
+// The ways a Linux session shows a wallpaper. Each takes an absolute path and returns true when
+// the desktop took the picture; on false `reason` says why. None changes the user's placement
+// (centred, filled, tiled...). The path reaches each desktop only as data: a GSettings value, a
+// D-Bus argument, or a string quoted by the rules of the protocol or script that carries it.
 namespace dorvane::platform::linux_desktop {
 
-// The desktop's GSettings keys (GNOME family, Cinnamon, MATE). `absolute_path` must be absolute.
-// False for the other desktops, or when the schema or key is not installed or not writable.
-bool SetWallpaperGSettings(Desktop desktop, const std::string& absolute_path);
+// The GSettings keys of the GNOME family, Cinnamon or MATE: a file:// URI in picture-uri (and
+// picture-uri-dark where the schema has it), or a plain path in MATE's picture-filename. False
+// when the schema or key is not installed or the key cannot be written.
+bool SetWallpaperGSettings(Mechanism settings, const std::string& absolute_path,
+                           std::string& reason);
 
 // XFCE's xfconf, over D-Bus: every monitor and workspace of the xfce4-desktop channel that has a
-// picture gets this one. False when xfconf does not answer or knows no such property.
-bool SetWallpaperXfce(const std::string& absolute_path);
+// picture gets this one; with none yet, workspace 0 of each connected output of the X screen.
+bool SetWallpaperXfce(const std::string& absolute_path, std::string& reason);
 
-// KDE Plasma's shell, over D-Bus: a script that shows the picture on every desktop.
-bool SetWallpaperPlasma(const std::string& absolute_path);
+// KDE Plasma 5 and 6: a script, run by the shell over D-Bus, that shows the picture on every
+// desktop.
+bool SetWallpaperPlasma(const std::string& absolute_path, std::string& reason);
+
+// LXQt's desktop, drawn by pcmanfm-qt, over its D-Bus interface.
+bool SetWallpaperPcmanfmQt(const std::string& absolute_path, std::string& reason);
+
+// sway, over the IPC socket named by SWAYSOCK: every output shows the picture in the mode the
+// configuration gives it.
+bool SetWallpaperSway(const std::string& absolute_path, std::string& reason);
 
 // The X11 root window's background: the picture decoded and scaled to fill each monitor, kept
-// after the program ends and announced through _XROOTPMAP_ID and ESETROOT_PMAP_ID. False without
-// an X display or when the picture cannot be decoded; `reason` then says why.
+// after the program ends and announced through _XROOTPMAP_ID and ESETROOT_PMAP_ID.
 bool SetWallpaperX11Root(const std::string& path, std::string& reason);
 
 }  // namespace dorvane::platform::linux_desktop

@@ -1,9 +1,11 @@
 #include <gio/gio.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/linux/desktop_bus_text.h"
 #include "platform/linux/wallpaper.h"
+#include "platform/linux/x11_outputs.h"
 
 namespace dorvane::platform::linux_desktop {
 namespace {
@@ -26,67 +28,123 @@ struct ErrorFree {
 using ConnectionPtr = std::unique_ptr<GDBusConnection, ObjectUnref>;
 using VariantPtr = std::unique_ptr<GVariant, VariantUnref>;
 
-ConnectionPtr SessionBus() {
+std::string TakeMessage(GError* error) {
+  const std::unique_ptr<GError, ErrorFree> owned(error);
+  return owned ? owned->message : "unknown error";
+}
+
+ConnectionPtr SessionBus(std::string& reason) {
   GError* error = nullptr;
   ConnectionPtr bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
-  std::unique_ptr<GError, ErrorFree> owned(error);
+  if (!bus) reason = "no session bus: " + TakeMessage(error);
   return bus;
 }
 
-// Calls a method and returns its reply, nothing on any failure. `arguments` is consumed.
+// Calls a method and returns its reply; nothing on failure, with the reason. `arguments` is
+// consumed. Only xfconf is started on demand: the shells are the desktop and run already.
 VariantPtr Call(GDBusConnection* bus, const char* name, const char* path, const char* interface,
-                const char* method, GVariant* arguments, const GVariantType* reply_type) {
+                const char* method, GVariant* arguments, const GVariantType* reply_type,
+                GDBusCallFlags flags, std::string& reason) {
   GError* error = nullptr;
   VariantPtr reply(g_dbus_connection_call_sync(bus, name, path, interface, method, arguments,
-                                               reply_type, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
-                                               nullptr, &error));
-  std::unique_ptr<GError, ErrorFree> owned(error);
+                                               reply_type, flags, kCallTimeoutMs, nullptr, &error));
+  if (!reply) reason = TakeMessage(error);
   return reply;
 }
 
-}  // namespace
+// A D-Bus string must be UTF-8; GLib would refuse anything else.
+bool IsUtf8(const std::string& text, std::string& reason) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return true;
+  reason = "the path is not UTF-8 text";
+  return false;
+}
 
-bool SetWallpaperXfce(const std::string& absolute_path) {
-  // A D-Bus string must be UTF-8; anything else would end the process.
-  if (!g_utf8_validate(absolute_path.data(), static_cast<gssize>(absolute_path.size()), nullptr)) {
-    return false;
-  }
-  const ConnectionPtr bus = SessionBus();
-  if (!bus) return false;
-  const VariantPtr all =
-      Call(bus.get(), "org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "GetAllProperties",
-           g_variant_new("(ss)", "xfce4-desktop", "/backdrop"), G_VARIANT_TYPE("(a{sv})"));
-  if (!all) return false;
-
-  // Every monitor and workspace that the desktop knows gets the picture.
-  bool taken = false;
+// The xfce4-desktop properties that hold a picture now.
+std::vector<std::string> XfcePictureProperties(GVariant* all) {
+  std::vector<std::string> properties;
   GVariantIter* raw_iter = nullptr;
-  g_variant_get(all.get(), "(a{sv})", &raw_iter);
+  g_variant_get(all, "(a{sv})", &raw_iter);
   const std::unique_ptr<GVariantIter, IterFree> iter(raw_iter);
   const gchar* property = nullptr;
   GVariant* raw_value = nullptr;
   while (g_variant_iter_next(iter.get(), "{&sv}", &property, &raw_value)) {
     const VariantPtr value(raw_value);
-    if (!IsXfceBackdropImage(property)) continue;
+    if (IsXfceBackdropImage(property)) properties.emplace_back(property);
+  }
+  return properties;
+}
+
+}  // namespace
+
+bool SetWallpaperXfce(const std::string& absolute_path, std::string& reason) {
+  if (!IsUtf8(absolute_path, reason)) return false;
+  const ConnectionPtr bus = SessionBus(reason);
+  if (!bus) return false;
+  GError* error = nullptr;
+  const VariantPtr all(g_dbus_connection_call_sync(
+      bus.get(), "org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "GetAllProperties",
+      g_variant_new("(ss)", "xfce4-desktop", "/backdrop"), G_VARIANT_TYPE("(a{sv})"),
+      G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error));
+  std::vector<std::string> properties;
+  if (all) {
+    properties = XfcePictureProperties(all.get());
+  } else {
+    // A desktop that never had a picture has no /backdrop yet; any other error means no xfconf.
+    const std::unique_ptr<gchar, decltype(&g_free)> remote(
+        error != nullptr ? g_dbus_error_get_remote_error(error) : nullptr, &g_free);
+    const bool empty =
+        remote && std::string(remote.get()) == "org.xfce.Xfconf.Error.PropertyNotFound";
+    reason = TakeMessage(error);
+    if (!empty) return false;
+  }
+  if (properties.empty()) {
+    // A fresh desktop: the first workspace of each monitor, named as the desktop names them.
+    const XOutputs outputs = ConnectedXOutputs();
+    for (const std::string& name : outputs.names) {
+      std::string property = XfceBackdropImageProperty(outputs.screen, name, 0);
+      if (IsXfceBackdropImage(property)) properties.push_back(std::move(property));
+    }
+    if (properties.empty()) {
+      reason = "no monitor has a picture yet, and no connected X output is known";
+      return false;
+    }
+  }
+
+  bool taken = false;
+  for (const std::string& property : properties) {
     const VariantPtr reply =
         Call(bus.get(), "org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "SetProperty",
-             g_variant_new("(ssv)", "xfce4-desktop", property,
+             g_variant_new("(ssv)", "xfce4-desktop", property.c_str(),
                            g_variant_new_string(absolute_path.c_str())),
-             nullptr);
+             nullptr, G_DBUS_CALL_FLAGS_NONE, reason);
     taken = taken || reply != nullptr;
   }
   return taken;
 }
 
-bool SetWallpaperPlasma(const std::string& absolute_path) {
+bool SetWallpaperPlasma(const std::string& absolute_path, std::string& reason) {
   const std::unique_ptr<gchar, decltype(&g_free)> uri(
       g_filename_to_uri(absolute_path.c_str(), nullptr, nullptr), &g_free);
-  if (!uri) return false;
-  const ConnectionPtr bus = SessionBus();
+  if (!uri) {
+    reason = "the path cannot be written as a URI";
+    return false;
+  }
+  const ConnectionPtr bus = SessionBus(reason);
   if (!bus) return false;
   const std::string script = PlasmaWallpaperScript(uri.get());
   return Call(bus.get(), "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell",
-              "evaluateScript", g_variant_new("(s)", script.c_str()), nullptr) != nullptr;
+              "evaluateScript", g_variant_new("(s)", script.c_str()), nullptr,
+              G_DBUS_CALL_FLAGS_NO_AUTO_START, reason) != nullptr;
+}
+
+bool SetWallpaperPcmanfmQt(const std::string& absolute_path, std::string& reason) {
+  if (!IsUtf8(absolute_path, reason)) return false;
+  const ConnectionPtr bus = SessionBus(reason);
+  if (!bus) return false;
+  // An empty mode keeps the placement the desktop has.
+  return Call(bus.get(), "org.pcmanfm.PCManFM", "/Application", "org.pcmanfm.Application",
+              "setWallpaper", g_variant_new("(ss)", absolute_path.c_str(), ""), nullptr,
+              G_DBUS_CALL_FLAGS_NO_AUTO_START, reason) != nullptr;
 }
 
 }  // namespace dorvane::platform::linux_desktop

@@ -1,6 +1,7 @@
 #include <gio/gio.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/linux/wallpaper.h"
 
@@ -40,47 +41,74 @@ constexpr BackgroundKey kMateKeys[] = {
 };
 
 // GSettings aborts the process on an unknown schema or key, so both are looked up first.
-bool SetStringKey(const BackgroundKey& target, const char* value) {
+bool SetStringKey(const BackgroundKey& target, const char* value, std::string& reason) {
   GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-  if (source == nullptr) return false;
   std::unique_ptr<GSettingsSchema, SchemaUnref> schema(
-      g_settings_schema_source_lookup(source, target.schema, TRUE));
-  if (!schema || !g_settings_schema_has_key(schema.get(), target.key)) return false;
+      source != nullptr ? g_settings_schema_source_lookup(source, target.schema, TRUE) : nullptr);
+  if (!schema) {
+    reason = std::string("the schema ") + target.schema + " is not installed";
+    return false;
+  }
+  if (!g_settings_schema_has_key(schema.get(), target.key)) {
+    reason = std::string(target.schema) + " has no key " + target.key;
+    return false;
+  }
   std::unique_ptr<GSettingsSchemaKey, SchemaKeyUnref> key(
       g_settings_schema_get_key(schema.get(), target.key));
   if (!g_variant_type_equal(g_settings_schema_key_get_value_type(key.get()),
                             G_VARIANT_TYPE_STRING)) {
+    reason = std::string(target.schema) + " " + target.key + " holds no text";
+    return false;
+  }
+  // GSettings text is UTF-8; other bytes would be refused with a warning.
+  if (!g_utf8_validate(value, -1, nullptr)) {
+    reason = "the path is not UTF-8 text";
     return false;
   }
   std::unique_ptr<GSettings, ObjectUnref> settings(
       g_settings_new_full(schema.get(), nullptr, nullptr));
-  return g_settings_set_string(settings.get(), target.key, value) != FALSE;
+  if (g_settings_set_string(settings.get(), target.key, value) == FALSE) {
+    reason = std::string(target.schema) + " " + target.key + " cannot be written";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-bool SetWallpaperGSettings(Desktop desktop, const std::string& absolute_path) {
+bool SetWallpaperGSettings(Mechanism settings, const std::string& absolute_path,
+                           std::string& reason) {
   const BackgroundKey* begin;
   const BackgroundKey* end;
-  switch (desktop) {
-    case Desktop::kGnome:
+  switch (settings) {
+    case Mechanism::kGnomeSettings:
       begin = std::begin(kGnomeKeys), end = std::end(kGnomeKeys);
       break;
-    case Desktop::kCinnamon:
+    case Mechanism::kCinnamonSettings:
       begin = std::begin(kCinnamonKeys), end = std::end(kCinnamonKeys);
       break;
-    case Desktop::kMate:
+    case Mechanism::kMateSettings:
       begin = std::begin(kMateKeys), end = std::end(kMateKeys);
       break;
     default:
+      reason = "not a GSettings desktop";
       return false;
   }
+  // g_filename_to_uri percent-encodes every byte a URI may not hold as it is.
   std::unique_ptr<gchar, GFree> uri(g_filename_to_uri(absolute_path.c_str(), nullptr, nullptr));
-  if (!uri) return false;
+  if (!uri) {
+    reason = "the path cannot be written as a URI";
+    return false;
+  }
 
   for (const BackgroundKey* target = begin; target != end; ++target) {
-    const bool set = SetStringKey(*target, target->uri ? uri.get() : absolute_path.c_str());
-    if (target == begin && !set) return false;
+    std::string key_reason;
+    const bool set =
+        SetStringKey(*target, target->uri ? uri.get() : absolute_path.c_str(), key_reason);
+    if (target == begin && !set) {
+      reason = key_reason;
+      return false;
+    }
   }
   // Writes are asynchronous; the program may end right after this call.
   g_settings_sync();

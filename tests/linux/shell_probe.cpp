@@ -1,6 +1,9 @@
 // Runs one service of the Linux shell for the scripted tests, which look at what it left behind.
 //   dorvane_shell_probe wallpaper PATH      SetDesktopWallpaper(PATH)
+//   dorvane_shell_probe autostart LINK TARGET
+//                                           WriteAutoStartLink(LINK, TARGET, "AUTO", its folder)
 //   dorvane_shell_probe drawable-exists ID  exit 0 when the X drawable ID exists, 1 when not
+//   dorvane_shell_probe tricky-names        the tricky file names, each ended by a NUL
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <string>
 
 #include "platform/shell.h"
+#include "tests/linux/tricky_paths.h"
 
 namespace {
 
@@ -32,11 +36,27 @@ int DrawableExists(const char* id) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "wallpaper") == 0) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (argc == 3 && command == "wallpaper") {
     dorvane::platform::SystemShell().SetDesktopWallpaper(argv[2]);
     return 0;
   }
-  if (argc == 3 && std::strcmp(argv[1], "drawable-exists") == 0) return DrawableExists(argv[2]);
-  std::fputs("usage: dorvane_shell_probe wallpaper PATH | drawable-exists ID\n", stderr);
+  if (argc == 4 && command == "autostart") {
+    const std::string target = argv[3];
+    dorvane::platform::SystemShell().WriteAutoStartLink(argv[2], target, "AUTO",
+                                                        target.substr(0, target.rfind('/') + 1));
+    return 0;
+  }
+  if (argc == 3 && command == "drawable-exists") return DrawableExists(argv[2]);
+  if (argc == 2 && command == "tricky-names") {
+    for (const std::string& name : dorvane::test::TrickyNames()) {
+      std::fwrite(name.c_str(), 1, name.size() + 1, stdout);
+    }
+    return 0;
+  }
+  std::fputs(
+      "usage: dorvane_shell_probe wallpaper PATH | autostart LINK TARGET | drawable-exists ID | "
+      "tricky-names\n",
+      stderr);
   return 2;
 }

@@ -1,7 +1,10 @@
-// The XFCE and Plasma mechanisms against stand-ins for xfconf and the Plasma shell on a private
-// session bus: no such desktop runs here, so the stand-ins record exactly what was sent.
+// The Plasma mechanism against a stand-in for the Plasma shell on a private session bus (no
+// Plasma runs here): the script it receives is then run by Node.js against stand-in desktops,
+// which shows the exact path arriving. The real xfconf and pcmanfm-qt are tested by the scripts
+// wallpaper_xfconf.sh and wallpaper_pcmanfm.sh.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <future>
 #include <mutex>
@@ -9,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/linux/desktop_bus_text.h"
 #include "platform/shell.h"
 #include "tests/linux/scoped_env.h"
+#include "tests/linux/tricky_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace dorvane::platform {
@@ -19,16 +22,7 @@ namespace {
 
 using test::ScopedEnv;
 
-constexpr char kInterfaces[] = R"(<node>
-  <interface name="org.xfce.Xfconf">
-    <method name="GetAllProperties">
-      <arg type="s" direction="in"/><arg type="s" direction="in"/>
-      <arg type="a{sv}" direction="out"/>
-    </method>
-    <method name="SetProperty">
-      <arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="v" direction="in"/>
-    </method>
-  </interface>
+constexpr char kPlasmaInterface[] = R"(<node>
   <interface name="org.kde.PlasmaShell">
     <method name="evaluateScript">
       <arg type="s" direction="in"/><arg type="s" direction="out"/>
@@ -36,27 +30,26 @@ constexpr char kInterfaces[] = R"(<node>
   </interface>
 </node>)";
 
-// Owns org.xfce.Xfconf and org.kde.plasmashell on the session bus and answers from a thread of its
-// own, recording every call as "Method (arguments)".
-class FakeDesktops {
+// Owns org.kde.plasmashell on the session bus and answers from a thread of its own, keeping every
+// script it is sent.
+class FakePlasmaShell {
  public:
-  explicit FakeDesktops(std::vector<std::string> xfce_properties)
-      : xfce_properties_(std::move(xfce_properties)) {
+  FakePlasmaShell() {
     std::promise<void> ready;
     std::future<void> started = ready.get_future();
     thread_ = std::thread([this, &ready] { Serve(ready); });
     started.get();
   }
-  FakeDesktops(const FakeDesktops&) = delete;
-  FakeDesktops& operator=(const FakeDesktops&) = delete;
-  ~FakeDesktops() {
+  FakePlasmaShell(const FakePlasmaShell&) = delete;
+  FakePlasmaShell& operator=(const FakePlasmaShell&) = delete;
+  ~FakePlasmaShell() {
     g_main_loop_quit(loop_);
     thread_.join();
   }
 
-  std::vector<std::string> Calls() {
+  std::vector<std::string> Scripts() {
     std::lock_guard lock(mutex_);
-    return calls_;
+    return scripts_;
   }
 
  private:
@@ -69,19 +62,15 @@ class FakeDesktops {
         static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, nullptr);
-    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kInterfaces, nullptr);
-    static const GDBusInterfaceVTable vtable = {&FakeDesktops::Handle, nullptr, nullptr, {}};
-    g_dbus_connection_register_object(bus, "/org/xfce/Xfconf", node->interfaces[0], &vtable, this,
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kPlasmaInterface, nullptr);
+    static const GDBusInterfaceVTable vtable = {&FakePlasmaShell::Handle, nullptr, nullptr, {}};
+    g_dbus_connection_register_object(bus, "/PlasmaShell", node->interfaces[0], &vtable, this,
                                       nullptr, nullptr);
-    g_dbus_connection_register_object(bus, "/PlasmaShell", node->interfaces[1], &vtable, this,
-                                      nullptr, nullptr);
-    for (const char* name : {"org.xfce.Xfconf", "org.kde.plasmashell"}) {
-      GVariant* reply = g_dbus_connection_call_sync(
-          bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-          "RequestName", g_variant_new("(su)", name, 4u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
-          nullptr, nullptr);
-      if (reply) g_variant_unref(reply);
-    }
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", "org.kde.plasmashell", 4u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
+        nullptr, nullptr);
+    if (reply) g_variant_unref(reply);
     ready.set_value();
     g_main_loop_run(loop_);
     g_dbus_connection_close_sync(bus, nullptr, nullptr);
@@ -92,37 +81,53 @@ class FakeDesktops {
     g_main_context_unref(context);
   }
 
-  static void Handle(GDBusConnection*, const gchar*, const gchar*, const gchar*,
-                     const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
+  static void Handle(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                     GVariant* parameters, GDBusMethodInvocation* invocation,
                      gpointer self_pointer) {
-    auto* self = static_cast<FakeDesktops*>(self_pointer);
-    gchar* printed = g_variant_print(parameters, FALSE);
+    auto* self = static_cast<FakePlasmaShell*>(self_pointer);
+    const gchar* script = nullptr;
+    g_variant_get(parameters, "(&s)", &script);
     {
       std::lock_guard lock(self->mutex_);
-      self->calls_.push_back(std::string(method) + " " + printed);
+      self->scripts_.emplace_back(script);
     }
-    g_free(printed);
-    const std::string name = method;
-    if (name == "GetAllProperties") {
-      GVariantBuilder all;
-      g_variant_builder_init(&all, G_VARIANT_TYPE("a{sv}"));
-      for (const std::string& property : self->xfce_properties_) {
-        g_variant_builder_add(&all, "{sv}", property.c_str(), g_variant_new_string("old"));
-      }
-      g_dbus_method_invocation_return_value(invocation, g_variant_new("(a{sv})", &all));
-    } else if (name == "evaluateScript") {
-      g_dbus_method_invocation_return_value(invocation, g_variant_new("(s)", ""));
-    } else {
-      g_dbus_method_invocation_return_value(invocation, nullptr);
-    }
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(s)", ""));
   }
 
-  std::vector<std::string> xfce_properties_;
   std::thread thread_;
   GMainLoop* loop_ = nullptr;
   std::mutex mutex_;
-  std::vector<std::string> calls_;
+  std::vector<std::string> scripts_;
 };
+
+// Runs the stand-in desktops on a script; returns the paths they were given, each ended by a
+// NUL, or the reason it failed.
+struct StandInRun {
+  std::string images;
+  std::string error;
+};
+
+StandInRun RunStandIn(const test::TempDir& dir, const std::string& script) {
+  const std::string script_file = dir.Write("script.js", script);
+  const std::string out_file = dir.Write("images", "");
+  const char* argv[] = {"node", DORVANE_PLASMA_STANDIN, script_file.c_str(), out_file.c_str(),
+                        nullptr};
+  gchar* err = nullptr;
+  gint status = 0;
+  GError* error = nullptr;
+  StandInRun run;
+  if (!g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr,
+                    static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL),
+                    nullptr, nullptr, nullptr, &err, &status, &error)) {
+    run.error = error->message;
+    g_error_free(error);
+    return run;
+  }
+  if (!g_spawn_check_wait_status(status, nullptr)) run.error = std::string("node: ") + err;
+  g_free(err);
+  run.images = dir.Read("images");
+  return run;
+}
 
 class DesktopBusTest : public ::testing::Test {
  protected:
@@ -150,53 +155,51 @@ class DesktopBusTest : public ::testing::Test {
   test::TempDir pictures_;
 };
 
-TEST_F(DesktopBusTest, XfceSetsEveryMonitorAndWorkspaceThatHasAPicture) {
-  FakeDesktops fake({"/backdrop/screen0/monitor0/workspace0/last-image",
-                     "/backdrop/screen0/monitor0/workspace0/image-style",
-                     "/backdrop/screen0/monitorHDMI-1/workspace1/last-image",
-                     "/backdrop/screen0/monitor0/image-path"});
-  const std::string picture = pictures_.Write("\xC3\xA9t\xC3\xA9 1.bmp");
-  EXPECT_EQ(SetWallpaper("XFCE", picture), "");
-  EXPECT_EQ(fake.Calls(),
-            (std::vector<std::string>{
-                "GetAllProperties ('xfce4-desktop', '/backdrop')",
-                "SetProperty ('xfce4-desktop', '/backdrop/screen0/monitor0/workspace0/last-image', "
-                "<'" +
-                    picture + "'>)",
-                "SetProperty ('xfce4-desktop', "
-                "'/backdrop/screen0/monitorHDMI-1/workspace1/last-image', <'" +
-                    picture + "'>)",
-            }));
+TEST_F(DesktopBusTest, PlasmaScriptGivesEveryDesktopTheExactPath) {
+  FakePlasmaShell plasma;
+  pictures_.MakeDir("pics dir");
+  std::vector<std::string> expected;
+  for (const std::string& name : test::TrickyNames()) {
+    const std::string picture = pictures_.Write("pics dir/" + name);
+    expected.push_back(picture);
+    EXPECT_EQ(SetWallpaper("KDE", picture), "") << name;
+  }
+  const std::vector<std::string> scripts = plasma.Scripts();
+  ASSERT_EQ(scripts.size(), expected.size());
+  for (std::size_t i = 0; i < scripts.size(); ++i) {
+    const StandInRun run = RunStandIn(pictures_, scripts[i]);
+    EXPECT_EQ(run.error, "") << scripts[i];
+    EXPECT_EQ(run.images, expected[i] + '\0' + expected[i] + '\0') << scripts[i];
+  }
 }
 
-TEST_F(DesktopBusTest, XfceWithoutPicturePropertiesLeavesTheNextMechanism) {
-  FakeDesktops fake({"/backdrop/screen0/monitor0/workspace0/image-style"});
+TEST_F(DesktopBusTest, RelativePathReachesPlasmaAbsolute) {
+  FakePlasmaShell plasma;
   const std::string picture = pictures_.Write("a.bmp");
-  EXPECT_EQ(SetWallpaper("XFCE", picture),
-            "dorvane: could not set the wallpaper " + picture + ": no X display\n");
-  EXPECT_EQ(fake.Calls(),
-            (std::vector<std::string>{"GetAllProperties ('xfce4-desktop', '/backdrop')"}));
+  char* cwd = g_get_current_dir();
+  ASSERT_EQ(::chdir(pictures_.Path().c_str()), 0);
+  EXPECT_EQ(SetWallpaper("KDE", "./a.bmp"), "");
+  EXPECT_EQ(::chdir(cwd), 0);
+  g_free(cwd);
+  ASSERT_EQ(plasma.Scripts().size(), 1u);
+  const StandInRun run = RunStandIn(pictures_, plasma.Scripts()[0]);
+  EXPECT_EQ(run.images, picture + '\0' + picture + '\0') << run.error;
 }
 
-TEST_F(DesktopBusTest, PlasmaGetsAScriptWithTheEscapedUriOfTheAbsolutePath) {
-  FakeDesktops fake({});
-  const std::string picture = pictures_.Write("say \"hi\" \xC3\xA9.bmp");
-  EXPECT_EQ(SetWallpaper("KDE", picture), "");
-  gchar* uri = g_filename_to_uri(picture.c_str(), nullptr, nullptr);
-  ASSERT_NE(std::string(uri).find("say%20%22hi%22%20%C3%A9.bmp"), std::string::npos) << uri;
-  gchar* expected = g_variant_print(
-      g_variant_new("(s)", linux_desktop::PlasmaWallpaperScript(uri).c_str()), FALSE);
-  EXPECT_EQ(fake.Calls(), (std::vector<std::string>{std::string("evaluateScript ") + expected}));
-  g_free(expected);
-  g_free(uri);
-}
-
-TEST_F(DesktopBusTest, DesktopThatDoesNotAnswerLeavesTheNextMechanism) {
+TEST_F(DesktopBusTest, DesktopThatDoesNotAnswerIsReported) {
   const std::string picture = pictures_.Write("a.bmp");
-  for (const char* desktop : {"KDE", "XFCE"}) {
-    EXPECT_EQ(SetWallpaper(desktop, picture),
-              "dorvane: could not set the wallpaper " + picture + ": no X display\n")
-        << desktop;
+  const struct {
+    const char* desktop;
+    const char* report;
+  } cases[] = {
+      {"KDE", "Plasma shell: "},
+      {"LXQt", "pcmanfm-qt: "},
+  };
+  for (const auto& c : cases) {
+    const std::string report = SetWallpaper(c.desktop, picture);
+    EXPECT_EQ(report.rfind("dorvane: could not set the wallpaper " + picture + ": " + c.report, 0),
+              0u)
+        << report;
   }
 }
 

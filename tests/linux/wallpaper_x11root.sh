@@ -2,11 +2,13 @@
 # The bare X11 root window: the picture scaled to fill each monitor, the pixmap named by both
 # root properties, the previous one freed. Runs an X server of its own on PROBE_DISPLAY.
 source "$E2E_LIB/common.sh"
+source "$(dirname "$0")/tricky_names.sh"
 tmp=$(e2e_tempdir)
 e2e_on_exit "bash '$E2E_LIB/xvfb.sh' stop '$PROBE_STATE'"
 bash "$E2E_LIB/xvfb.sh" start "$PROBE_STATE" "${PROBE_DISPLAY#:}"
 export DISPLAY=$PROBE_DISPLAY
-unset XDG_CURRENT_DESKTOP
+unset XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP DESKTOP_SESSION XDG_SESSION_TYPE WAYLAND_DISPLAY
+unset KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID MATE_DESKTOP_SESSION_ID SWAYSOCK
 cd "$tmp" || exit 1
 
 # 96 x 48, four columns of 24: lime, red, blue, yellow. On the 1024 x 768 screen filling shows
@@ -60,6 +62,14 @@ expect_pixels "each monitor" 10:384:"srgb(255,0,0)" 500:384:"srgb(0,0,255)" \
 xrandr --delmonitor left >/dev/null
 xrandr --delmonitor right >/dev/null
 
+# Each tricky path reaches the picture reader unchanged: each picture has its own colour.
+make_tricky_pictures "$tmp/pics dir" red lime blue
+for i in "${!tricky[@]}"; do
+  "$PROBE" wallpaper "${tricky[i]}" 2>err.txt
+  expect_eq "$(shows "${tricky_names[i]}") quiet" "" "$(cat err.txt)"
+  expect_pixels "$(shows "${tricky_names[i]}")" 512:384:"${tricky_colour[i]}"
+done
+
 # Pictures that cannot be shown leave the root window as it was and say why on standard error.
 before=$(prop _XROOTPMAP_ID)
 echo "no picture" >text.bmp
@@ -85,7 +95,7 @@ for bad in text.bmp huge.bmp; do
   "$PROBE" wallpaper "$bad" 2>err.txt || status=$?
   expect_eq "$bad exit" 0 "$status"
   case "$(cat err.txt)" in
-    "dorvane: could not set the wallpaper $tmp/$bad: cannot read the picture"*) pass "$bad reported" ;;
+    "dorvane: could not set the wallpaper $tmp/$bad: X11 root window: cannot read the picture"*) pass "$bad reported" ;;
     *) fail "$bad report: $(cat err.txt)" ;;
   esac
   expect_eq "$bad leaves the pixmap" "$before" "$(prop _XROOTPMAP_ID)"

@@ -5,6 +5,8 @@ source "$E2E_LIB/common.sh"
 
 # Each test says which desktop it plays; none of the caller's may leak in.
 unset XDG_CURRENT_DESKTOP GSETTINGS_BACKEND GSETTINGS_SCHEMA_DIR WAYLAND_DISPLAY QT_QPA_PLATFORM
+unset XDG_SESSION_DESKTOP DESKTOP_SESSION XDG_SESSION_TYPE KDE_FULL_SESSION SWAYSOCK
+unset GNOME_DESKTOP_SESSION_ID MATE_DESKTOP_SESSION_ID
 # A session has its runtime folder; without it Qt complains on standard error.
 XDG_RUNTIME_DIR=$(e2e_tempdir)
 chmod 700 "$XDG_RUNTIME_DIR"

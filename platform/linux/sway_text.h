@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the program says to sway over its IPC socket.
+namespace dorvane::platform::linux_desktop {
+
+// The file argument of sway's `output ... bg`, quoted for the two readers it passes: sway's
+// command parser (double quotes; "$" begins a variable, "$$" is a plain one) and the shell-word
+// expansion (wordexp) sway applies to the file afterwards. Every byte but letters, digits, "/",
+// ".", "_", "-" and those of non-ASCII characters is escaped with a backslash, and "$" is
+// written '$$', which the parser makes '$' and the expansion a plain "$". Nothing for a path with
+// a line break: the IPC server turns line breaks into command separators before parsing.
+std::optional<std::string> SwayFileArgument(std::string_view path);
+
+// A background placement of sway's configuration: the output ("*" for all), the mode (stretch,
+// fill, fit, center, tile) and the fallback colour ("#rrggbb", or "").
+struct SwayBackground {
+  std::string output;
+  std::string mode;
+  std::string fallback;
+  bool operator==(const SwayBackground&) const = default;
+};
+
+// The placements the configuration text sets, as they stand after it ran: "*" first (mode "fill",
+// sway's own default, when the text sets none), then each output named after the last "*" line.
+std::vector<SwayBackground> SwayBackgrounds(std::string_view config);
+
+// The command, several joined by ";", that shows `file_argument` (from SwayFileArgument) with
+// each placement. Outputs whose name the parser could not take back unchanged are left out.
+std::string SwayBackgroundCommand(std::string_view file_argument,
+                                  const std::vector<SwayBackground>& placements);
+
+}  // namespace dorvane::platform::linux_desktop

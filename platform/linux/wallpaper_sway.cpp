@@ -1,0 +1,180 @@
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/linux/sway_text.h"
+#include "platform/linux/wallpaper.h"
+
+namespace dorvane::platform::linux_desktop {
+namespace {
+
+// A compositor that does not answer within this time is taken as absent.
+constexpr int kTimeoutSeconds = 5;
+
+constexpr char kMagic[] = {'i', '3', '-', 'i', 'p', 'c'};
+constexpr std::uint32_t kRunCommand = 0;
+constexpr std::uint32_t kGetConfig = 9;
+
+class Socket {
+ public:
+  Socket() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+  ~Socket() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// `what` and the reason errno holds.
+std::string SystemReason(std::string_view what) {
+  const int error = errno;
+  return std::string(what) + ": " + std::strerror(error);
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool ReadAll(int fd, char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::recv(fd, data, size, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ECONNRESET;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// One exchange of the i3 IPC protocol that sway speaks: the magic, the payload's length and the
+// message type in the machine's byte order, then the payload; the reply has the same form.
+class SwayConnection {
+ public:
+  bool Open(std::string& reason) {
+    const char* path = std::getenv("SWAYSOCK");
+    if (path == nullptr || path[0] == '\0') {
+      reason = "SWAYSOCK is not set";
+      return false;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::strlen(path) >= sizeof address.sun_path) {
+      reason = "the socket path is too long";
+      return false;
+    }
+    std::strcpy(address.sun_path, path);
+    if (socket_.get() < 0) {
+      reason = SystemReason("socket");
+      return false;
+    }
+    const timeval timeout{kTimeoutSeconds, 0};
+    ::setsockopt(socket_.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(socket_.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    if (::connect(socket_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
+        0) {
+      const int error = errno;
+      reason = std::string("cannot connect to ") + path + ": " + std::strerror(error);
+      return false;
+    }
+    return true;
+  }
+
+  std::optional<QJsonDocument> Exchange(std::uint32_t type, const std::string& payload,
+                                        std::string& reason) {
+    const auto length = static_cast<std::uint32_t>(payload.size());
+    char header[sizeof kMagic + 8];
+    std::memcpy(header, kMagic, sizeof kMagic);
+    std::memcpy(header + sizeof kMagic, &length, 4);
+    std::memcpy(header + sizeof kMagic + 4, &type, 4);
+    if (!WriteAll(socket_.get(), header, sizeof header) ||
+        !WriteAll(socket_.get(), payload.data(), payload.size())) {
+      reason = SystemReason("cannot send to sway");
+      return std::nullopt;
+    }
+    std::uint32_t reply_length = 0, reply_type = 0;
+    if (!ReadAll(socket_.get(), header, sizeof header)) {
+      reason = SystemReason("no answer from sway");
+      return std::nullopt;
+    }
+    std::memcpy(&reply_length, header + sizeof kMagic, 4);
+    std::memcpy(&reply_type, header + sizeof kMagic + 4, 4);
+    // A configuration is a few kilobytes; anything near this is no sway.
+    constexpr std::uint32_t kLargestReply = 64u << 20;
+    if (std::memcmp(header, kMagic, sizeof kMagic) != 0 || reply_type != type ||
+        reply_length > kLargestReply) {
+      reason = "sway's answer is not in its protocol";
+      return std::nullopt;
+    }
+    QByteArray body(static_cast<qsizetype>(reply_length), '\0');
+    if (!ReadAll(socket_.get(), body.data(), reply_length)) {
+      reason = SystemReason("sway's answer broke off");
+      return std::nullopt;
+    }
+    QJsonParseError error{};
+    QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (document.isNull()) {
+      reason = "sway's answer is not JSON: " + error.errorString().toStdString();
+      return std::nullopt;
+    }
+    return document;
+  }
+
+ private:
+  Socket socket_;
+};
+
+}  // namespace
+
+bool SetWallpaperSway(const std::string& absolute_path, std::string& reason) {
+  const std::optional<std::string> file = SwayFileArgument(absolute_path);
+  if (!file) {
+    reason = "sway's commands cannot hold a path with a line break";
+    return false;
+  }
+  SwayConnection sway;
+  if (!sway.Open(reason)) return false;
+  // The mode is part of sway's background command; the configuration has the user's.
+  const std::optional<QJsonDocument> config = sway.Exchange(kGetConfig, "", reason);
+  if (!config) return false;
+  const std::string text = config->object().value("config").toString().toStdString();
+  const std::string command = SwayBackgroundCommand(*file, SwayBackgrounds(text));
+
+  const std::optional<QJsonDocument> reply = sway.Exchange(kRunCommand, command, reason);
+  if (!reply) return false;
+  // One result per command; the first, for every output, decides.
+  const QJsonObject first = reply->array().at(0).toObject();
+  if (!first.value("success").toBool()) {
+    reason = "sway refused the command: " + first.value("error").toString().toStdString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace dorvane::platform::linux_desktop
