@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Draws the program's 32 x 32 icon, a monitor showing a landscape, and writes dorvane.ico.
+"""Draws the program's 32 x 32 icon, a monitor showing a landscape, and writes dorvane.ico and
+dorvane.png.
 
-Run it from anywhere; it writes the icon beside itself. The icon file holds one 32-bit image with
-its transparency mask, which every Windows version and Qt's icon reader take.
+Run it from anywhere; it writes the icons beside itself. The icon file holds one 32-bit image with
+its transparency mask, which every Windows version and Qt's icon reader take; the PNG, the same
+pixels with an alpha channel, is the one installed into the desktop's icon theme on Linux.
 """
 import math
 import os
 import struct
+import zlib
 
 SIZE = 32
 pixels = [[None] * SIZE for _ in range(SIZE)]  # (r, g, b) or None for transparent
@@ -78,4 +81,23 @@ def write_ico(path):
         f.write(directory + entry + image)
 
 
-write_ico(os.path.join(os.path.dirname(os.path.abspath(__file__)), "dorvane.ico"))
+def write_png(path):
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    raw = b""
+    for y in range(SIZE):
+        raw += b"\0"  # no filter
+        for x in range(SIZE):
+            p = pixels[y][x]
+            raw += bytes((0, 0, 0, 0)) if p is None else bytes((p[0], p[1], p[2], 255))
+    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+here = os.path.dirname(os.path.abspath(__file__))
+write_ico(os.path.join(here, "dorvane.ico"))
+write_png(os.path.join(here, "dorvane.png"))
