@@ -102,7 +102,8 @@ sleep 2
 listing=$(probe Dorvane)
 expect_eq "caption, position and size" "window|192,107|642x473|client 634x446|Dorvane" \
   "$(head -n 1 <<<"$listing")"
-expect_line "screen size" "$listing" "control|Static|10,5|103x13||Screen: 1024x768"
+# A label sizes itself to its text in whatever font stands in for the design font.
+expect_line "screen size" "$listing" "$(grep -m1 '^control|Static|10,5|[0-9]*x[0-9]*||' <<<"$listing" | sed 's/||.*//')||Screen: 1024x768"
 expect_line "file list focused" "$listing" "control|ListBox|5,176|174x203|focus,tabstop|"
 expect_line "directory on show" "$listing" \
   "control|Static|9,33|$(sed -n 's/^control|Static|9,33|\([0-9x]*\)||.*/\1/p' <<<"$listing")||$dir"
