@@ -71,7 +71,7 @@ class LinuxShell final : public Shell {
       reasons += (reasons.empty() ? "" : "; ") +
                  std::string(linux_desktop::MechanismName(mechanism)) + ": " + reason;
     }
-    if (reasons.empty()) reasons = "no known desktop, and no X display";
+    if (reasons.empty()) reasons = "no known desktop, and no X11 root window to draw on";
     std::fprintf(stderr, "dorvane: could not set the wallpaper %s: %s\n", absolute.c_str(),
                  reasons.c_str());
   }

@@ -186,7 +186,7 @@ TEST_F(DesktopBusTest, RelativePathReachesPlasmaAbsolute) {
   EXPECT_EQ(run.images, picture + '\0' + picture + '\0') << run.error;
 }
 
-TEST_F(DesktopBusTest, DesktopThatDoesNotAnswerIsReported) {
+TEST_F(DesktopBusTest, SessionWithoutAWorkingMechanismIsReported) {
   const std::string picture = pictures_.Write("a.bmp");
   const struct {
     const char* desktop;
@@ -194,6 +194,7 @@ TEST_F(DesktopBusTest, DesktopThatDoesNotAnswerIsReported) {
   } cases[] = {
       {"KDE", "Plasma shell: "},
       {"LXQt", "pcmanfm-qt: "},
+      {"Hyprland", "no known desktop, and no X11 root window to draw on\n"},
   };
   for (const auto& c : cases) {
     const std::string report = SetWallpaper(c.desktop, picture);

@@ -25,7 +25,8 @@ bash "$E2E_LIB/xvfb.sh" start "$PROBE_STATE" "${PROBE_DISPLAY#:}"
 export DISPLAY=$PROBE_DISPLAY XDG_CURRENT_DESKTOP=LXQt
 
 pcmanfm-qt --desktop >pcmanfm.log 2>&1 &
-e2e_on_exit "kill $!"
+# It may save its settings as it ends: it must be gone before its folder is removed.
+e2e_on_exit "kill $!; wait $!"
 for _ in $(seq 100); do
   gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
     -m org.freedesktop.DBus.NameHasOwner org.pcmanfm.PCManFM 2>/dev/null | grep -q true && break
