@@ -25,8 +25,9 @@ struct SwayBackground {
   bool operator==(const SwayBackground&) const = default;
 };
 
-// The placements the configuration text sets, as they stand after it ran: "*" first (mode "fill",
-// sway's own default, when the text sets none), then each output named after the last "*" line.
+// The placements the configuration text sets (sway's main file as sway read it; files it includes
+// are not seen), as they stand after it ran: "*" first (mode "fill", the mode of sway's own
+// configuration, when the text sets none), then each output named after the last "*" line.
 std::vector<SwayBackground> SwayBackgrounds(std::string_view config);
 
 // The command, several joined by ";", that shows `file_argument` (from SwayFileArgument) with

@@ -160,7 +160,8 @@ bool SetWallpaperSway(const std::string& absolute_path, std::string& reason) {
   }
   SwayConnection sway;
   if (!sway.Open(reason)) return false;
-  // The mode is part of sway's background command; the configuration has the user's.
+  // sway's background command needs a mode, and sway tells nobody the one in use: the user's is
+  // the one the configuration sets (a change made since with swaymsg is not seen).
   const std::optional<QJsonDocument> config = sway.Exchange(kGetConfig, "", reason);
   if (!config) return false;
   const std::string text = config->object().value("config").toString().toStdString();
