@@ -29,3 +29,17 @@ function(dorvane_e2e_test name script)
     ENVIRONMENT "${DORVANE_E2E_ENV};DORVANE_EXE=$<TARGET_FILE:dorvane>;DORVANE_BIN=$<TARGET_FILE:dorvane>"
     RESOURCE_LOCK display TIMEOUT 300)
 endfunction()
+
+# dorvane_add_gtest(TARGET WINDOWS_NAME [PROPERTIES...]): registers a GoogleTest program. On Linux
+# each case becomes its own test (PROPERTIES are added to each); under Wine the whole program is
+# one test named WINDOWS_NAME, in the shared prefix.
+function(dorvane_add_gtest target windows_name)
+  if(WIN32)
+    add_test(NAME ${windows_name} COMMAND ${target})
+    set_tests_properties(${windows_name} PROPERTIES FIXTURES_REQUIRED "${DORVANE_E2E_FIXTURES}"
+                         ENVIRONMENT "${DORVANE_E2E_ENV}" RESOURCE_LOCK display LABELS unit)
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+                         PROPERTIES LABELS unit ${ARGN})
+  endif()
+endfunction()

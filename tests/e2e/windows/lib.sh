@@ -71,20 +71,3 @@ set_profile_wallpaper() {
   wine reg add 'HKCU\Control Panel\Desktop' /v Wallpaper /t REG_SZ /d "$1" /f >/dev/null 2>&1
 }
 
-# expect_file WHAT FILE BYTES: FILE holds exactly BYTES.
-expect_file() {
-  if [ -f "$2" ] && cmp -s "$2" <(printf '%s' "$3"); then
-    pass "$1"
-  else
-    fail "$1: expected $(printf '%s' "$3" | od -An -c | tr -s ' '), got $(od -An -c "$2" 2>&1 | tr -s ' ')"
-  fi
-}
-
-# expect_no_file WHAT FILE
-expect_no_file() {
-  if [ -e "$2" ]; then fail "$1: $2 exists"; else pass "$1"; fi
-}
-
-# ini_text VAR WDIR WCUR WCHM: sets VAR to the settings file the program writes from scratch (a
-# variable, since a command substitution would drop the last line break).
-ini_text() { printf -v "$1" '[General]\r\nWDir=%s\r\nWCur=%s\r\nWChM=%s\r\n' "$2" "$3" "$4"; }
