@@ -27,6 +27,12 @@ void ShowErrorWindow(ui::Application& application, const std::string& text) {
 
 int RunProgramBody() {
   ui::Application& application = ui::Application::Instance();
+  // The report of a failure that escaped; the forms go while the window system is still there.
+  auto unhandled = [&application](const std::string& class_name, const std::string& message) {
+    ui::ShowUnhandledError(class_name, message);
+    application.Reset();
+    return kUnhandledErrorCode;
+  };
   try {
     const platform::ShellSession shell_session;
     application.Initialize(TitleFromProgramPath(platform::ProgramFilePath()));
@@ -50,11 +56,9 @@ int RunProgramBody() {
     }
     application.Run();
   } catch (const Error& error) {
-    ui::ShowUnhandledError(error.ClassName(), error.what());
-    return kUnhandledErrorCode;
+    return unhandled(error.ClassName(), error.what());
   } catch (const std::exception& error) {
-    ui::ShowUnhandledError("Exception", error.what());
-    return kUnhandledErrorCode;
+    return unhandled("Exception", error.what());
   }
   return 0;
 }
