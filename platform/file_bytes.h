@@ -8,10 +8,9 @@
 
 namespace dorvane::platform {
 
-// A whole file in memory, read in one go into memory that is not cleared first (no extra pass).
-// The memory is released however it was taken.
+// A whole file in memory, read in one go, bytes left uninitialised before the read (no extra pass).
 struct FileBytes {
-  std::shared_ptr<uint8_t[]> data;
+  std::unique_ptr<uint8_t[]> data;
   std::size_t size = 0;
 };
 
