@@ -744,9 +744,15 @@ class ListPeer : public QtPeer {
         spec_.item_height != old.item_height) {
       delegate_->item_height = spec_.item_height > 0 ? spec_.item_height : 13;
       list_->clear();
-      for (std::size_t i = 0; i < spec_.items.size(); ++i) {
-        auto* item = new QListWidgetItem(ToQString(spec_.items[i]), list_);
-        item->setData(Qt::UserRole, i < spec_.item_indent.size() ? spec_.item_indent[i] : 0);
+      // All rows in one insertion: one at a time costs the view a pass over its rows for each.
+      QStringList texts;
+      texts.reserve(static_cast<qsizetype>(spec_.items.size()));
+      for (const std::string& text : spec_.items) texts.append(ToQString(text));
+      list_->addItems(texts);
+      for (std::size_t i = 0; i < spec_.item_indent.size() && i < spec_.items.size(); ++i) {
+        if (spec_.item_indent[i] != 0) {
+          list_->item(static_cast<int>(i))->setData(Qt::UserRole, spec_.item_indent[i]);
+        }
       }
     }
     if (spec_.item_index < 0) {
