@@ -8,14 +8,17 @@
 
 namespace dorvane::platform {
 
-// A whole file in memory, read in one go, bytes left uninitialised before the read (no extra pass).
+// A whole file in memory, exactly as the file stores it. Linux maps it, so that nothing is copied
+// and only the parts that are looked at are ever brought in; Windows reads it.
 struct FileBytes {
-  std::unique_ptr<uint8_t[]> data;
+  std::shared_ptr<const uint8_t> data;
   std::size_t size = 0;
 };
 
-// Reads the whole file, which others may read but not write meanwhile where the system can say so.
-// On failure returns nothing and sets `reason` to the system's description of the failure.
+// Opens the whole file; Windows lets others read it but not change it while it is being read.
+// Should a mapped file shrink while it is held, the part that is gone reads as zeros instead of
+// ending the program. On failure returns nothing and sets `reason` to the system's description of
+// the failure.
 std::optional<FileBytes> ReadFileBytes(const std::string& path, std::string& reason);
 
 }  // namespace dorvane::platform

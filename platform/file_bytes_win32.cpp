@@ -38,26 +38,27 @@ std::optional<FileBytes> ReadFileBytes(const std::string& path, std::string& rea
     reason = SystemMessage(GetLastError());
     return std::nullopt;
   }
-  FileBytes bytes;
-  bytes.size = static_cast<std::size_t>(length.QuadPart);
-  bytes.data.reset(new (std::nothrow) uint8_t[bytes.size == 0 ? 1 : bytes.size]);
-  if (!bytes.data) {
+  // Read, not mapped: a mapping would keep others from changing the file for as long as its
+  // picture is shown.
+  const auto size = static_cast<std::size_t>(length.QuadPart);
+  std::shared_ptr<uint8_t> data(new (std::nothrow) uint8_t[size == 0 ? 1 : size],
+                                std::default_delete<uint8_t[]>());
+  if (!data) {
     reason = SystemMessage(ERROR_NOT_ENOUGH_MEMORY);
     return std::nullopt;
   }
   std::size_t done = 0;
-  while (done < bytes.size) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size - done, 1u << 30));
+  while (done < size) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
     DWORD read = 0;
-    if (!ReadFile(file, bytes.data.get() + done, chunk, &read, nullptr)) {
+    if (!ReadFile(file, data.get() + done, chunk, &read, nullptr)) {
       reason = SystemMessage(GetLastError());
       return std::nullopt;
     }
     if (read == 0) break;
     done += read;
   }
-  bytes.size = done;
-  return bytes;
+  return FileBytes{std::move(data), done};
 }
 
 }  // namespace dorvane::platform

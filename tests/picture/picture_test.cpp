@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 #include "core/errors.h"
@@ -180,6 +181,18 @@ TEST(LoadFromFile, ZeroLengthFileIsAnEmptyPicture) {
   EXPECT_EQ(picture.Width(), 0);
   EXPECT_EQ(picture.Height(), 0);
 }
+
+#ifndef _WIN32
+TEST(LoadFromFile, AFileThatShrinksWhileItsPictureIsHeldDrawsZerosInsteadOfCrashing) {
+  test::TempDir dir;
+  const std::string path = dir.Write("p.bmp", MakeBitmap(3, 2, kQuad, 24));
+  TPicture picture;
+  picture.LoadFromFile(path);
+  std::ofstream(path, std::ios::binary | std::ios::trunc).close();  // another program empties it
+  EXPECT_EQ(Draw(picture, 3, 2), Pixels(6, 0));
+  EXPECT_EQ(picture.Width(), 3);
+}
+#endif
 
 TEST(LoadFromFile, CompressedBitmapsGoToTheSystemDecoder) {
   // 2 x 2, 8 bits, run-length encoded: red red / blue blue (bottom-up).
