@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "platform/gui_backend.h"
+#include "platform/pixel_canvas_win32.h"
 
 namespace dorvane::platform::gui {
 namespace {
@@ -149,8 +150,13 @@ class Win32Peer : public Widget {
     SendMessageA(tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     if (!hint.empty()) SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
   }
-  // Geometry, visibility, state, text and font of a child window.
+  // Geometry, visibility, state, tab stop, text and font of a child window.
   void ApplyChild(const WidgetSpec& old, const WidgetSpec& spec) {
+    if (old.tab_stop != spec.tab_stop) {
+      LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE);
+      style = spec.tab_stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+      SetWindowLongPtrA(hwnd_, GWL_STYLE, style);
+    }
     if (old.bounds != spec.bounds) {
       SetWindowPos(hwnd_, nullptr, spec.bounds.left, spec.bounds.top, spec.bounds.width,
                    spec.bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -394,11 +400,6 @@ class ButtonPeer : public Win32Peer {
   void Apply(const WidgetSpec& spec) override {
     const WidgetSpec old = spec_;
     spec_ = spec;
-    if (old.tab_stop != spec.tab_stop) {
-      LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE);
-      style = spec.tab_stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
-      SetWindowLongPtrA(hwnd_, GWL_STYLE, style);
-    }
     ApplyChild(old, spec);
     if (old.glyph != spec.glyph || old.default_frame != spec.default_frame) {
       InvalidateRect(hwnd_, nullptr, FALSE);
@@ -686,11 +687,6 @@ class CheckBoxPeer : public Win32Peer {
   void Apply(const WidgetSpec& spec) override {
     const WidgetSpec old = spec_;
     spec_ = spec;
-    if (old.tab_stop != spec.tab_stop) {
-      LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE);
-      style = spec.tab_stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
-      SetWindowLongPtrA(hwnd_, GWL_STYLE, style);
-    }
     ApplyChild(old, spec);
     SendMessageA(hwnd_, BM_SETCHECK, spec.checked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
@@ -958,50 +954,6 @@ void RegisterClasses() {
   custom.lpszClassName = kSpeedButtonClass;
   RegisterClassExA(&custom);
 }
-
-// A memory device context with a 32-bit bitmap of its own.
-class PixelCanvas {
- public:
-  PixelCanvas(int width, int height) : width_(width), height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    if (bitmap_) old_ = SelectObject(dc_, bitmap_);
-  }
-  PixelCanvas(const PixelCanvas&) = delete;
-  PixelCanvas& operator=(const PixelCanvas&) = delete;
-  ~PixelCanvas() {
-    if (old_) SelectObject(dc_, old_);
-    if (bitmap_) DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  bool Valid() const { return bitmap_ != nullptr; }
-  HDC Dc() const { return dc_; }
-  uint32_t At(int x, int y) const {
-    GdiFlush();
-    return static_cast<const uint32_t*>(bits_)[y * width_ + x] & 0xFFFFFF;
-  }
-  void Fill(COLORREF color) {
-    RECT rect{0, 0, width_, height_};
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc_, &rect, brush);
-    DeleteObject(brush);
-  }
-
- private:
-  int width_;
-  int height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  void* bits_ = nullptr;
-};
 
 class Win32Backend : public Backend {
  public:

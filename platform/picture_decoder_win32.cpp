@@ -4,57 +4,16 @@
 #include <vector>
 
 #include "platform/picture_decoder.h"
+#include "platform/pixel_canvas_win32.h"
 
 namespace dorvane::platform {
 namespace {
 
 constexpr int64_t kMaxPixels = int64_t{16384} * 16384;
 
-// A 32-bit top-down DIB section with a memory device context to draw into.
-class DrawingSurface {
- public:
-  DrawingSurface(int32_t width, int32_t height) : width_(width), height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    if (dc_ != nullptr && bitmap_ != nullptr) previous_ = SelectObject(dc_, bitmap_);
-  }
-  DrawingSurface(const DrawingSurface&) = delete;
-  DrawingSurface& operator=(const DrawingSurface&) = delete;
-  ~DrawingSurface() {
-    if (previous_ != nullptr) SelectObject(dc_, previous_);
-    if (bitmap_ != nullptr) DeleteObject(bitmap_);
-    if (dc_ != nullptr) DeleteDC(dc_);
-  }
-  bool Valid() const { return bits_ != nullptr && previous_ != nullptr; }
-  HDC Dc() const { return dc_; }
-
-  DecodedPicture Take() const {
-    GdiFlush();
-    DecodedPicture picture;
-    picture.width = width_;
-    picture.height = height_;
-    picture.pixels.resize(static_cast<std::size_t>(width_) * height_);
-    const auto* source = static_cast<const uint32_t*>(bits_);
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
-      picture.pixels[i] = source[i] & 0xFFFFFFu;
-    return picture;
-  }
-
- private:
-  int32_t width_;
-  int32_t height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  void* bits_ = nullptr;
-};
+DecodedPicture Decoded(const PixelCanvas& canvas) {
+  return DecodedPicture{canvas.Width(), canvas.Height(), canvas.Pixels()};
+}
 
 bool SizeAcceptable(int64_t width, int64_t height) {
   return width > 0 && height > 0 && width * height <= kMaxPixels;
@@ -75,14 +34,14 @@ std::optional<DecodedPicture> DecodeBitmap(const uint8_t* data, std::size_t size
   const int64_t width = header->biWidth;
   const int64_t height = header->biHeight < 0 ? -int64_t{header->biHeight} : header->biHeight;
   if (!SizeAcceptable(width, height)) return std::nullopt;
-  DrawingSurface surface(static_cast<int32_t>(width), static_cast<int32_t>(height));
+  PixelCanvas surface(static_cast<int32_t>(width), static_cast<int32_t>(height));
   if (!surface.Valid()) return std::nullopt;
   const int lines =
       StretchDIBits(surface.Dc(), 0, 0, static_cast<int>(width), static_cast<int>(height), 0, 0,
                     static_cast<int>(width), static_cast<int>(height), data + file.bfOffBits,
                     reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS, SRCCOPY);
   if (lines <= 0) return std::nullopt;  // 0 or GDI_ERROR
-  return surface.Take();
+  return Decoded(surface);
 }
 
 std::optional<DecodedPicture> DecodeIcon(const uint8_t* data, std::size_t size) {
@@ -100,11 +59,11 @@ std::optional<DecodedPicture> DecodeIcon(const uint8_t* data, std::size_t size) 
   HICON icon = CreateIconFromResourceEx(const_cast<uint8_t*>(data + image_offset), image_size, TRUE,
                                         0x00030000, width, height, LR_DEFAULTCOLOR);
   if (icon == nullptr) return std::nullopt;
-  DrawingSurface surface(width, height);
+  PixelCanvas surface(width, height);
   std::optional<DecodedPicture> picture;
   if (surface.Valid() &&
       DrawIconEx(surface.Dc(), 0, 0, icon, width, height, 0, nullptr, DI_NORMAL)) {
-    picture = surface.Take();
+    picture = Decoded(surface);
   }
   DestroyIcon(icon);
   return picture;
@@ -128,11 +87,11 @@ std::optional<DecodedPicture> DecodeMetafile(const uint8_t* data, std::size_t si
   const int64_t height = int64_t{header.rclBounds.bottom} - header.rclBounds.top + 1;
   std::optional<DecodedPicture> picture;
   if (SizeAcceptable(width, height)) {
-    DrawingSurface surface(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    PixelCanvas surface(static_cast<int32_t>(width), static_cast<int32_t>(height));
     RECT area{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
     if (surface.Valid()) {
       PatBlt(surface.Dc(), 0, 0, area.right, area.bottom, WHITENESS);
-      if (PlayEnhMetaFile(surface.Dc(), metafile, &area)) picture = surface.Take();
+      if (PlayEnhMetaFile(surface.Dc(), metafile, &area)) picture = Decoded(surface);
     }
   }
   DeleteEnhMetaFile(metafile);
