@@ -44,7 +44,7 @@ constexpr bool IsSystemColor(Color c) {
   return (c & 0xFF000000u) == kSystemColor;
 }
 
-struct FontSpec {
+struct FontDesc {
   std::string name = "MS Sans Serif";
   // Negative: character height in pixels (8 points at 96 dpi is -11); positive: cell height.
   int height = -11;
@@ -52,7 +52,7 @@ struct FontSpec {
   bool italic = false;
   bool underline = false;
   Color color = kClWindowText;
-  bool operator==(const FontSpec&) const = default;
+  bool operator==(const FontDesc&) const = default;
 };
 
 // A picture as 32-bit pixels, 0xAARRGGBB, rows from the top, alpha not premultiplied.
@@ -111,12 +111,12 @@ class WidgetSink {
 
 // Everything a peer shows, as the framework computed it. Handed over whole at creation and on every
 // change; a peer applies what differs from what it shows.
-struct WidgetSpec {
+struct WidgetDesc {
   WidgetKind kind = WidgetKind::kLabel;
   Rect bounds;  // within the parent's client area; for a form: outer left/top, client width/height
   std::string text;  // caption; "&" marks an accelerator where show_accelerator is set
   std::string hint;  // tool tip, empty for none
-  FontSpec font;
+  FontDesc font;
   Color color = kClBtnFace;  // background
   bool visible = true;
   bool enabled = true;
@@ -149,7 +149,7 @@ struct WidgetSpec {
   // pressed (sunken); the caption is centred.
   bool flat = false;
   Cursor cursor = Cursor::kDefault;
-  bool operator==(const WidgetSpec&) const = default;
+  bool operator==(const WidgetDesc&) const = default;
 };
 
 // A native peer. Destroying it destroys the native object (a form's children are destroyed first by
@@ -157,7 +157,7 @@ struct WidgetSpec {
 class Widget {
  public:
   virtual ~Widget() = default;
-  virtual void Apply(const WidgetSpec& spec) = 0;
+  virtual void Apply(const WidgetDesc& desc) = 0;
   virtual void SetFocus() = 0;
   // Forms only.
   virtual void Show(ShowState) {}
@@ -186,13 +186,13 @@ class Backend {
   virtual ~Backend() = default;
 
   // Creates the peer of a control; `parent` is the parent's peer, nullptr for a form.
-  virtual std::unique_ptr<Widget> CreateWidget(const WidgetSpec& spec, Widget* parent,
+  virtual std::unique_ptr<Widget> CreateWidget(const WidgetDesc& desc, Widget* parent,
                                                WidgetSink& sink) = 0;
   // Native tab order of sibling peers, first to last.
   virtual void SetTabOrder(const std::vector<Widget*>& siblings) = 0;
 
   // Size of `text` drawn in `font` on one line, accelerators processed.
-  virtual Size TextExtent(const FontSpec& font, const std::string& text) = 0;
+  virtual Size TextExtent(const FontDesc& font, const std::string& text) = 0;
   // Width and height that a form's frame adds to its client area.
   virtual Size FrameSize(FormBorder border) = 0;
   virtual Size ScreenSize() = 0;

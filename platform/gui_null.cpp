@@ -6,9 +6,9 @@
 
 namespace dorvane::platform::gui {
 
-NullWidget::NullWidget(NullBackend& backend, const WidgetSpec& spec, NullWidget* parent,
+NullWidget::NullWidget(NullBackend& backend, const WidgetDesc& desc, NullWidget* parent,
                        WidgetSink& sink)
-    : backend_(backend), spec_(spec), parent_(parent), sink_(sink) {
+    : backend_(backend), desc_(desc), parent_(parent), sink_(sink) {
   if (parent_) parent_->children_.push_back(this);
   backend_.widgets_.push_back(this);
 }
@@ -32,12 +32,12 @@ bool NullWidget::Focused() const {
   return backend_.focus_ == this;
 }
 
-std::unique_ptr<Widget> NullBackend::CreateWidget(const WidgetSpec& spec, Widget* parent,
+std::unique_ptr<Widget> NullBackend::CreateWidget(const WidgetDesc& desc, Widget* parent,
                                                   WidgetSink& sink) {
-  return std::make_unique<NullWidget>(*this, spec, static_cast<NullWidget*>(parent), sink);
+  return std::make_unique<NullWidget>(*this, desc, static_cast<NullWidget*>(parent), sink);
 }
 
-Size NullBackend::TextExtent(const FontSpec& font, const std::string& text) {
+Size NullBackend::TextExtent(const FontDesc& font, const std::string& text) {
   const int em = std::abs(font.height);
   return {static_cast<int>(StripAccelerator(text).size()) * 6, em + (em + 4) / 6};
 }
@@ -85,7 +85,7 @@ void NullBackend::RunLoop(const std::function<bool()>& done) {
 
 NullWidget* NullBackend::FindByText(const std::string& text) const {
   for (NullWidget* widget : widgets_) {
-    if (widget->Spec().text == text) return widget;
+    if (widget->Desc().text == text) return widget;
   }
   return nullptr;
 }

@@ -16,10 +16,10 @@ class NullBackend;
 
 class NullWidget : public Widget {
  public:
-  NullWidget(NullBackend& backend, const WidgetSpec& spec, NullWidget* parent, WidgetSink& sink);
+  NullWidget(NullBackend& backend, const WidgetDesc& desc, NullWidget* parent, WidgetSink& sink);
   ~NullWidget() override;
 
-  void Apply(const WidgetSpec& spec) override { spec_ = spec; }
+  void Apply(const WidgetDesc& desc) override { desc_ = desc; }
   void SetFocus() override;
   void Show(ShowState state) override {
     shown_ = true;
@@ -29,7 +29,7 @@ class NullWidget : public Widget {
   void SetModalDisabled(bool disabled) override { modal_disabled_ = disabled; }
   void* Handle() override { return this; }
 
-  const WidgetSpec& Spec() const { return spec_; }
+  const WidgetDesc& Desc() const { return desc_; }
   WidgetSink& Sink() const { return sink_; }
   NullWidget* Parent() const { return parent_; }
   const std::vector<NullWidget*>& Children() const { return children_; }
@@ -40,7 +40,7 @@ class NullWidget : public Widget {
 
  private:
   NullBackend& backend_;
-  WidgetSpec spec_;
+  WidgetDesc desc_;
   NullWidget* parent_;
   WidgetSink& sink_;
   std::vector<NullWidget*> children_;
@@ -59,11 +59,11 @@ class NullBackend : public Backend {
     bool had_owner;
   };
 
-  std::unique_ptr<Widget> CreateWidget(const WidgetSpec& spec, Widget* parent,
+  std::unique_ptr<Widget> CreateWidget(const WidgetDesc& desc, Widget* parent,
                                        WidgetSink& sink) override;
   void SetTabOrder(const std::vector<Widget*>&) override {}
   // Every character 6 pixels wide, a line of font height -11 13 pixels high.
-  Size TextExtent(const FontSpec& font, const std::string& text) override;
+  Size TextExtent(const FontDesc& font, const std::string& text) override;
   Size FrameSize(FormBorder border) override;
   Size ScreenSize() override { return {1024, 768}; }
   Pixels ApplicationIcon() override;

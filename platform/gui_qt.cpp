@@ -70,15 +70,15 @@ QColor ToQColor(Color color) {
 
 // The nearest sans-serif font of the same pixel height. The narrow ones come first, so that texts
 // laid out for the windows' design font fit their controls.
-QFont ToQFont(const FontSpec& spec) {
+QFont ToQFont(const FontDesc& desc) {
   QFont font;
-  font.setFamilies({ToQString(spec.name), QStringLiteral("Liberation Sans"),
+  font.setFamilies({ToQString(desc.name), QStringLiteral("Liberation Sans"),
                     QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed")});
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(spec.height < 0 ? -spec.height : std::max(1, spec.height * 4 / 5));
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
-  font.setUnderline(spec.underline);
+  font.setPixelSize(desc.height < 0 ? -desc.height : std::max(1, desc.height * 4 / 5));
+  font.setBold(desc.bold);
+  font.setItalic(desc.italic);
+  font.setUnderline(desc.underline);
   return font;
 }
 
@@ -110,20 +110,20 @@ class QtPeer : public Widget {
     Peers().erase(widget_);
     delete widget_;
   }
-  void Apply(const WidgetSpec& spec) override {
-    const WidgetSpec old = spec_;
-    spec_ = spec;
-    if (spec.kind != WidgetKind::kForm) {
-      widget_->setGeometry(spec.bounds.left, spec.bounds.top, spec.bounds.width,
-                           spec.bounds.height);
-      widget_->setVisible(spec.visible);
+  void Apply(const WidgetDesc& desc) override {
+    const WidgetDesc old = desc_;
+    desc_ = desc;
+    if (desc.kind != WidgetKind::kForm) {
+      widget_->setGeometry(desc.bounds.left, desc.bounds.top, desc.bounds.width,
+                           desc.bounds.height);
+      widget_->setVisible(desc.visible);
     }
-    widget_->setEnabled(spec.enabled);
-    widget_->setFont(ToQFont(spec.font));
-    widget_->setToolTip(ToQString(spec.hint));
+    widget_->setEnabled(desc.enabled);
+    widget_->setFont(ToQFont(desc.font));
+    widget_->setToolTip(ToQString(desc.hint));
     QPalette palette = widget_->palette();
-    palette.setColor(QPalette::Window, ToQColor(spec.color));
-    palette.setColor(QPalette::WindowText, ToQColor(spec.font.color));
+    palette.setColor(QPalette::Window, ToQColor(desc.color));
+    palette.setColor(QPalette::WindowText, ToQColor(desc.font.color));
     widget_->setPalette(palette);
     ApplyKind(old);
     widget_->update();
@@ -131,13 +131,13 @@ class QtPeer : public Widget {
   void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
   void* Handle() override { return widget_; }
   WidgetSink& Sink() { return sink_; }
-  const WidgetSpec& Spec() const { return spec_; }
+  const WidgetDesc& Desc() const { return desc_; }
 
  protected:
-  virtual void ApplyKind(const WidgetSpec&) {}
+  virtual void ApplyKind(const WidgetDesc&) {}
   QWidget* widget_;
   WidgetSink& sink_;
-  WidgetSpec spec_;
+  WidgetDesc desc_;
 };
 
 class FormWindow : public QWidget {
@@ -159,11 +159,11 @@ class FormWindow : public QWidget {
 
 class FormPeer : public QtPeer {
  public:
-  FormPeer(const WidgetSpec& spec, WidgetSink& sink)
+  FormPeer(const WidgetDesc& desc, WidgetSink& sink)
       : QtPeer(new FormWindow(sink), sink), window_(static_cast<FormWindow*>(widget_)) {
     window_->setAutoFillBackground(true);
     window_->setWindowIcon(QApplication::windowIcon());
-    Apply(spec);
+    Apply(desc);
   }
   void Show(ShowState state) override {
     switch (state) {
@@ -185,10 +185,10 @@ class FormPeer : public QtPeer {
   bool InputBlocked() const { return window_->input_blocked; }
 
  protected:
-  void ApplyKind(const WidgetSpec& old) override {
-    if (spec_.border != old.border || !applied_once_) {
+  void ApplyKind(const WidgetDesc& old) override {
+    if (desc_.border != old.border || !applied_once_) {
       Qt::WindowFlags flags = Qt::Window;
-      if (spec_.border == FormBorder::kDialog) {
+      if (desc_.border == FormBorder::kDialog) {
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
       }
@@ -197,9 +197,9 @@ class FormPeer : public QtPeer {
       if (shown) window_->show();
     }
     applied_once_ = true;
-    window_->setWindowTitle(ToQString(spec_.text));
-    const Rect& b = spec_.bounds;
-    if (spec_.border == FormBorder::kDialog) {
+    window_->setWindowTitle(ToQString(desc_.text));
+    const Rect& b = desc_.bounds;
+    if (desc_.border == FormBorder::kDialog) {
       window_->setFixedSize(b.width, b.height);
     } else {
       window_->setMinimumSize(0, 0);
@@ -262,7 +262,7 @@ QStringList WrapAtBlanks(const QString& text, const QFontMetrics& metrics, int w
 class TextBox : public QFrame {
  public:
   explicit TextBox(QWidget* parent) : QFrame(parent) {}
-  WidgetSpec spec;
+  WidgetDesc desc;
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -272,17 +272,17 @@ class TextBox : public QFrame {
     painter.setPen(isEnabled() ? palette().color(QPalette::WindowText)
                                : palette().color(QPalette::Disabled, QPalette::WindowText));
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine |
-                      (spec.show_accelerator ? Qt::TextShowMnemonic : 0);
+                      (desc.show_accelerator ? Qt::TextShowMnemonic : 0);
     const QRect area = contentsRect();
     painter.setClipRect(area);
-    const QString text = ToQString(spec.text);
-    if (!spec.word_wrap) {
+    const QString text = ToQString(desc.text);
+    if (!desc.word_wrap) {
       painter.drawText(area, flags, text);
       return;
     }
     const QFontMetrics metrics(font());
     int top = area.top();
-    for (const QString& line : WrapAtBlanks(text, metrics, area.width(), spec.show_accelerator)) {
+    for (const QString& line : WrapAtBlanks(text, metrics, area.width(), desc.show_accelerator)) {
       if (top >= area.bottom()) break;
       painter.drawText(QRect(area.left(), top, area.width(), metrics.height()), flags, line);
       top += metrics.height();
@@ -292,17 +292,17 @@ class TextBox : public QFrame {
 
 class TextPeer : public QtPeer {
  public:
-  TextPeer(const WidgetSpec& spec, QWidget* parent, WidgetSink& sink)
+  TextPeer(const WidgetDesc& desc, QWidget* parent, WidgetSink& sink)
       : QtPeer(new TextBox(parent), sink), box_(static_cast<TextBox*>(widget_)) {
     box_->setFocusPolicy(Qt::NoFocus);
-    Apply(spec);
+    Apply(desc);
   }
 
  protected:
-  void ApplyKind(const WidgetSpec&) override {
-    box_->spec = spec_;
-    box_->setAutoFillBackground(!spec_.transparent);
-    if (spec_.sunken) {
+  void ApplyKind(const WidgetDesc&) override {
+    box_->desc = desc_;
+    box_->setAutoFillBackground(!desc_.transparent);
+    if (desc_.sunken) {
       box_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       box_->setLineWidth(1);
     } else {
@@ -334,23 +334,23 @@ class GlyphButton : public QPushButton {
 
 class ButtonPeer : public QtPeer {
  public:
-  ButtonPeer(const WidgetSpec& spec, QWidget* parent, WidgetSink& sink)
+  ButtonPeer(const WidgetDesc& desc, QWidget* parent, WidgetSink& sink)
       : QtPeer(new GlyphButton(parent, sink), sink), button_(static_cast<QPushButton*>(widget_)) {
     button_->setAutoDefault(false);
     button_->setIconSize(QSize(16, 16));
     QObject::connect(button_, &QPushButton::clicked, [this] { sink_.NativeClicked(); });
-    Apply(spec);
+    Apply(desc);
   }
 
  protected:
-  void ApplyKind(const WidgetSpec& old) override {
-    button_->setText(ToQString(spec_.text));
-    if (spec_.glyph != old.glyph || button_->icon().isNull()) {
-      button_->setIcon(spec_.glyph.Empty() ? QIcon()
-                                           : QIcon(QPixmap::fromImage(ToQImage(spec_.glyph))));
+  void ApplyKind(const WidgetDesc& old) override {
+    button_->setText(ToQString(desc_.text));
+    if (desc_.glyph != old.glyph || button_->icon().isNull()) {
+      button_->setIcon(desc_.glyph.Empty() ? QIcon()
+                                           : QIcon(QPixmap::fromImage(ToQImage(desc_.glyph))));
     }
-    button_->setDefault(spec_.default_frame);
-    button_->setFocusPolicy(spec_.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+    button_->setDefault(desc_.default_frame);
+    button_->setFocusPolicy(desc_.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
   }
 
  private:
@@ -379,16 +379,16 @@ class ImageBox : public QWidget {
 
 class ImagePeer : public QtPeer {
  public:
-  ImagePeer(const WidgetSpec& spec, QWidget* parent, WidgetSink& sink)
+  ImagePeer(const WidgetDesc& desc, QWidget* parent, WidgetSink& sink)
       : QtPeer(new ImageBox(parent), sink), box_(static_cast<ImageBox*>(widget_)) {
     box_->setFocusPolicy(Qt::NoFocus);
-    Apply(spec);
+    Apply(desc);
   }
 
  protected:
-  void ApplyKind(const WidgetSpec& old) override {
-    if (spec_.picture != old.picture || box_->image.isNull()) box_->image = ToQImage(spec_.picture);
-    box_->center = spec_.center;
+  void ApplyKind(const WidgetDesc& old) override {
+    if (desc_.picture != old.picture || box_->image.isNull()) box_->image = ToQImage(desc_.picture);
+    box_->center = desc_.center;
   }
 
  private:
@@ -433,21 +433,21 @@ void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel) {
 class ContainerBox : public QWidget {
  public:
   explicit ContainerBox(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
-  WidgetSpec spec;
+  WidgetDesc desc;
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setFont(font());
-    const QString caption = ToQString(spec.text);
+    const QString caption = ToQString(desc.text);
     const QColor text_colour = isEnabled()
                                    ? palette().color(QPalette::WindowText)
                                    : palette().color(QPalette::Disabled, QPalette::WindowText);
-    if (spec.kind == WidgetKind::kPanel) {
+    if (desc.kind == WidgetKind::kPanel) {
       QRect edge = rect();
-      DrawBevel(painter, edge, spec.bevel_outer);
-      if (spec.bevel_outer != Bevel::kNone) edge.adjust(1, 1, -1, -1);
-      DrawBevel(painter, edge, spec.bevel_inner);
+      DrawBevel(painter, edge, desc.bevel_outer);
+      if (desc.bevel_outer != Bevel::kNone) edge.adjust(1, 1, -1, -1);
+      DrawBevel(painter, edge, desc.bevel_inner);
       painter.setPen(text_colour);
       painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
                        caption);
@@ -478,7 +478,7 @@ class ContainerPeer : public QtPeer {
   }
 
  protected:
-  void ApplyKind(const WidgetSpec&) override { box_->spec = spec_; }
+  void ApplyKind(const WidgetDesc&) override { box_->desc = desc_; }
   ContainerBox* box_;
 };
 
@@ -511,28 +511,28 @@ class CheckButton : public Reporting<QCheckBox> {
 
 class PanelPeer : public ContainerPeer {
  public:
-  PanelPeer(const WidgetSpec& spec, QWidget* parent, WidgetSink& sink)
+  PanelPeer(const WidgetDesc& desc, QWidget* parent, WidgetSink& sink)
       : ContainerPeer(parent, sink) {
-    Apply(spec);
+    Apply(desc);
   }
 };
 
 class RadioGroupPeer : public ContainerPeer {
  public:
-  RadioGroupPeer(const WidgetSpec& spec, QWidget* parent, WidgetSink& sink)
+  RadioGroupPeer(const WidgetDesc& desc, QWidget* parent, WidgetSink& sink)
       : ContainerPeer(parent, sink) {
-    Apply(spec);
+    Apply(desc);
   }
   // For the tests: the radio buttons, first to last.
   const std::vector<ReportingRadio*>& Radios() const { return radios_; }
 
  protected:
-  void ApplyKind(const WidgetSpec& old) override {
+  void ApplyKind(const WidgetDesc& old) override {
     ContainerPeer::ApplyKind(old);
-    if (spec_.items != old.items || radios_.empty() != spec_.items.empty()) {
+    if (desc_.items != old.items || radios_.empty() != desc_.items.empty()) {
       for (ReportingRadio* radio : radios_) delete radio;
       radios_.clear();
-      for (std::size_t i = 0; i < spec_.items.size(); ++i) {
+      for (std::size_t i = 0; i < desc_.items.size(); ++i) {
         auto* radio = new ReportingRadio(box_);
         radio->setAutoExclusive(false);
         radio->focus_changed = [this](bool focused) { sink_.NativeFocusChanged(focused); };
@@ -545,15 +545,15 @@ class RadioGroupPeer : public ContainerPeer {
     }
     for (std::size_t i = 0; i < radios_.size(); ++i) {
       ReportingRadio* radio = radios_[i];
-      radio->setText(ToQString(spec_.items[i]));
-      if (i < spec_.item_bounds.size()) {
-        const Rect& b = spec_.item_bounds[i];
+      radio->setText(ToQString(desc_.items[i]));
+      if (i < desc_.item_bounds.size()) {
+        const Rect& b = desc_.item_bounds[i];
         radio->setGeometry(b.left, b.top, b.width, b.height);
       }
-      radio->setChecked(static_cast<int>(i) == spec_.item_index);
+      radio->setChecked(static_cast<int>(i) == desc_.item_index);
       radio->setFont(widget_->font());
       radio->setPalette(widget_->palette());
-      radio->setEnabled(spec_.enabled);
+      radio->setEnabled(desc_.enabled);
     }
   }
 
@@ -563,18 +563,18 @@ class RadioGroupPeer : public ContainerPeer {
 
 class CheckBoxPeer : public QtPeer {
  public:
-  CheckBoxPeer(const WidgetSpec& spec, QWidget* parent, WidgetSink& sink)
+  CheckBoxPeer(const WidgetDesc& desc, QWidget* parent, WidgetSink& sink)
       : QtPeer(new CheckButton(parent, sink), sink), box_(static_cast<QCheckBox*>(widget_)) {
     box_->setAutoFillBackground(true);
     QObject::connect(box_, &QAbstractButton::clicked, [this] { sink_.NativeClicked(); });
-    Apply(spec);
+    Apply(desc);
   }
 
  protected:
-  void ApplyKind(const WidgetSpec&) override {
-    box_->setText(ToQString(spec_.text));
-    box_->setChecked(spec_.checked);
-    box_->setFocusPolicy(spec_.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+  void ApplyKind(const WidgetDesc&) override {
+    box_->setText(ToQString(desc_.text));
+    box_->setChecked(desc_.checked);
+    box_->setFocusPolicy(desc_.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
   }
 
  private:
@@ -589,18 +589,18 @@ class SpeedBox : public QWidget {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
   }
-  WidgetSpec spec;
+  WidgetDesc desc;
   bool hot = false;
   bool pressed = false;
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    if (!spec.transparent) painter.fillRect(rect(), palette().color(QPalette::Window));
+    if (!desc.transparent) painter.fillRect(rect(), palette().color(QPalette::Window));
     const bool down = pressed && hot;
     if (down) {
       DrawBevel(painter, rect(), Bevel::kLowered);
-    } else if (hot || !spec.flat) {
+    } else if (hot || !desc.flat) {
       DrawBevel(painter, rect(), Bevel::kRaised);
     }
     painter.setFont(font());
@@ -609,7 +609,7 @@ class SpeedBox : public QWidget {
     const int shift = down ? 1 : 0;
     painter.drawText(rect().translated(shift, shift),
                      Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
-                     ToQString(spec.text));
+                     ToQString(desc.text));
   }
   void enterEvent(QEnterEvent*) override {
     hot = true;
@@ -647,15 +647,15 @@ class SpeedBox : public QWidget {
 
 class SpeedButtonPeer : public QtPeer {
  public:
-  SpeedButtonPeer(const WidgetSpec& spec, QWidget* parent, WidgetSink& sink)
+  SpeedButtonPeer(const WidgetDesc& desc, QWidget* parent, WidgetSink& sink)
       : QtPeer(new SpeedBox(parent, sink), sink), box_(static_cast<SpeedBox*>(widget_)) {
-    Apply(spec);
+    Apply(desc);
   }
 
  protected:
-  void ApplyKind(const WidgetSpec&) override {
-    box_->spec = spec_;
-    if (spec_.cursor == Cursor::kHandPoint) {
+  void ApplyKind(const WidgetDesc&) override {
+    box_->desc = desc_;
+    if (desc_.cursor == Cursor::kHandPoint) {
       box_->setCursor(Qt::PointingHandCursor);
     } else {
       box_->unsetCursor();
@@ -668,26 +668,26 @@ class SpeedButtonPeer : public QtPeer {
 
 class ComboPeer : public QtPeer {
  public:
-  ComboPeer(const WidgetSpec& spec, QWidget* parent, WidgetSink& sink)
+  ComboPeer(const WidgetDesc& desc, QWidget* parent, WidgetSink& sink)
       : QtPeer(new Reporting<QComboBox>(parent, sink), sink),
         combo_(static_cast<QComboBox*>(widget_)) {
     // Only the user's choices: the framework's own changes come through Apply.
     QObject::connect(combo_, &QComboBox::activated,
                      [this](int index) { sink_.NativeItemSelected(index); });
-    Apply(spec);
-    shown_items_ = spec.items;
+    Apply(desc);
+    shown_items_ = desc.items;
   }
 
  protected:
-  void ApplyKind(const WidgetSpec&) override {
+  void ApplyKind(const WidgetDesc&) override {
     const QSignalBlocker blocker(combo_);
-    if (combo_->count() == 0 || spec_.items != shown_items_) {
+    if (combo_->count() == 0 || desc_.items != shown_items_) {
       combo_->clear();
-      for (const std::string& item : spec_.items) combo_->addItem(ToQString(item));
-      shown_items_ = spec_.items;
+      for (const std::string& item : desc_.items) combo_->addItem(ToQString(item));
+      shown_items_ = desc_.items;
     }
-    combo_->setCurrentIndex(spec_.item_index);
-    combo_->setFocusPolicy(spec_.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+    combo_->setCurrentIndex(desc_.item_index);
+    combo_->setFocusPolicy(desc_.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
   }
 
  private:
@@ -714,7 +714,7 @@ class ListDelegate : public QStyledItemDelegate {
 
 class ListPeer : public QtPeer {
  public:
-  ListPeer(const WidgetSpec& spec, QWidget* parent, WidgetSink& sink)
+  ListPeer(const WidgetDesc& desc, QWidget* parent, WidgetSink& sink)
       : QtPeer(new Reporting<QListWidget>(parent, sink), sink),
         list_(static_cast<QListWidget*>(widget_)),
         delegate_(new ListDelegate(list_)) {
@@ -733,35 +733,35 @@ class ListPeer : public QtPeer {
       QMetaObject::invokeMethod(
           list_, [this, row] { sink_.NativeItemActivated(row); }, Qt::QueuedConnection);
     });
-    Apply(spec);
+    Apply(desc);
   }
 
  protected:
-  void ApplyKind(const WidgetSpec& old) override {
+  void ApplyKind(const WidgetDesc& old) override {
     const QSignalBlocker blocker(list_);
-    const bool fresh = list_->count() != static_cast<int>(spec_.items.size());
-    if (fresh || spec_.items != old.items || spec_.item_indent != old.item_indent ||
-        spec_.item_height != old.item_height) {
-      delegate_->item_height = spec_.item_height > 0 ? spec_.item_height : 13;
+    const bool fresh = list_->count() != static_cast<int>(desc_.items.size());
+    if (fresh || desc_.items != old.items || desc_.item_indent != old.item_indent ||
+        desc_.item_height != old.item_height) {
+      delegate_->item_height = desc_.item_height > 0 ? desc_.item_height : 13;
       list_->clear();
       // All rows in one insertion: one at a time costs the view a pass over its rows for each.
       QStringList texts;
-      texts.reserve(static_cast<qsizetype>(spec_.items.size()));
-      for (const std::string& text : spec_.items) texts.append(ToQString(text));
+      texts.reserve(static_cast<qsizetype>(desc_.items.size()));
+      for (const std::string& text : desc_.items) texts.append(ToQString(text));
       list_->addItems(texts);
-      for (std::size_t i = 0; i < spec_.item_indent.size() && i < spec_.items.size(); ++i) {
-        if (spec_.item_indent[i] != 0) {
-          list_->item(static_cast<int>(i))->setData(Qt::UserRole, spec_.item_indent[i]);
+      for (std::size_t i = 0; i < desc_.item_indent.size() && i < desc_.items.size(); ++i) {
+        if (desc_.item_indent[i] != 0) {
+          list_->item(static_cast<int>(i))->setData(Qt::UserRole, desc_.item_indent[i]);
         }
       }
     }
-    if (spec_.item_index < 0) {
+    if (desc_.item_index < 0) {
       list_->setCurrentRow(-1);
       list_->clearSelection();
-    } else if (list_->currentRow() != spec_.item_index) {
-      list_->setCurrentRow(spec_.item_index);
+    } else if (list_->currentRow() != desc_.item_index) {
+      list_->setCurrentRow(desc_.item_index);
     }
-    list_->setFocusPolicy(spec_.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+    list_->setFocusPolicy(desc_.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
   }
 
  private:
@@ -831,32 +831,32 @@ class QtBackend : public Backend {
     App().installEventFilter(&filter_);
   }
 
-  std::unique_ptr<Widget> CreateWidget(const WidgetSpec& spec, Widget* parent,
+  std::unique_ptr<Widget> CreateWidget(const WidgetDesc& desc, Widget* parent,
                                        WidgetSink& sink) override {
     QWidget* native_parent = parent ? static_cast<QWidget*>(parent->Handle()) : nullptr;
-    switch (spec.kind) {
+    switch (desc.kind) {
       case WidgetKind::kForm:
-        return std::make_unique<FormPeer>(spec, sink);
+        return std::make_unique<FormPeer>(desc, sink);
       case WidgetKind::kLabel:
       case WidgetKind::kStaticText:
-        return std::make_unique<TextPeer>(spec, native_parent, sink);
+        return std::make_unique<TextPeer>(desc, native_parent, sink);
       case WidgetKind::kGlyphButton:
-        return std::make_unique<ButtonPeer>(spec, native_parent, sink);
+        return std::make_unique<ButtonPeer>(desc, native_parent, sink);
       case WidgetKind::kImage:
-        return std::make_unique<ImagePeer>(spec, native_parent, sink);
+        return std::make_unique<ImagePeer>(desc, native_parent, sink);
       case WidgetKind::kPanel:
       case WidgetKind::kGroupBox:
-        return std::make_unique<PanelPeer>(spec, native_parent, sink);
+        return std::make_unique<PanelPeer>(desc, native_parent, sink);
       case WidgetKind::kRadioGroup:
-        return std::make_unique<RadioGroupPeer>(spec, native_parent, sink);
+        return std::make_unique<RadioGroupPeer>(desc, native_parent, sink);
       case WidgetKind::kCheckBox:
-        return std::make_unique<CheckBoxPeer>(spec, native_parent, sink);
+        return std::make_unique<CheckBoxPeer>(desc, native_parent, sink);
       case WidgetKind::kSpeedButton:
-        return std::make_unique<SpeedButtonPeer>(spec, native_parent, sink);
+        return std::make_unique<SpeedButtonPeer>(desc, native_parent, sink);
       case WidgetKind::kComboBox:
-        return std::make_unique<ComboPeer>(spec, native_parent, sink);
+        return std::make_unique<ComboPeer>(desc, native_parent, sink);
       case WidgetKind::kListBox:
-        return std::make_unique<ListPeer>(spec, native_parent, sink);
+        return std::make_unique<ListPeer>(desc, native_parent, sink);
       default:
         break;
     }
@@ -870,7 +870,7 @@ class QtBackend : public Backend {
     }
   }
 
-  Size TextExtent(const FontSpec& font, const std::string& text) override {
+  Size TextExtent(const FontDesc& font, const std::string& text) override {
     const QSize size = QFontMetrics(ToQFont(font))
                            .size(Qt::TextShowMnemonic | Qt::TextSingleLine, ToQString(text));
     return {size.width(), size.height()};

@@ -36,7 +36,7 @@ class StderrBackend : public NullBackend {
  private:
   NullWidget* ShownForm() const {
     for (auto it = Widgets().rbegin(); it != Widgets().rend(); ++it) {
-      if ((*it)->Spec().kind == WidgetKind::kForm && (*it)->Shown()) return *it;
+      if ((*it)->Desc().kind == WidgetKind::kForm && (*it)->Shown()) return *it;
     }
     return nullptr;
   }
@@ -44,24 +44,24 @@ class StderrBackend : public NullBackend {
   // The caption, then the visible texts in reading order (top to bottom, left to right), the
   // caption's repeats left out.
   static void Report(const NullWidget& form) {
-    WriteLine(form.Spec().text);
-    ReportChildren(form, form.Spec().text);
+    WriteLine(form.Desc().text);
+    ReportChildren(form, form.Desc().text);
   }
 
   static void ReportChildren(const NullWidget& parent, const std::string& caption) {
     std::vector<const NullWidget*> children(parent.Children().begin(), parent.Children().end());
     std::stable_sort(children.begin(), children.end(),
                      [](const NullWidget* a, const NullWidget* b) {
-                       const Rect& ra = a->Spec().bounds;
-                       const Rect& rb = b->Spec().bounds;
+                       const Rect& ra = a->Desc().bounds;
+                       const Rect& rb = b->Desc().bounds;
                        return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
                      });
     for (const NullWidget* widget : children) {
-      const WidgetSpec& spec = widget->Spec();
-      if (!spec.visible) continue;
-      if (spec.kind == WidgetKind::kLabel || spec.kind == WidgetKind::kStaticText) {
+      const WidgetDesc& desc = widget->Desc();
+      if (!desc.visible) continue;
+      if (desc.kind == WidgetKind::kLabel || desc.kind == WidgetKind::kStaticText) {
         // As the program set it: a console has no underlined accelerators to turn "&" into.
-        if (!spec.text.empty() && spec.text != caption) WriteLine(spec.text);
+        if (!desc.text.empty() && desc.text != caption) WriteLine(desc.text);
       }
       ReportChildren(*widget, caption);
     }

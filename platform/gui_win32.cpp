@@ -41,15 +41,15 @@ class GdiCache {
     for (auto& [key, font] : fonts_) DeleteObject(font);
     for (auto& [key, brush] : brushes_) DeleteObject(brush);
   }
-  HFONT Font(const FontSpec& spec) {
+  HFONT Font(const FontDesc& desc) {
     const auto key =
-        std::make_tuple(spec.name, spec.height, spec.bold, spec.italic, spec.underline);
+        std::make_tuple(desc.name, desc.height, desc.bold, desc.italic, desc.underline);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     HFONT font =
-        CreateFontA(spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, spec.italic,
-                    spec.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, spec.name.c_str());
+        CreateFontA(desc.height, 0, 0, 0, desc.bold ? FW_BOLD : FW_NORMAL, desc.italic,
+                    desc.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, desc.name.c_str());
     fonts_[key] = font;
     return font;
   }
@@ -108,10 +108,10 @@ HWND TooltipFor(HWND hwnd);
 
 class Win32Peer : public Widget {
  public:
-  Win32Peer(WidgetSink& sink, const WidgetSpec& spec) : sink_(sink), spec_(spec) {}
+  Win32Peer(WidgetSink& sink, const WidgetDesc& desc) : sink_(sink), desc_(desc) {}
   ~Win32Peer() override {
     if (hwnd_) {
-      if (!spec_.hint.empty()) SetHint("");
+      if (!desc_.hint.empty()) SetHint("");
       SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
       DestroyWindow(hwnd_);
     }
@@ -120,22 +120,22 @@ class Win32Peer : public Widget {
   void* Handle() override { return hwnd_; }
   HWND Hwnd() const { return hwnd_; }
   WidgetSink& Sink() { return sink_; }
-  const WidgetSpec& Spec() const { return spec_; }
+  const WidgetDesc& Desc() const { return desc_; }
 
   // Messages a child sends its parent about itself, passed on to the child's peer.
   virtual void Command(int /*code*/) {}
   virtual void DrawItem(const DRAWITEMSTRUCT&) {}
   virtual HBRUSH ControlColor(HDC dc) {
-    SetTextColor(dc, ToColorRef(spec_.font.color));
-    SetBkColor(dc, ToColorRef(spec_.color));
-    return Gdi().Brush(spec_.color);
+    SetTextColor(dc, ToColorRef(desc_.font.color));
+    SetBkColor(dc, ToColorRef(desc_.color));
+    return Gdi().Brush(desc_.color);
   }
 
  protected:
   void Attach(HWND hwnd) {
     hwnd_ = hwnd;
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    if (!spec_.hint.empty()) SetHint(spec_.hint);
+    if (!desc_.hint.empty()) SetHint(desc_.hint);
   }
   // Shows `hint` as the window's tool tip; "" for none.
   void SetHint(const std::string& hint) {
@@ -151,44 +151,44 @@ class Win32Peer : public Widget {
     if (!hint.empty()) SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
   }
   // Geometry, visibility, state, tab stop, text and font of a child window.
-  void ApplyChild(const WidgetSpec& old, const WidgetSpec& spec) {
-    if (old.tab_stop != spec.tab_stop) {
+  void ApplyChild(const WidgetDesc& old, const WidgetDesc& desc) {
+    if (old.tab_stop != desc.tab_stop) {
       LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE);
-      style = spec.tab_stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+      style = desc.tab_stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
       SetWindowLongPtrA(hwnd_, GWL_STYLE, style);
     }
-    if (old.bounds != spec.bounds) {
-      SetWindowPos(hwnd_, nullptr, spec.bounds.left, spec.bounds.top, spec.bounds.width,
-                   spec.bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (old.bounds != desc.bounds) {
+      SetWindowPos(hwnd_, nullptr, desc.bounds.left, desc.bounds.top, desc.bounds.width,
+                   desc.bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    if (old.text != spec.text) SetWindowTextA(hwnd_, spec.text.c_str());
-    if (old.hint != spec.hint) SetHint(spec.hint);
-    if (old.font != spec.font) {
-      SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(spec.font)), TRUE);
+    if (old.text != desc.text) SetWindowTextA(hwnd_, desc.text.c_str());
+    if (old.hint != desc.hint) SetHint(desc.hint);
+    if (old.font != desc.font) {
+      SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(desc.font)), TRUE);
     }
-    if (old.enabled != spec.enabled) EnableWindow(hwnd_, spec.enabled);
-    if (old.visible != spec.visible) ShowWindow(hwnd_, spec.visible ? SW_SHOWNA : SW_HIDE);
-    if (old.color != spec.color || old.font.color != spec.font.color) {
+    if (old.enabled != desc.enabled) EnableWindow(hwnd_, desc.enabled);
+    if (old.visible != desc.visible) ShowWindow(hwnd_, desc.visible ? SW_SHOWNA : SW_HIDE);
+    if (old.color != desc.color || old.font.color != desc.font.color) {
       InvalidateRect(hwnd_, nullptr, TRUE);
     }
   }
   HWND CreateChild(const char* window_class, DWORD style, DWORD ex_style, Widget* parent,
-                   const WidgetSpec& spec) {
+                   const WidgetDesc& desc) {
     static int next_id = kFirstControlId;
     style |= WS_CHILD | WS_CLIPSIBLINGS;
-    if (spec.visible) style |= WS_VISIBLE;
-    if (!spec.enabled) style |= WS_DISABLED;
-    if (spec.tab_stop) style |= WS_TABSTOP;
+    if (desc.visible) style |= WS_VISIBLE;
+    if (!desc.enabled) style |= WS_DISABLED;
+    if (desc.tab_stop) style |= WS_TABSTOP;
     HWND hwnd = CreateWindowExA(
-        ex_style, window_class, spec.text.c_str(), style, spec.bounds.left, spec.bounds.top,
-        spec.bounds.width, spec.bounds.height, static_cast<HWND>(parent->Handle()),
+        ex_style, window_class, desc.text.c_str(), style, desc.bounds.left, desc.bounds.top,
+        desc.bounds.width, desc.bounds.height, static_cast<HWND>(parent->Handle()),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(next_id++)), Module(), this);
     return hwnd;
   }
 
   HWND hwnd_ = nullptr;
   WidgetSink& sink_;
-  WidgetSpec spec_;
+  WidgetDesc desc_;
 };
 
 // Passes a child's notifications to the child's peer; shared by every window that holds controls.
@@ -232,9 +232,9 @@ DWORD FormExStyle(FormBorder border) {
          (border == FormBorder::kDialog ? WS_EX_DLGMODALFRAME : 0);
 }
 
-SIZE OuterSize(const WidgetSpec& spec) {
-  RECT rect{0, 0, spec.bounds.width, spec.bounds.height};
-  AdjustWindowRectEx(&rect, FormStyle(spec.border), FALSE, FormExStyle(spec.border));
+SIZE OuterSize(const WidgetDesc& desc) {
+  RECT rect{0, 0, desc.bounds.width, desc.bounds.height};
+  AdjustWindowRectEx(&rect, FormStyle(desc.border), FALSE, FormExStyle(desc.border));
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
@@ -253,11 +253,11 @@ FormPeer* FormOf(HWND hwnd) {
 
 class FormPeer : public Win32Peer {
  public:
-  FormPeer(const WidgetSpec& spec, WidgetSink& sink) : Win32Peer(sink, spec) {
-    const SIZE outer = OuterSize(spec);
+  FormPeer(const WidgetDesc& desc, WidgetSink& sink) : Win32Peer(sink, desc) {
+    const SIZE outer = OuterSize(desc);
     HWND hwnd =
-        CreateWindowExA(FormExStyle(spec.border), kFormClass, spec.text.c_str(),
-                        FormStyle(spec.border), spec.bounds.left, spec.bounds.top, outer.cx,
+        CreateWindowExA(FormExStyle(desc.border), kFormClass, desc.text.c_str(),
+                        FormStyle(desc.border), desc.bounds.left, desc.bounds.top, outer.cx,
                         outer.cy, nullptr, nullptr, Module(), static_cast<Win32Peer*>(this));
     Attach(hwnd);
     Forms()[hwnd] = this;
@@ -278,24 +278,24 @@ class FormPeer : public Win32Peer {
     return tooltip_;
   }
 
-  void Apply(const WidgetSpec& spec) override {
-    const WidgetSpec old = spec_;
-    spec_ = spec;
-    if (old.border != spec.border) {
+  void Apply(const WidgetDesc& desc) override {
+    const WidgetDesc old = desc_;
+    desc_ = desc;
+    if (old.border != desc.border) {
       SetWindowLongPtrA(hwnd_, GWL_STYLE,
-                        static_cast<LONG_PTR>(FormStyle(spec.border) |
+                        static_cast<LONG_PTR>(FormStyle(desc.border) |
                                               (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_VISIBLE)));
-      SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(FormExStyle(spec.border)));
+      SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(FormExStyle(desc.border)));
       FixSystemMenu();
     }
-    if (old.bounds != spec.bounds || old.border != spec.border) {
-      const SIZE outer = OuterSize(spec);
-      SetWindowPos(hwnd_, nullptr, spec.bounds.left, spec.bounds.top, outer.cx, outer.cy,
+    if (old.bounds != desc.bounds || old.border != desc.border) {
+      const SIZE outer = OuterSize(desc);
+      SetWindowPos(hwnd_, nullptr, desc.bounds.left, desc.bounds.top, outer.cx, outer.cy,
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     }
-    if (old.text != spec.text) SetWindowTextA(hwnd_, spec.text.c_str());
-    if (old.enabled != spec.enabled) EnableWindow(hwnd_, spec.enabled);
-    if (old.color != spec.color) InvalidateRect(hwnd_, nullptr, TRUE);
+    if (old.text != desc.text) SetWindowTextA(hwnd_, desc.text.c_str());
+    if (old.enabled != desc.enabled) EnableWindow(hwnd_, desc.enabled);
+    if (old.color != desc.color) InvalidateRect(hwnd_, nullptr, TRUE);
   }
 
   void Show(ShowState state) override {
@@ -322,7 +322,7 @@ class FormPeer : public Win32Peer {
       case WM_ERASEBKGND: {
         RECT rect;
         GetClientRect(hwnd_, &rect);
-        FillRect(reinterpret_cast<HDC>(wparam), &rect, Gdi().Brush(spec_.color));
+        FillRect(reinterpret_cast<HDC>(wparam), &rect, Gdi().Brush(desc_.color));
         return 1;
       }
       case WM_ACTIVATE:
@@ -343,7 +343,7 @@ class FormPeer : public Win32Peer {
 
  private:
   void FixSystemMenu() {
-    if (spec_.border != FormBorder::kDialog) return;
+    if (desc_.border != FormBorder::kDialog) return;
     if (HMENU menu = GetSystemMenu(hwnd_, FALSE)) {
       for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) {
         DeleteMenu(menu, command, MF_BYCOMMAND);
@@ -364,44 +364,44 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
   return DefWindowProcA(hwnd, message, wparam, lparam);
 }
 
-DWORD TextStyle(const WidgetSpec& spec) {
-  DWORD style = spec.word_wrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
-  if (!spec.show_accelerator) style |= SS_NOPREFIX;
-  if (spec.sunken) style |= SS_SUNKEN;
+DWORD TextStyle(const WidgetDesc& desc) {
+  DWORD style = desc.word_wrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
+  if (!desc.show_accelerator) style |= SS_NOPREFIX;
+  if (desc.sunken) style |= SS_SUNKEN;
   return style;
 }
 
 class TextPeer : public Win32Peer {
  public:
-  TextPeer(const WidgetSpec& spec, Widget* parent, WidgetSink& sink) : Win32Peer(sink, spec) {
-    Attach(CreateChild("STATIC", TextStyle(spec), 0, parent, spec));
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(spec.font)), FALSE);
+  TextPeer(const WidgetDesc& desc, Widget* parent, WidgetSink& sink) : Win32Peer(sink, desc) {
+    Attach(CreateChild("STATIC", TextStyle(desc), 0, parent, desc));
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(desc.font)), FALSE);
   }
-  void Apply(const WidgetSpec& spec) override {
-    const WidgetSpec old = spec_;
-    spec_ = spec;
-    if (TextStyle(old) != TextStyle(spec)) {
+  void Apply(const WidgetDesc& desc) override {
+    const WidgetDesc old = desc_;
+    desc_ = desc;
+    if (TextStyle(old) != TextStyle(desc)) {
       const LONG_PTR kept = GetWindowLongPtrA(hwnd_, GWL_STYLE) & ~static_cast<LONG_PTR>(0xFFFF);
-      SetWindowLongPtrA(hwnd_, GWL_STYLE, kept | static_cast<LONG_PTR>(TextStyle(spec)));
+      SetWindowLongPtrA(hwnd_, GWL_STYLE, kept | static_cast<LONG_PTR>(TextStyle(desc)));
       SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
       InvalidateRect(hwnd_, nullptr, TRUE);
     }
-    ApplyChild(old, spec);
+    ApplyChild(old, desc);
   }
 };
 
 class ButtonPeer : public Win32Peer {
  public:
-  ButtonPeer(const WidgetSpec& spec, Widget* parent, WidgetSink& sink) : Win32Peer(sink, spec) {
-    Attach(CreateChild("BUTTON", BS_OWNERDRAW | BS_NOTIFY, 0, parent, spec));
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(spec.font)), FALSE);
+  ButtonPeer(const WidgetDesc& desc, Widget* parent, WidgetSink& sink) : Win32Peer(sink, desc) {
+    Attach(CreateChild("BUTTON", BS_OWNERDRAW | BS_NOTIFY, 0, parent, desc));
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(desc.font)), FALSE);
   }
-  void Apply(const WidgetSpec& spec) override {
-    const WidgetSpec old = spec_;
-    spec_ = spec;
-    ApplyChild(old, spec);
-    if (old.glyph != spec.glyph || old.default_frame != spec.default_frame) {
+  void Apply(const WidgetDesc& desc) override {
+    const WidgetDesc old = desc_;
+    desc_ = desc;
+    ApplyChild(old, desc);
+    if (old.glyph != desc.glyph || old.default_frame != desc.default_frame) {
       InvalidateRect(hwnd_, nullptr, FALSE);
     }
   }
@@ -420,7 +420,7 @@ class ButtonPeer : public Win32Peer {
     const bool disabled = item.itemState & ODS_DISABLED;
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
-    if (spec_.default_frame || focused) {
+    if (desc_.default_frame || focused) {
       FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
       InflateRect(&rect, -1, -1);
     }
@@ -429,18 +429,18 @@ class ButtonPeer : public Win32Peer {
     } else {
       DrawFrameControl(dc, &rect, DFC_BUTTON, DFCS_BUTTONPUSH);
     }
-    HGDIOBJ old_font = SelectObject(dc, Gdi().Font(spec_.font));
+    HGDIOBJ old_font = SelectObject(dc, Gdi().Font(desc_.font));
     RECT text_rect{0, 0, 0, 0};
-    const bool has_text = !spec_.text.empty();
-    if (has_text) DrawTextA(dc, spec_.text.c_str(), -1, &text_rect, DT_CALCRECT | DT_SINGLELINE);
-    const int glyph_width = spec_.glyph.Empty() ? 0 : spec_.glyph.width;
+    const bool has_text = !desc_.text.empty();
+    if (has_text) DrawTextA(dc, desc_.text.c_str(), -1, &text_rect, DT_CALCRECT | DT_SINGLELINE);
+    const int glyph_width = desc_.glyph.Empty() ? 0 : desc_.glyph.width;
     const int gap = glyph_width && has_text ? 4 : 0;
     const int total = glyph_width + gap + text_rect.right;
     const int offset = pressed ? 1 : 0;
     int x = item.rcItem.left + (item.rcItem.right - item.rcItem.left - total) / 2 + offset;
     const int height = item.rcItem.bottom - item.rcItem.top;
     if (glyph_width) {
-      DrawPixels(dc, x, item.rcItem.top + (height - spec_.glyph.height) / 2 + offset, spec_.glyph,
+      DrawPixels(dc, x, item.rcItem.top + (height - desc_.glyph.height) / 2 + offset, desc_.glyph,
                  face, disabled);
       x += glyph_width + gap;
     }
@@ -449,8 +449,8 @@ class ButtonPeer : public Win32Peer {
       place.right = place.left + text_rect.right;
       place.bottom = place.top + text_rect.bottom;
       SetBkMode(dc, TRANSPARENT);
-      SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : ToColorRef(spec_.font.color));
-      DrawTextA(dc, spec_.text.c_str(), -1, &place, DT_SINGLELINE | DT_LEFT | DT_TOP);
+      SetTextColor(dc, disabled ? GetSysColor(COLOR_GRAYTEXT) : ToColorRef(desc_.font.color));
+      DrawTextA(dc, desc_.text.c_str(), -1, &place, DT_SINGLELINE | DT_LEFT | DT_TOP);
     }
     SelectObject(dc, old_font);
     if (focused) {
@@ -463,14 +463,14 @@ class ButtonPeer : public Win32Peer {
 
 class ImagePeer : public Win32Peer {
  public:
-  ImagePeer(const WidgetSpec& spec, Widget* parent, WidgetSink& sink) : Win32Peer(sink, spec) {
-    Attach(CreateChild(kImageClass, 0, 0, parent, spec));
+  ImagePeer(const WidgetDesc& desc, Widget* parent, WidgetSink& sink) : Win32Peer(sink, desc) {
+    Attach(CreateChild(kImageClass, 0, 0, parent, desc));
   }
-  void Apply(const WidgetSpec& spec) override {
-    const WidgetSpec old = spec_;
-    spec_ = spec;
-    ApplyChild(old, spec);
-    if (old.picture != spec.picture || old.center != spec.center) {
+  void Apply(const WidgetDesc& desc) override {
+    const WidgetDesc old = desc_;
+    desc_ = desc;
+    ApplyChild(old, desc);
+    if (old.picture != desc.picture || old.center != desc.center) {
       InvalidateRect(hwnd_, nullptr, FALSE);
     }
   }
@@ -479,14 +479,14 @@ class ImagePeer : public Win32Peer {
     HDC dc = BeginPaint(hwnd_, &paint);
     RECT rect;
     GetClientRect(hwnd_, &rect);
-    FillRect(dc, &rect, Gdi().Brush(spec_.color));
+    FillRect(dc, &rect, Gdi().Brush(desc_.color));
     int x = 0;
     int y = 0;
-    if (spec_.center) {
-      x = (rect.right - spec_.picture.width) / 2;
-      y = (rect.bottom - spec_.picture.height) / 2;
+    if (desc_.center) {
+      x = (rect.right - desc_.picture.width) / 2;
+      y = (rect.bottom - desc_.picture.height) / 2;
     }
-    DrawPixels(dc, x, y, spec_.picture, ToColorRef(spec_.color), false);
+    DrawPixels(dc, x, y, desc_.picture, ToColorRef(desc_.color), false);
     EndPaint(hwnd_, &paint);
   }
 };
@@ -546,17 +546,17 @@ Size TextSize(HDC dc, const std::string& text) {
 // panel, in the frame's top edge otherwise), and the radios of a radio group.
 class ContainerPeer : public CustomPeer {
  public:
-  ContainerPeer(const WidgetSpec& spec, Widget* parent, WidgetSink& sink) : CustomPeer(sink, spec) {
-    Attach(CreateChild(kContainerClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent, spec));
-    if (spec.kind == WidgetKind::kRadioGroup) MakeRadios();
+  ContainerPeer(const WidgetDesc& desc, Widget* parent, WidgetSink& sink) : CustomPeer(sink, desc) {
+    Attach(CreateChild(kContainerClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent, desc));
+    if (desc.kind == WidgetKind::kRadioGroup) MakeRadios();
   }
 
-  void Apply(const WidgetSpec& spec) override {
-    const WidgetSpec old = spec_;
-    spec_ = spec;
-    ApplyChild(old, spec);
-    if (spec.kind == WidgetKind::kRadioGroup) {
-      if (old.items != spec.items) {
+  void Apply(const WidgetDesc& desc) override {
+    const WidgetDesc old = desc_;
+    desc_ = desc;
+    ApplyChild(old, desc);
+    if (desc.kind == WidgetKind::kRadioGroup) {
+      if (old.items != desc.items) {
         for (HWND radio : radios_) DestroyWindow(radio);
         radios_.clear();
         MakeRadios();
@@ -591,7 +591,7 @@ class ContainerPeer : public CustomPeer {
       case WM_ERASEBKGND: {
         RECT rect;
         GetClientRect(hwnd_, &rect);
-        FillRect(reinterpret_cast<HDC>(wparam), &rect, Gdi().Brush(spec_.color));
+        FillRect(reinterpret_cast<HDC>(wparam), &rect, Gdi().Brush(desc_.color));
         return 1;
       }
       case WM_PAINT:
@@ -613,14 +613,14 @@ class ContainerPeer : public CustomPeer {
     HDC dc = BeginPaint(hwnd_, &paint);
     RECT rect;
     GetClientRect(hwnd_, &rect);
-    HGDIOBJ old_font = SelectObject(dc, Gdi().Font(spec_.font));
+    HGDIOBJ old_font = SelectObject(dc, Gdi().Font(desc_.font));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, spec_.enabled ? ToColorRef(spec_.font.color) : GetSysColor(COLOR_GRAYTEXT));
-    const std::string& caption = spec_.text;
-    if (spec_.kind == WidgetKind::kPanel) {
+    SetTextColor(dc, desc_.enabled ? ToColorRef(desc_.font.color) : GetSysColor(COLOR_GRAYTEXT));
+    const std::string& caption = desc_.text;
+    if (desc_.kind == WidgetKind::kPanel) {
       RECT inside = rect;
-      DrawBevel(dc, inside, spec_.bevel_outer);
-      DrawBevel(dc, inside, spec_.bevel_inner);
+      DrawBevel(dc, inside, desc_.bevel_outer);
+      DrawBevel(dc, inside, desc_.bevel_inner);
       if (!caption.empty()) {
         DrawTextA(dc, caption.c_str(), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       }
@@ -631,7 +631,7 @@ class ContainerPeer : public CustomPeer {
       DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
       if (!caption.empty()) {
         RECT place{8, 0, 8 + text.width + 2, text.height};
-        FillRect(dc, &place, Gdi().Brush(spec_.color));
+        FillRect(dc, &place, Gdi().Brush(desc_.color));
         DrawTextA(dc, caption.c_str(), -1, &place, DT_CENTER | DT_SINGLELINE);
       }
     }
@@ -640,36 +640,36 @@ class ContainerPeer : public CustomPeer {
   }
 
   void MakeRadios() {
-    for (std::size_t i = 0; i < spec_.items.size(); ++i) {
+    for (std::size_t i = 0; i < desc_.items.size(); ++i) {
       DWORD style = WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON | BS_NOTIFY;
       if (i == 0) style |= WS_GROUP;
       HWND radio =
-          CreateWindowExA(0, "BUTTON", spec_.items[i].c_str(), style, 0, 0, 0, 0, hwnd_,
+          CreateWindowExA(0, "BUTTON", desc_.items[i].c_str(), style, 0, 0, 0, 0, hwnd_,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), Module(), nullptr);
       radios_.push_back(radio);
     }
     UpdateRadios(std::nullopt);
   }
 
-  void UpdateRadios(const std::optional<WidgetSpec>& old) {
+  void UpdateRadios(const std::optional<WidgetDesc>& old) {
     for (std::size_t i = 0; i < radios_.size(); ++i) {
       HWND radio = radios_[i];
-      if (i < spec_.item_bounds.size()) {
-        const Rect& b = spec_.item_bounds[i];
+      if (i < desc_.item_bounds.size()) {
+        const Rect& b = desc_.item_bounds[i];
         SetWindowPos(radio, nullptr, b.left, b.top, b.width, b.height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
       }
-      if (!old || old->font != spec_.font) {
-        SendMessageA(radio, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(spec_.font)), TRUE);
+      if (!old || old->font != desc_.font) {
+        SendMessageA(radio, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(desc_.font)), TRUE);
       }
-      const bool checked = static_cast<int>(i) == spec_.item_index;
+      const bool checked = static_cast<int>(i) == desc_.item_index;
       SendMessageA(radio, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
       // The selected radio (or the first) is where Tab enters the group.
-      const bool stop = spec_.item_index >= 0 ? checked : i == 0;
+      const bool stop = desc_.item_index >= 0 ? checked : i == 0;
       LONG_PTR style = GetWindowLongPtrA(radio, GWL_STYLE);
       style = stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
       SetWindowLongPtrA(radio, GWL_STYLE, style);
-      EnableWindow(radio, spec_.enabled);
+      EnableWindow(radio, desc_.enabled);
       InvalidateRect(radio, nullptr, TRUE);
     }
   }
@@ -679,16 +679,16 @@ class ContainerPeer : public CustomPeer {
 
 class CheckBoxPeer : public Win32Peer {
  public:
-  CheckBoxPeer(const WidgetSpec& spec, Widget* parent, WidgetSink& sink) : Win32Peer(sink, spec) {
-    Attach(CreateChild("BUTTON", BS_CHECKBOX | BS_NOTIFY, 0, parent, spec));
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(spec.font)), FALSE);
-    SendMessageA(hwnd_, BM_SETCHECK, spec.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  CheckBoxPeer(const WidgetDesc& desc, Widget* parent, WidgetSink& sink) : Win32Peer(sink, desc) {
+    Attach(CreateChild("BUTTON", BS_CHECKBOX | BS_NOTIFY, 0, parent, desc));
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(desc.font)), FALSE);
+    SendMessageA(hwnd_, BM_SETCHECK, desc.checked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
-  void Apply(const WidgetSpec& spec) override {
-    const WidgetSpec old = spec_;
-    spec_ = spec;
-    ApplyChild(old, spec);
-    SendMessageA(hwnd_, BM_SETCHECK, spec.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  void Apply(const WidgetDesc& desc) override {
+    const WidgetDesc old = desc_;
+    desc_ = desc;
+    ApplyChild(old, desc);
+    SendMessageA(hwnd_, BM_SETCHECK, desc.checked ? BST_CHECKED : BST_UNCHECKED, 0);
   }
   void Command(int code) override {
     // With BS_NOTIFY the second click of a double-click comes as BN_DOUBLECLICKED.
@@ -703,14 +703,14 @@ class CheckBoxPeer : public Win32Peer {
 // focus.
 class SpeedButtonPeer : public CustomPeer {
  public:
-  SpeedButtonPeer(const WidgetSpec& spec, Widget* parent, WidgetSink& sink)
-      : CustomPeer(sink, spec) {
-    Attach(CreateChild(kSpeedButtonClass, 0, 0, parent, spec));
+  SpeedButtonPeer(const WidgetDesc& desc, Widget* parent, WidgetSink& sink)
+      : CustomPeer(sink, desc) {
+    Attach(CreateChild(kSpeedButtonClass, 0, 0, parent, desc));
   }
-  void Apply(const WidgetSpec& spec) override {
-    const WidgetSpec old = spec_;
-    spec_ = spec;
-    ApplyChild(old, spec);
+  void Apply(const WidgetDesc& desc) override {
+    const WidgetDesc old = desc_;
+    desc_ = desc;
+    ApplyChild(old, desc);
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
   LRESULT Proc(UINT message, WPARAM wparam, LPARAM lparam) override {
@@ -721,7 +721,7 @@ class SpeedButtonPeer : public CustomPeer {
         Paint();
         return 0;
       case WM_SETCURSOR:
-        if (LOWORD(lparam) == HTCLIENT && spec_.cursor == Cursor::kHandPoint) {
+        if (LOWORD(lparam) == HTCLIENT && desc_.cursor == Cursor::kHandPoint) {
           ::SetCursor(LoadCursor(nullptr, IDC_HAND));
           return TRUE;
         }
@@ -782,19 +782,19 @@ class SpeedButtonPeer : public CustomPeer {
     HDC dc = BeginPaint(hwnd_, &paint);
     RECT rect;
     GetClientRect(hwnd_, &rect);
-    FillRect(dc, &rect, Gdi().Brush(spec_.transparent ? spec_.color : kClBtnFace));
+    FillRect(dc, &rect, Gdi().Brush(desc_.transparent ? desc_.color : kClBtnFace));
     const bool down = pressed_ && hot_;
     RECT inside = rect;
     if (down) {
       DrawBevel(dc, inside, Bevel::kLowered);
-    } else if (hot_ || !spec_.flat) {
+    } else if (hot_ || !desc_.flat) {
       DrawBevel(dc, inside, Bevel::kRaised);
     }
-    HGDIOBJ old_font = SelectObject(dc, Gdi().Font(spec_.font));
+    HGDIOBJ old_font = SelectObject(dc, Gdi().Font(desc_.font));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, spec_.enabled ? ToColorRef(spec_.font.color) : GetSysColor(COLOR_GRAYTEXT));
+    SetTextColor(dc, desc_.enabled ? ToColorRef(desc_.font.color) : GetSysColor(COLOR_GRAYTEXT));
     if (down) OffsetRect(&rect, 1, 1);
-    DrawTextA(dc, spec_.text.c_str(), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawTextA(dc, desc_.text.c_str(), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, old_font);
     EndPaint(hwnd_, &paint);
   }
@@ -807,20 +807,20 @@ class SpeedButtonPeer : public CustomPeer {
 // closed box is given its height through the height of its selection field.
 class ComboPeer : public Win32Peer {
  public:
-  ComboPeer(const WidgetSpec& spec, Widget* parent, WidgetSink& sink) : Win32Peer(sink, spec) {
-    Attach(CreateChild("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 0, parent, WithList(spec)));
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(spec.font)), FALSE);
+  ComboPeer(const WidgetDesc& desc, Widget* parent, WidgetSink& sink) : Win32Peer(sink, desc) {
+    Attach(CreateChild("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 0, parent, WithList(desc)));
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(desc.font)), FALSE);
     Fill();
   }
-  void Apply(const WidgetSpec& spec) override {
-    const WidgetSpec old = spec_;
-    spec_ = spec;
-    ApplyChild(WithList(old), WithList(spec));
-    if (old.items != spec.items || old.bounds.height != spec.bounds.height) {
+  void Apply(const WidgetDesc& desc) override {
+    const WidgetDesc old = desc_;
+    desc_ = desc;
+    ApplyChild(WithList(old), WithList(desc));
+    if (old.items != desc.items || old.bounds.height != desc.bounds.height) {
       Fill();
-    } else if (old.item_index != spec.item_index ||
-               SendMessageA(hwnd_, CB_GETCURSEL, 0, 0) != spec.item_index) {
-      SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(spec.item_index), 0);
+    } else if (old.item_index != desc.item_index ||
+               SendMessageA(hwnd_, CB_GETCURSEL, 0, 0) != desc.item_index) {
+      SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(desc.item_index), 0);
     }
   }
   void Command(int code) override {
@@ -834,43 +834,43 @@ class ComboPeer : public Win32Peer {
   }
 
  private:
-  static WidgetSpec WithList(WidgetSpec spec) {
-    spec.bounds.height += 8 * 16;
-    return spec;
+  static WidgetDesc WithList(WidgetDesc desc) {
+    desc.bounds.height += 8 * 16;
+    return desc;
   }
   void Fill() {
     SendMessageA(hwnd_, CB_RESETCONTENT, 0, 0);
-    for (const std::string& item : spec_.items) {
+    for (const std::string& item : desc_.items) {
       SendMessageA(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     }
-    const int field = std::max(1, spec_.bounds.height - 6);
+    const int field = std::max(1, desc_.bounds.height - 6);
     SendMessageA(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
-    SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(spec_.item_index), 0);
+    SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(desc_.item_index), 0);
   }
 };
 
 // An owner-drawn list of fixed-height entries, each moved right by its indent.
 class ListPeer : public Win32Peer {
  public:
-  ListPeer(const WidgetSpec& spec, Widget* parent, WidgetSink& sink) : Win32Peer(sink, spec) {
+  ListPeer(const WidgetDesc& desc, Widget* parent, WidgetSink& sink) : Win32Peer(sink, desc) {
     Attach(CreateChild(
         "LISTBOX",
         LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
-        WS_EX_CLIENTEDGE, parent, spec));
-    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(spec.font)), FALSE);
+        WS_EX_CLIENTEDGE, parent, desc));
+    SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(desc.font)), FALSE);
     Fill();
   }
-  void Apply(const WidgetSpec& spec) override {
-    const WidgetSpec old = spec_;
-    spec_ = spec;
-    ApplyChild(old, spec);
-    if (old.items != spec.items || old.item_height != spec.item_height) {
+  void Apply(const WidgetDesc& desc) override {
+    const WidgetDesc old = desc_;
+    desc_ = desc;
+    ApplyChild(old, desc);
+    if (old.items != desc.items || old.item_height != desc.item_height) {
       Fill();
     } else {
-      if (SendMessageA(hwnd_, LB_GETCURSEL, 0, 0) != spec.item_index) {
-        SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(spec.item_index), 0);
+      if (SendMessageA(hwnd_, LB_GETCURSEL, 0, 0) != desc.item_index) {
+        SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(desc.item_index), 0);
       }
-      if (old.item_indent != spec.item_indent) InvalidateRect(hwnd_, nullptr, TRUE);
+      if (old.item_indent != desc.item_indent) InvalidateRect(hwnd_, nullptr, TRUE);
     }
   }
   void Command(int code) override {
@@ -887,13 +887,13 @@ class ListPeer : public Win32Peer {
     const bool selected = item.itemState & ODS_SELECTED;
     FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     const std::size_t index = item.itemID;
-    if (index < spec_.items.size()) {
-      HGDIOBJ old_font = SelectObject(dc, Gdi().Font(spec_.font));
+    if (index < desc_.items.size()) {
+      HGDIOBJ old_font = SelectObject(dc, Gdi().Font(desc_.font));
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
       RECT text = rect;
-      text.left += 2 + (index < spec_.item_indent.size() ? spec_.item_indent[index] : 0);
-      DrawTextA(dc, spec_.items[index].c_str(), -1, &text,
+      text.left += 2 + (index < desc_.item_indent.size() ? desc_.item_indent[index] : 0);
+      DrawTextA(dc, desc_.items[index].c_str(), -1, &text,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       SelectObject(dc, old_font);
     }
@@ -904,11 +904,11 @@ class ListPeer : public Win32Peer {
   void Fill() {
     SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
     SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
-    SendMessageA(hwnd_, LB_SETITEMHEIGHT, 0, spec_.item_height > 0 ? spec_.item_height : 13);
-    for (const std::string& item : spec_.items) {
+    SendMessageA(hwnd_, LB_SETITEMHEIGHT, 0, desc_.item_height > 0 ? desc_.item_height : 13);
+    for (const std::string& item : desc_.items) {
       SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     }
-    SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(spec_.item_index), 0);
+    SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(desc_.item_index), 0);
     SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
@@ -959,30 +959,30 @@ class Win32Backend : public Backend {
  public:
   Win32Backend() { RegisterClasses(); }
 
-  std::unique_ptr<Widget> CreateWidget(const WidgetSpec& spec, Widget* parent,
+  std::unique_ptr<Widget> CreateWidget(const WidgetDesc& desc, Widget* parent,
                                        WidgetSink& sink) override {
-    switch (spec.kind) {
+    switch (desc.kind) {
       case WidgetKind::kForm:
-        return std::make_unique<FormPeer>(spec, sink);
+        return std::make_unique<FormPeer>(desc, sink);
       case WidgetKind::kLabel:
       case WidgetKind::kStaticText:
-        return std::make_unique<TextPeer>(spec, parent, sink);
+        return std::make_unique<TextPeer>(desc, parent, sink);
       case WidgetKind::kGlyphButton:
-        return std::make_unique<ButtonPeer>(spec, parent, sink);
+        return std::make_unique<ButtonPeer>(desc, parent, sink);
       case WidgetKind::kImage:
-        return std::make_unique<ImagePeer>(spec, parent, sink);
+        return std::make_unique<ImagePeer>(desc, parent, sink);
       case WidgetKind::kPanel:
       case WidgetKind::kGroupBox:
       case WidgetKind::kRadioGroup:
-        return std::make_unique<ContainerPeer>(spec, parent, sink);
+        return std::make_unique<ContainerPeer>(desc, parent, sink);
       case WidgetKind::kCheckBox:
-        return std::make_unique<CheckBoxPeer>(spec, parent, sink);
+        return std::make_unique<CheckBoxPeer>(desc, parent, sink);
       case WidgetKind::kSpeedButton:
-        return std::make_unique<SpeedButtonPeer>(spec, parent, sink);
+        return std::make_unique<SpeedButtonPeer>(desc, parent, sink);
       case WidgetKind::kComboBox:
-        return std::make_unique<ComboPeer>(spec, parent, sink);
+        return std::make_unique<ComboPeer>(desc, parent, sink);
       case WidgetKind::kListBox:
-        return std::make_unique<ListPeer>(spec, parent, sink);
+        return std::make_unique<ListPeer>(desc, parent, sink);
       default:
         break;
     }
@@ -998,7 +998,7 @@ class Win32Backend : public Backend {
     }
   }
 
-  Size TextExtent(const FontSpec& font, const std::string& text) override {
+  Size TextExtent(const FontDesc& font, const std::string& text) override {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, Gdi().Font(font));
     RECT rect{0, 0, 0, 0};
@@ -1009,9 +1009,9 @@ class Win32Backend : public Backend {
   }
 
   Size FrameSize(FormBorder border) override {
-    WidgetSpec spec;
-    spec.border = border;
-    const SIZE outer = OuterSize(spec);
+    WidgetDesc desc;
+    desc.border = border;
+    const SIZE outer = OuterSize(desc);
     return {outer.cx, outer.cy};
   }
 

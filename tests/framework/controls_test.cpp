@@ -68,9 +68,9 @@ TEST_F(Headless, TheRadioGroupClampsItsIndexAndClicksWhenTheSelectionMovesToAnIt
     step.act();
     EXPECT_EQ(group->ItemIndex(), step.index) << step.what;
     EXPECT_EQ(clicks, step.clicks) << step.what;
-    EXPECT_EQ(PeerOf(group).Spec().item_index, step.index) << step.what;
+    EXPECT_EQ(PeerOf(group).Desc().item_index, step.index) << step.what;
   }
-  EXPECT_EQ(PeerOf(group).Spec().items, (std::vector<std::string>{"Serial", "Random"}));
+  EXPECT_EQ(PeerOf(group).Desc().items, (std::vector<std::string>{"Serial", "Random"}));
 }
 
 TEST_F(Headless, TheRadioGroupsItemsShareItsHeightBelowTheCaption) {
@@ -118,7 +118,7 @@ TEST_F(Headless, TheCheckBoxClicksAfterItsStateChangedByTheUserOrByCode) {
   PeerOf(box).Sink().NativeClicked();
   EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
   EXPECT_FALSE(box->Checked());
-  EXPECT_FALSE(PeerOf(box).Spec().checked);
+  EXPECT_FALSE(PeerOf(box).Desc().checked);
   EXPECT_TRUE(box->TabStop());
 }
 
@@ -146,8 +146,8 @@ TEST_F(Headless, PanelsLayTheirChildrenOutInsideTheirBevels) {
   auto* panel = Add<ui::Panel>(form, 0, 0, 100, 50);
   panel->SetCaption("Panel1");
   form->Show();
-  EXPECT_EQ(PeerOf(panel).Spec().bevel_outer, Bevel::kRaised);
-  EXPECT_EQ(PeerOf(panel).Spec().text, "Panel1");
+  EXPECT_EQ(PeerOf(panel).Desc().bevel_outer, Bevel::kRaised);
+  EXPECT_EQ(PeerOf(panel).Desc().text, "Panel1");
   EXPECT_EQ(panel->TabOrder(), 0);
 }
 
@@ -169,13 +169,13 @@ TEST_F(Headless, TheSpeedButtonIsAFlatLinkThatNeverTakesTheFocus) {
   PeerOf(link).Sink().NativeClicked();
   PeerOf(link).Sink().NativeClicked();
   EXPECT_EQ(clicks, 2);
-  const platform::gui::WidgetSpec& spec = PeerOf(link).Spec();
-  EXPECT_TRUE(spec.flat);
-  EXPECT_TRUE(spec.transparent);
-  EXPECT_EQ(spec.color, ui::kClBtnShadow);  // the panel's
-  EXPECT_EQ(spec.cursor, ui::Cursor::kHandPoint);
-  EXPECT_TRUE(spec.font.underline);
-  EXPECT_EQ(spec.font.color, ui::kClNavy);
+  const platform::gui::WidgetDesc& desc = PeerOf(link).Desc();
+  EXPECT_TRUE(desc.flat);
+  EXPECT_TRUE(desc.transparent);
+  EXPECT_EQ(desc.color, ui::kClBtnShadow);  // the panel's
+  EXPECT_EQ(desc.cursor, ui::Cursor::kHandPoint);
+  EXPECT_TRUE(desc.font.underline);
+  EXPECT_EQ(desc.font.color, ui::kClNavy);
   EXPECT_FALSE(link->CanFocus());
   EXPECT_EQ(link->TabOrder(), -1);
 }
@@ -195,8 +195,8 @@ TEST_F(Headless, TheImageKeepsACopyOfOpaquePixelsOrNoPicture) {
   const platform::gui::Pixels expected{
       3, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF123456, 0xFF000000, 0xFFFFFFFF}};
   EXPECT_EQ(image->Picture(), expected);
-  EXPECT_EQ(PeerOf(image).Spec().picture, expected);
-  EXPECT_TRUE(PeerOf(image).Spec().center);
+  EXPECT_EQ(PeerOf(image).Desc().picture, expected);
+  EXPECT_TRUE(PeerOf(image).Desc().center);
 
   image->SetPixels(2, 1, std::vector<uint32_t>{0x00808080, 0x00010203});
   EXPECT_EQ(image->Picture(), (platform::gui::Pixels{2, 1, {0xFF808080, 0xFF010203}}));
@@ -213,7 +213,7 @@ TEST_F(Headless, TheImageKeepsACopyOfOpaquePixelsOrNoPicture) {
   }
   image->SetPixels(2, 1, std::vector<uint32_t>{1, 2});
   image->Clear();
-  EXPECT_TRUE(PeerOf(image).Spec().picture.Empty());
+  EXPECT_TRUE(PeerOf(image).Desc().picture.Empty());
 }
 
 TEST_F(Headless, TheScreenSizeAndFormsCentredOnIt) {

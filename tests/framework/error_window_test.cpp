@@ -36,7 +36,7 @@ TEST_F(ErrorWindow, IsTheMainFormLaidOutAsDesigned) {
   EXPECT_EQ(window->ClientWidth(), 370);
   EXPECT_EQ(window->ClientHeight(), 130);
   EXPECT_EQ(window->Font(), ui::Font{});  // MS Sans Serif, 11 pixels
-  EXPECT_EQ(PeerOf(window).Spec().bounds, (Rect{319, 111, 370, 130}));
+  EXPECT_EQ(PeerOf(window).Desc().bounds, (Rect{319, 111, 370, 130}));
 
   // Creation order, each with its place; labels take their text's size.
   const std::vector<ui::Control*> expected_order{window->Label1, window->Label2, window->Image1,
@@ -55,7 +55,7 @@ TEST_F(ErrorWindow, IsTheMainFormLaidOutAsDesigned) {
   EXPECT_EQ(window->ErrL->BoundsRect(), (Rect{52, 26, 313, 49}));
   EXPECT_EQ(window->ErrL->TabOrder(), 1);
   EXPECT_FALSE(window->ErrL->TabStop());
-  const platform::gui::WidgetSpec& box = PeerOf(window->ErrL).Spec();
+  const platform::gui::WidgetDesc& box = PeerOf(window->ErrL).Desc();
   EXPECT_TRUE(box.sunken);
   EXPECT_TRUE(box.word_wrap);
   EXPECT_TRUE(box.show_accelerator);
@@ -73,7 +73,7 @@ TEST_F(ErrorWindow, ShowsTheErrorTextExactly) {
   for (const std::string& text : texts) {
     window->SetErrorText(text);
     EXPECT_EQ(window->ErrL->Caption(), text);
-    EXPECT_EQ(PeerOf(window->ErrL).Spec().text, text);
+    EXPECT_EQ(PeerOf(window->ErrL).Desc().text, text);
     EXPECT_EQ(window->ErrL->BoundsRect(), (Rect{52, 26, 313, 49})) << "the box never grows";
   }
 }
@@ -81,7 +81,7 @@ TEST_F(ErrorWindow, ShowsTheErrorTextExactly) {
 TEST_F(ErrorWindow, ShowsACopyOfTheApplicationsIcon) {
   const platform::gui::Pixels icon = App().Icon();
   EXPECT_EQ(window->Image1->Picture(), icon);
-  EXPECT_EQ(PeerOf(window->Image1).Spec().picture, icon);
+  EXPECT_EQ(PeerOf(window->Image1).Desc().picture, icon);
   App().SetIcon(platform::gui::Pixels{1, 1, {0xFFFFFFFF}});
   EXPECT_EQ(window->Image1->Picture(), icon);
 }
@@ -91,7 +91,7 @@ TEST_F(ErrorWindow, EscapeDoesNothingAndEnterEndsTheProgram) {
   backend.user_actions.push_back([&] {
     EXPECT_TRUE(window->Showing());
     EXPECT_EQ(window->FocusedControl(), window->BitBtn1);
-    EXPECT_TRUE(PeerOf(window->BitBtn1).Spec().default_frame);
+    EXPECT_TRUE(PeerOf(window->BitBtn1).Desc().default_frame);
     EXPECT_FALSE(PeerOf(window).Sink().NativeDialogKey(DialogKey::kEscape));
     EXPECT_TRUE(window->Showing());
     EXPECT_FALSE(App().Terminated());

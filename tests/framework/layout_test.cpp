@@ -64,7 +64,7 @@ TEST_F(Headless, AlignAndAnchorsKeepTheMainWindowsShapeWhenItGrows) {
   EXPECT_EQ(image->BoundsRect(), (Rect{0, 23, 549, 424}));
   EXPECT_EQ(image_seen_on_resize, image->BoundsRect()) << "OnResize runs after the children moved";
   // The peers follow the model.
-  EXPECT_EQ(static_cast<platform::gui::NullWidget*>(image->Peer())->Spec().bounds,
+  EXPECT_EQ(static_cast<platform::gui::NullWidget*>(image->Peer())->Desc().bounds,
             image->BoundsRect());
 }
 

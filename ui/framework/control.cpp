@@ -314,41 +314,41 @@ void Control::NativeFocusChanged(bool focused) {
   if (Form* form = ParentForm()) form->FocusMoved(this);
 }
 
-gui::WidgetSpec Control::Spec() const {
-  gui::WidgetSpec spec;
-  spec.kind = kind_;
-  spec.bounds = bounds_;
-  spec.text = text_;
-  if (ShowHint()) spec.hint = hint_;
-  spec.font = Font();
-  spec.color = GetColor();
-  spec.visible = visible_;
-  spec.enabled = enabled_;
-  spec.tab_stop = tab_stop_;
-  FillSpec(spec);
-  return spec;
+gui::WidgetDesc Control::Desc() const {
+  gui::WidgetDesc desc;
+  desc.kind = kind_;
+  desc.bounds = bounds_;
+  desc.text = text_;
+  if (ShowHint()) desc.hint = hint_;
+  desc.font = Font();
+  desc.color = GetColor();
+  desc.visible = visible_;
+  desc.enabled = enabled_;
+  desc.tab_stop = tab_stop_;
+  FillDesc(desc);
+  return desc;
 }
 
-void Control::FillSpec(gui::WidgetSpec&) const {}
+void Control::FillDesc(gui::WidgetDesc&) const {}
 
 void Control::Changed() {
   if (!peer_) return;
-  gui::WidgetSpec spec = Spec();
-  if (spec == applied_) return;
-  peer_->Apply(spec);
-  applied_ = std::move(spec);
+  gui::WidgetDesc desc = Desc();
+  if (desc == applied_) return;
+  peer_->Apply(desc);
+  applied_ = std::move(desc);
 }
 
 void Control::PeerOutOfDate() {
   if (!peer_) return;
-  applied_ = Spec();
+  applied_ = Desc();
   peer_->Apply(applied_);
 }
 
 void Control::CreatePeers() {
   if (peer_) return;
   if (parent_ && !parent_->peer_) return;
-  applied_ = Spec();
+  applied_ = Desc();
   peer_ =
       gui::CurrentBackend().CreateWidget(applied_, parent_ ? parent_->peer_.get() : nullptr, *this);
   for (Control* child : children_) child->CreatePeers();

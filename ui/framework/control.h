@@ -105,7 +105,7 @@ class Control : public Component, protected platform::gui::WidgetSink {
   // Whether the control is a push button (Enter pressed on it clicks it).
   virtual bool IsButton() const { return false; }
   // Sets the fields of the peer description that the kind adds.
-  virtual void FillSpec(platform::gui::WidgetSpec& spec) const;
+  virtual void FillDesc(platform::gui::WidgetDesc& desc) const;
   // The children's area for Align, after borders.
   virtual Rect AlignRect() const { return ClientRect(); }
   // After the text or the font changed: a self-sizing control takes its new size here.
@@ -146,7 +146,7 @@ class Control : public Component, protected platform::gui::WidgetSink {
   };
   void RecordAnchorOrigin();
   void ParentResized();
-  platform::gui::WidgetSpec Spec() const;
+  platform::gui::WidgetDesc Desc() const;
   void UpdateNativeTabOrder();
   void ParentPropertiesChanged();
 
@@ -170,7 +170,7 @@ class Control : public Component, protected platform::gui::WidgetSink {
   bool tab_stop_ = false;
   bool in_layout_ = false;
   std::unique_ptr<platform::gui::Widget> peer_;
-  platform::gui::WidgetSpec applied_;
+  platform::gui::WidgetDesc applied_;
 
   friend class Form;
 };

@@ -43,9 +43,9 @@ void Panel::SetBevelInner(Bevel bevel) {
   Changed();
 }
 
-void Panel::FillSpec(gui::WidgetSpec& spec) const {
-  spec.bevel_outer = bevel_outer_;
-  spec.bevel_inner = bevel_inner_;
+void Panel::FillDesc(gui::WidgetDesc& desc) const {
+  desc.bevel_outer = bevel_outer_;
+  desc.bevel_inner = bevel_inner_;
 }
 
 Rect Panel::AlignRect() const {
@@ -77,8 +77,8 @@ void CheckBox::Click() {
   if (OnClick) OnClick(*this);
 }
 
-void CheckBox::FillSpec(gui::WidgetSpec& spec) const {
-  spec.checked = checked_;
+void CheckBox::FillDesc(gui::WidgetDesc& desc) const {
+  desc.checked = checked_;
 }
 
 void CheckBox::NativeClicked() {
@@ -118,10 +118,10 @@ std::vector<Rect> RadioGroup::ItemBounds() const {
   return bounds;
 }
 
-void RadioGroup::FillSpec(gui::WidgetSpec& spec) const {
-  spec.items = items_;
-  spec.item_index = item_index_;
-  spec.item_bounds = ItemBounds();
+void RadioGroup::FillDesc(gui::WidgetDesc& desc) const {
+  desc.items = items_;
+  desc.item_index = item_index_;
+  desc.item_bounds = ItemBounds();
 }
 
 Rect RadioGroup::AlignRect() const {
@@ -154,10 +154,10 @@ void SpeedButton::SetCursor(ui::Cursor cursor) {
   Changed();
 }
 
-void SpeedButton::FillSpec(gui::WidgetSpec& spec) const {
-  spec.flat = flat_;
-  spec.transparent = transparent_;
-  spec.cursor = cursor_;
+void SpeedButton::FillDesc(gui::WidgetDesc& desc) const {
+  desc.flat = flat_;
+  desc.transparent = transparent_;
+  desc.cursor = cursor_;
 }
 
 }  // namespace dorvane::ui

@@ -27,7 +27,7 @@ class Panel : public Control {
   void SetBevelInner(Bevel bevel);
 
  protected:
-  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+  void FillDesc(platform::gui::WidgetDesc& desc) const override;
   Rect AlignRect() const override;
 
  private:
@@ -58,7 +58,7 @@ class CheckBox : public Control {
 
  protected:
   bool Focusable() const override { return true; }
-  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+  void FillDesc(platform::gui::WidgetDesc& desc) const override;
   void NativeClicked() override;
 
  private:
@@ -88,7 +88,7 @@ class RadioGroup : public Control {
 
  protected:
   bool Focusable() const override { return true; }
-  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+  void FillDesc(platform::gui::WidgetDesc& desc) const override;
   Rect AlignRect() const override;
   // The user's click on a radio: the selected one fires nothing, another becomes ItemIndex.
   void NativeItemSelected(int index) override;
@@ -115,7 +115,7 @@ class SpeedButton : public Control {
 
  protected:
   bool Windowed() const override { return false; }
-  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+  void FillDesc(platform::gui::WidgetDesc& desc) const override;
 
  private:
   bool flat_ = false;

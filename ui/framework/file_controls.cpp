@@ -191,9 +191,9 @@ void DriveComboBox::Follow(const std::string& directory) {
   if (OnChange) OnChange(*this);
 }
 
-void DriveComboBox::FillSpec(gui::WidgetSpec& spec) const {
-  spec.items = items_;
-  spec.item_index = item_index_;
+void DriveComboBox::FillDesc(gui::WidgetDesc& desc) const {
+  desc.items = items_;
+  desc.item_index = item_index_;
 }
 
 void DriveComboBox::NativeItemSelected(int index) {
@@ -328,12 +328,12 @@ void DirectoryListBox::SetFileList(FileListBox* file_list) {
   file_list_->SetDirectory(directory_);
 }
 
-void DirectoryListBox::FillSpec(gui::WidgetSpec& spec) const {
-  spec.items = texts_;
-  spec.item_index = item_index_;
-  spec.item_height = item_height_;
-  spec.item_indent.clear();
-  for (const Entry& entry : entries_) spec.item_indent.push_back(entry.level * kIndentPerLevel);
+void DirectoryListBox::FillDesc(gui::WidgetDesc& desc) const {
+  desc.items = texts_;
+  desc.item_index = item_index_;
+  desc.item_height = item_height_;
+  desc.item_indent.clear();
+  for (const Entry& entry : entries_) desc.item_indent.push_back(entry.level * kIndentPerLevel);
 }
 
 bool DirectoryListBox::ReturnPressed() {
@@ -437,10 +437,10 @@ void FileListBox::SetItemHeight(int height) {
   Changed();
 }
 
-void FileListBox::FillSpec(gui::WidgetSpec& spec) const {
-  spec.items = items_;
-  spec.item_index = item_index_;
-  spec.item_height = item_height_;
+void FileListBox::FillDesc(gui::WidgetDesc& desc) const {
+  desc.items = items_;
+  desc.item_index = item_index_;
+  desc.item_height = item_height_;
 }
 
 void FileListBox::NativeItemSelected(int index) {

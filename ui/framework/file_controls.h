@@ -51,7 +51,7 @@ class DriveComboBox : public Control {
 
  protected:
   bool Focusable() const override { return true; }
-  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+  void FillDesc(platform::gui::WidgetDesc& desc) const override;
   void NativeItemSelected(int index) override;
 
  private:
@@ -109,7 +109,7 @@ class DirectoryListBox : public Control {
 
  protected:
   bool Focusable() const override { return true; }
-  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+  void FillDesc(platform::gui::WidgetDesc& desc) const override;
   bool ReturnPressed() override;
   void NativeItemSelected(int index) override;
   void NativeItemActivated(int index) override;
@@ -177,7 +177,7 @@ class FileListBox : public Control {
 
  protected:
   bool Focusable() const override { return true; }
-  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+  void FillDesc(platform::gui::WidgetDesc& desc) const override;
   void NativeItemSelected(int index) override;
 
  private:

@@ -39,10 +39,10 @@ void Form::SetBorderStyle(FormBorder border) {
   Changed();
 }
 
-void Form::FillSpec(gui::WidgetSpec& spec) const {
+void Form::FillDesc(gui::WidgetDesc& desc) const {
   const Rect client = ClientRect();
-  spec.bounds = {Left(), Top(), client.width, client.height};
-  spec.border = border_;
+  desc.bounds = {Left(), Top(), client.width, client.height};
+  desc.border = border_;
 }
 
 void Form::AfterConstruction() {

@@ -69,7 +69,7 @@ class Form : public Control {
   void ShowInState(ShowState state);
 
  protected:
-  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+  void FillDesc(platform::gui::WidgetDesc& desc) const override;
   void BeforeDestruction() override;
 
   void NativeCloseRequested() override;

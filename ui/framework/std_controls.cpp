@@ -54,9 +54,9 @@ void Label::AdjustSize() {
   }
 }
 
-void Label::FillSpec(gui::WidgetSpec& spec) const {
-  spec.show_accelerator = show_accel_char_;
-  spec.transparent = transparent_;
+void Label::FillDesc(gui::WidgetDesc& desc) const {
+  desc.show_accelerator = show_accel_char_;
+  desc.transparent = transparent_;
 }
 
 StaticText::StaticText(Component* owner) : Control(owner, gui::WidgetKind::kStaticText) {
@@ -92,10 +92,10 @@ void StaticText::AdjustSize() {
   }
 }
 
-void StaticText::FillSpec(gui::WidgetSpec& spec) const {
-  spec.show_accelerator = show_accel_char_;
-  spec.word_wrap = !auto_size_;
-  spec.sunken = border_ == StaticBorder::kSunken;
+void StaticText::FillDesc(gui::WidgetDesc& desc) const {
+  desc.show_accelerator = show_accel_char_;
+  desc.word_wrap = !auto_size_;
+  desc.sunken = border_ == StaticBorder::kSunken;
 }
 
 BitBtn::BitBtn(Component* owner) : Control(owner, gui::WidgetKind::kGlyphButton) {
@@ -156,7 +156,7 @@ void BitBtn::Click() {
   Control::Click();
 }
 
-void BitBtn::FillSpec(gui::WidgetSpec& spec) const {
+void BitBtn::FillDesc(gui::WidgetDesc& desc) const {
   const Pixels* glyph = &glyph_;
   if (glyph_.Empty()) {
     switch (kind_) {
@@ -173,8 +173,8 @@ void BitBtn::FillSpec(gui::WidgetSpec& spec) const {
         break;
     }
   }
-  spec.glyph = WithTransparentBottomLeft(*glyph);
-  spec.default_frame = default_frame_;
+  desc.glyph = WithTransparentBottomLeft(*glyph);
+  desc.default_frame = default_frame_;
 }
 
 Image::Image(Component* owner) : Control(owner, gui::WidgetKind::kImage) {
@@ -224,9 +224,9 @@ void Image::SetCenter(bool center) {
   Changed();
 }
 
-void Image::FillSpec(gui::WidgetSpec& spec) const {
-  spec.picture = picture_;
-  spec.center = center_;
+void Image::FillDesc(gui::WidgetDesc& desc) const {
+  desc.picture = picture_;
+  desc.center = center_;
 }
 
 }  // namespace dorvane::ui

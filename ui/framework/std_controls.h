@@ -24,7 +24,7 @@ class Label : public Control {
 
  protected:
   bool Windowed() const override { return false; }
-  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+  void FillDesc(platform::gui::WidgetDesc& desc) const override;
   void AdjustSize() override;
 
  private:
@@ -48,7 +48,7 @@ class StaticText : public Control {
   void SetShowAccelChar(bool show);
 
  protected:
-  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+  void FillDesc(platform::gui::WidgetDesc& desc) const override;
   void AdjustSize() override;
 
  private:
@@ -87,7 +87,7 @@ class BitBtn : public Control {
  protected:
   bool Focusable() const override { return true; }
   bool IsButton() const override { return true; }
-  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+  void FillDesc(platform::gui::WidgetDesc& desc) const override;
 
  private:
   friend class Form;
@@ -126,7 +126,7 @@ class Image : public Control {
 
  protected:
   bool Windowed() const override { return false; }
-  void FillSpec(platform::gui::WidgetSpec& spec) const override;
+  void FillDesc(platform::gui::WidgetDesc& desc) const override;
 
  private:
   Pixels picture_;

@@ -16,7 +16,7 @@ using platform::gui::Pixels;
 using platform::gui::Rect;
 using platform::gui::ShowState;
 using platform::gui::Size;
-using Font = platform::gui::FontSpec;
+using Font = platform::gui::FontDesc;
 using platform::gui::kClBlack;
 using platform::gui::kClBtnFace;
 using platform::gui::kClBtnShadow;
