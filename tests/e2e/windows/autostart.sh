@@ -4,19 +4,8 @@
 source "$(dirname "$0")/lib.sh"
 tmp=$(e2e_tempdir)
 
-# The shell refreshes "Shell Folders" from "User Shell Folders" when it looks a folder up (Wine's
-# does so when it makes a shortcut), so the test folder goes into both, and both come back after.
-explorer='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer'
-for key in "$explorer\Shell Folders" "$explorer\User Shell Folders"; do
-  entry=$(wine reg query "$key" /v Startup 2>/dev/null | tr -d '\r' | sed -n 's/^ *Startup *//p')
-  if [ -n "$entry" ]; then
-    type=${entry%% *}
-    value=$(sed -E 's/^[A-Z_]+ +//' <<<"$entry")
-    e2e_on_exit "wine reg add '$key' /v Startup /t $type /d '$value' /f >/dev/null 2>&1"
-  else
-    e2e_on_exit "wine reg delete '$key' /v Startup /f >/dev/null 2>&1"
-  fi
-done
+explorer=$EXPLORER_KEY
+keep_startup_folder
 # set_startup TYPE VALUE
 set_startup() {
   wine reg add "$explorer\Shell Folders" /v Startup /t "$1" /d "$2" /f >/dev/null 2>&1

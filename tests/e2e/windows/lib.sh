@@ -71,3 +71,20 @@ set_profile_wallpaper() {
   wine reg add 'HKCU\Control Panel\Desktop' /v Wallpaper /t REG_SZ /d "$1" /f >/dev/null 2>&1
 }
 
+# The shell refreshes "Shell Folders" from "User Shell Folders" when it looks a folder up (Wine's
+# does so when it makes a shortcut), so a test that sets the Startup folder sets it in both, and
+# keep_startup_folder puts both values back as they were when the script ends.
+EXPLORER_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer'
+keep_startup_folder() {
+  local key entry type value
+  for key in "$EXPLORER_KEY\Shell Folders" "$EXPLORER_KEY\User Shell Folders"; do
+    entry=$(wine reg query "$key" /v Startup 2>/dev/null | tr -d '\r' | sed -n 's/^ *Startup *//p')
+    if [ -n "$entry" ]; then
+      type=${entry%% *}
+      value=$(sed -E 's/^[A-Z_]+ +//' <<<"$entry")
+      e2e_on_exit "wine reg add '$key' /v Startup /t $type /d '$value' /f >/dev/null 2>&1"
+    else
+      e2e_on_exit "wine reg delete '$key' /v Startup /f >/dev/null 2>&1"
+    fi
+  done
+}

@@ -9,21 +9,11 @@
 source "$(dirname "$0")/lib.sh"
 tmp=$(e2e_tempdir)
 
-# The Startup folder for this test, in "Shell Folders" and "User Shell Folders" (the shell
-# refreshes the one from the other), each put back afterwards.
-explorer='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer'
+# The Startup folder for this test, in both places (see keep_startup_folder).
+explorer=$EXPLORER_KEY
 startup=$tmp/startup
 mkdir -p "$startup"
-for key in "$explorer\Shell Folders" "$explorer\User Shell Folders"; do
-  entry=$(wine reg query "$key" /v Startup 2>/dev/null | tr -d '\r' | sed -n 's/^ *Startup *//p')
-  if [ -n "$entry" ]; then
-    type=${entry%% *}
-    value=$(sed -E 's/^[A-Z_]+ +//' <<<"$entry")
-    e2e_on_exit "wine reg add '$key' /v Startup /t $type /d '$value' /f >/dev/null 2>&1"
-  else
-    e2e_on_exit "wine reg delete '$key' /v Startup /f >/dev/null 2>&1"
-  fi
-done
+keep_startup_folder
 wine reg add "$explorer\Shell Folders" /v Startup /t REG_SZ /d "$(winpath "$startup")" /f >/dev/null 2>&1
 wine reg add "$explorer\User Shell Folders" /v Startup /t REG_EXPAND_SZ /d "$(winpath "$startup")" \
   /f >/dev/null 2>&1
