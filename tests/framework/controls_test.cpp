@@ -20,20 +20,6 @@ using ui::Align;
 using ui::Bevel;
 using ui::Rect;
 
-NullWidget& PeerOf(const ui::Control* control) {
-  auto* peer = static_cast<NullWidget*>(control->Peer());
-  if (!peer) throw std::logic_error("the control has no peer");
-  return *peer;
-}
-
-template <class T>
-T* Add(ui::Control* parent, int left, int top, int width, int height) {
-  T* control = new T(parent);
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
-
 class PlainForm : public ui::Form {
  public:
   explicit PlainForm(ui::Component* owner) : Form(owner) { SetClientSize(400, 300); }

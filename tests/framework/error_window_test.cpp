@@ -13,10 +13,6 @@ using platform::gui::DialogKey;
 using platform::gui::NullWidget;
 using ui::Rect;
 
-NullWidget& PeerOf(const ui::Control* control) {
-  return *static_cast<NullWidget*>(control->Peer());
-}
-
 class ErrorWindow : public Headless {
  protected:
   void SetUp() override {

@@ -27,12 +27,6 @@ using platform::gui::DialogKey;
 using platform::gui::NullWidget;
 constexpr char kSep = platform::kPathSeparator;
 
-NullWidget& PeerOf(const ui::Control* control) {
-  auto* peer = static_cast<NullWidget*>(control->Peer());
-  if (!peer) throw std::logic_error("the control has no peer");
-  return *peer;
-}
-
 // A file the system counts as hidden: on Linux its name begins with ".", on Windows it carries the
 // attribute (and a dotted name alone is nothing special there).
 void WriteHidden(const TempDir& dir, const std::string& name) {

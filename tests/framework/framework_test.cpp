@@ -20,12 +20,6 @@ using platform::gui::MessageResult;
 using platform::gui::NullWidget;
 using platform::gui::ShowState;
 
-NullWidget& PeerOf(const ui::Control* control) {
-  auto* peer = static_cast<NullWidget*>(control->Peer());
-  if (!peer) throw std::logic_error("the control has no peer");
-  return *peer;
-}
-
 // What the user does, through the peers as a backend reports it.
 void UserClicks(const ui::Control* control) {
   PeerOf(control).Sink().NativeClicked();

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/gui_null.h"
 #include "ui/framework/application.h"
+#include "ui/framework/control.h"
 
 namespace dorvane::test {
 
@@ -23,5 +26,21 @@ class Headless : public ::testing::Test {
 
   platform::gui::NullBackend backend;
 };
+
+// The null backend's peer of a control, which records what the control asked of it.
+inline platform::gui::NullWidget& PeerOf(const ui::Control* control) {
+  auto* peer = static_cast<platform::gui::NullWidget*>(control->Peer());
+  if (!peer) throw std::logic_error("the control has no peer");
+  return *peer;
+}
+
+// A control of kind T on `parent` at the given bounds.
+template <class T>
+T* Add(ui::Control* parent, int left, int top, int width, int height) {
+  T* control = new T(parent);
+  control->SetParent(parent);
+  control->SetBounds(left, top, width, height);
+  return control;
+}
 
 }  // namespace dorvane::test

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "headless.h"
 #include "platform/gui_backend.h"
 #include "platform/path.h"
 #include "tests/support/temp_dir.h"
@@ -220,14 +221,6 @@ bool Checked(const ui::Control* box) {
 #endif
 
 }  // namespace native
-
-template <class T>
-T* Add(ui::Control* parent, int left, int top, int width, int height) {
-  T* control = new T(parent);
-  control->SetParent(parent);
-  control->SetBounds(left, top, width, height);
-  return control;
-}
 
 class ControlsForm : public ui::Form {
  public:

@@ -29,12 +29,6 @@ std::string BitmapFile(int32_t w, int32_t h, uint32_t rgb) {
   return file;
 }
 
-platform::gui::NullWidget& PeerOf(const ui::Control* control) {
-  auto* peer = static_cast<platform::gui::NullWidget*>(control->Peer());
-  if (!peer) throw std::logic_error("the control has no peer");
-  return *peer;
-}
-
 std::string WindowTest::LinkPath() const {
   return startup.Path() + platform::kPathSeparator + "Dorvane AUTO mode.lnk";
 }

@@ -16,9 +16,6 @@ namespace dorvane::test {
 // A bitmap file of w x h pixels of one colour (0xRRGGBB), 24 bits, bottom-up rows.
 std::string BitmapFile(int32_t w, int32_t h, uint32_t rgb = 0x336699);
 
-// The peer of a control on the null backend, through which a test acts as the user would.
-platform::gui::NullWidget& PeerOf(const ui::Control* control);
-
 // The process's current directory moved to `dir` for the object's lifetime.
 class CurrentDirectory {
  public:
