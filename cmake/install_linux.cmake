@@ -1,11 +1,48 @@
 # What `cmake --install` puts under the prefix on Linux, where desktops and man look for it: the
-# program, its menu entry, its icon in the hicolor theme and its manual page. Installed this way
-# the program cannot write beside itself, so it keeps its settings in the user's configuration
-# folder.
+# program, its menu entry, its icon in the hicolor theme, its manual page, its software-centre
+# entry, the user units of the timed rotation and its licence. Installed this way the program
+# cannot write beside itself, so it keeps its settings in the user's configuration folder.
 include(GNUInstallDirs)
+set(_packaging ${PROJECT_SOURCE_DIR}/packaging)
+set(_generated ${PROJECT_BINARY_DIR}/install-files)
+
 install(TARGETS dorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/app/resources/dorvane.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/app/resources/dorvane.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/dorvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+configure_file(${PROJECT_SOURCE_DIR}/docs/dorvane.1.in ${_generated}/dorvane.1 @ONLY)
+
+# Manual page and changelog compressed, as distributions ship them (no name or time stamp inside,
+# so that builds are reproducible).
+find_program(GZIP_PROGRAM gzip REQUIRED)
+foreach(_file ${_generated}/dorvane.1 ${PROJECT_SOURCE_DIR}/packaging/changelog)
+  get_filename_component(_name ${_file} NAME)
+  add_custom_command(OUTPUT ${_generated}/${_name}.gz
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${_generated}
+                     COMMAND ${GZIP_PROGRAM} -9n -c ${_file} > ${_generated}/${_name}.gz
+                     DEPENDS ${_file} VERBATIM)
+  list(APPEND _compressed ${_generated}/${_name}.gz)
+endforeach()
+add_custom_target(dorvane_install_files ALL DEPENDS ${_compressed})
+install(FILES ${_generated}/dorvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${_generated}/changelog.gz ${_packaging}/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/dorvane)
+
+configure_file(${_packaging}/org.example.dorvane.metainfo.xml
+               ${_generated}/org.example.dorvane.metainfo.xml @ONLY)
+install(FILES ${_generated}/org.example.dorvane.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The service names the installed program by its full path, known only once the prefix is: the
+# prefix given to `cmake --install --prefix` or the package's. The path is one quoted word of the
+# unit's command line (configure_service.cmake).
+install(CODE "
+  set(DORVANE_SERVICE_IN \"${_packaging}/dorvane-rotate.service.in\")
+  set(DORVANE_SERVICE_OUT \"${_generated}/dorvane-rotate.service\")
+  set(DORVANE_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  include(\"${CMAKE_CURRENT_LIST_DIR}/configure_service.cmake\")
+")
+install(FILES ${_generated}/dorvane-rotate.service ${_packaging}/dorvane-rotate.timer
+        DESTINATION lib/systemd/user)

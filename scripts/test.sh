@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the Linux and Windows targets and runs every test:
-# unit tests (with sanitizers), the Windows build under Wine, end-to-end tests, fuzzers.
+# unit tests (with sanitizers), the Windows build under Wine, end-to-end tests, fuzzers, and the
+# release packages.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,9 @@ for preset in "${presets[@]}"; do
   cmake --preset "$preset" >/dev/null || exit 1
   cmake --build --preset "$preset" -j "$(nproc)" || exit 1
 done
+# The release packages, which the package test installs.
+echo "== packages"
+scripts/package.sh || exit 1
 
 passed=0
 failed=0

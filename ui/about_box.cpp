@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dorvane_version.h"
 #include "platform/shell.h"
 #include "ui/framework/application.h"
 
@@ -70,6 +71,9 @@ TAboutBox::TAboutBox(Component* owner) : Form(owner) {
 
   DateL = Make<Label>(this, Panel1, "DateL", 149, 123, 0, 0);
   DateL->SetCaption(kReleaseDate);
+
+  VersionL = Make<Label>(this, Panel1, "VersionL", 19, 123, 0, 0);
+  VersionL->SetCaption(std::string("Version ") + DORVANE_VERSION);
 
   SpeedButton1 = MakeLink(this, Panel1, "SpeedButton1", 67, kContactEmail);
   SpeedButton2 = MakeLink(this, Panel1, "SpeedButton2", 91, kWebAddress);

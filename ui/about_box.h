@@ -24,6 +24,7 @@ class TAboutBox : public Form {
   Label* Label1;
   Label* Label2;
   Label* DateL;
+  Label* VersionL;  // the program's version, as its package and version resource give it
   BitBtn* BitBtn1;
   SpeedButton* SpeedButton1;
   SpeedButton* SpeedButton2;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dorvane_version.h"
 #include "tests/ui/window_test_support.h"
 #include "ui/framework/application.h"
 #include "ui/main_window.h"
@@ -50,6 +51,7 @@ TEST_F(AboutBoxTest, ShowsTheProductAndTheMakerLaidOutAsDesigned) {
     EXPECT_EQ(box.Label1->Caption(), "Author:");
     EXPECT_EQ(box.Label2->Caption(), "The Dorvane developers");
     EXPECT_EQ(box.DateL->Caption(), "December 2026");
+    EXPECT_EQ(box.VersionL->Caption(), "Version " DORVANE_VERSION);
     EXPECT_EQ(box.SpeedButton1->Caption(), "contact@example.org");
     EXPECT_EQ(box.SpeedButton2->Caption(), "www.example.org");
     EXPECT_EQ(box.ProgramIcon->Picture(), App().Icon());
@@ -69,6 +71,7 @@ TEST_F(AboutBoxTest, ShowsTheProductAndTheMakerLaidOutAsDesigned) {
         {box.Label1, {19, 47}},
         {box.Label2, {60, 45}},
         {box.DateL, {149, 123}},
+        {box.VersionL, {19, 123}},
     };
     for (const auto& [label, place] : labels) {
       EXPECT_EQ(label->Left(), place.width) << label->Name();

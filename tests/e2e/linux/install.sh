@@ -13,7 +13,9 @@ prefix="$tmp/inst dir"
 cmake --install "$DORVANE_BUILD_DIR" --prefix "$prefix" >install.log 2>&1 ||
   fail "cmake --install: $(cat install.log)"
 for file in bin/dorvane share/applications/dorvane.desktop \
-  share/icons/hicolor/32x32/apps/dorvane.png share/man/man1/dorvane.1; do
+  share/icons/hicolor/32x32/apps/dorvane.png share/man/man1/dorvane.1.gz \
+  share/metainfo/org.example.dorvane.metainfo.xml share/doc/dorvane/copyright \
+  lib/systemd/user/dorvane-rotate.service lib/systemd/user/dorvane-rotate.timer; do
   if [ -f "$prefix/$file" ]; then pass "$file installed"; else fail "$file missing"; fi
 done
 if [ -x "$prefix/bin/dorvane" ]; then pass "program executable"; else fail "program not executable"; fi
@@ -45,14 +47,25 @@ for name in "${names[@]}"; do
   fi
 done
 
+# The timed rotation's units start the program at the prefix, whose path has a blank.
+expect_eq "service starts the installed program" "ExecStart=\"$prefix/bin/dorvane\" AUTO" \
+  "$(grep '^ExecStart=' "$prefix/lib/systemd/user/dorvane-rotate.service")"
+# Their documentation link names the manual page installed beside them.
+if MANPATH="$prefix/share/man:" systemd-analyze verify "$prefix/lib/systemd/user/dorvane-rotate.service" \
+  "$prefix/lib/systemd/user/dorvane-rotate.timer" >verify.txt 2>&1 && [ ! -s verify.txt ]; then
+  pass "units verified"
+else
+  fail "systemd-analyze verify: $(cat verify.txt)"
+fi
+
 # The manual page renders without a warning and documents what a user needs.
-page=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/dorvane.1" 2>man-err.txt)
+page=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/dorvane.1.gz" 2>man-err.txt)
 expect_eq "man page renders quietly" "" "$(cat man-err.txt)"
 for heading in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS" ENVIRONMENT; do
   if grep -qx "$heading" <<<"$page"; then pass "man page: $heading"; else
     fail "man page: no $heading"; fi
 done
-for text in "dorvane AUTO" "dorvane.ini" "XDG_CONFIG_HOME/dorvane/dorvane.ini" "WDir" "WCur" \
+for text in "dorvane AUTO" "dorvane-rotate.timer" "dorvane.ini" "XDG_CONFIG_HOME/dorvane/dorvane.ini" "WDir" "WCur" \
   "WChM" "217"; do
   if grep -qF "$text" <<<"$page"; then pass "man page: $text"; else fail "man page: no $text"; fi
 done
