@@ -18,11 +18,13 @@ class Error : public std::runtime_error {
   std::string class_name_;
 };
 
-// A settings file that could not be written.
+// A settings file that could not be written; `reason`, when given, says why the program itself
+// refused to write it.
 class IniWriteError : public Error {
  public:
-  explicit IniWriteError(const std::string& path)
-      : Error("EIniFileException", "Unable to write to " + path) {}
+  explicit IniWriteError(const std::string& path, const std::string& reason = std::string())
+      : Error("EIniFileException",
+              "Unable to write to " + path + (reason.empty() ? "" : ": " + reason)) {}
 };
 
 }  // namespace dorvane

@@ -1,7 +1,6 @@
 #include "core/ini_text.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace dorvane::ini {
 namespace {
@@ -29,111 +28,133 @@ bool SameName(std::string_view a, std::string_view b) {
 }
 
 // One line of the text: [begin, end) is its content without the line break, `next` the offset
-// where the following line starts.
+// where the following line starts (end when the text ends without a line break).
 struct Line {
   std::size_t begin;
   std::size_t end;
   std::size_t next;
 };
 
+// The lines of a text, one at a time, without copying it.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text) {}
+
+  bool Next(Line& line) {
+    if (pos_ >= text_.size()) return false;
+    std::size_t end = pos_;
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+    std::size_t next = end;
+    if (next < text_.size()) {
+      const bool crlf = text_[next] == '\r' && next + 1 < text_.size() && text_[next + 1] == '\n';
+      next += crlf ? 2 : 1;
+    }
+    line = Line{pos_, end, next};
+    pos_ = next;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
 enum class LineKind { kBlank, kSection, kEntry };
 
 struct ParsedLine {
-  Line span;
   LineKind kind;
   std::string_view name;   // section or key name, trimmed
   std::string_view value;  // entries only, trimmed
 };
 
-std::vector<ParsedLine> Parse(std::string_view text) {
-  std::vector<ParsedLine> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t newline = text.find('\n', pos);
-    Line span{pos, newline == std::string_view::npos ? text.size() : newline,
-              newline == std::string_view::npos ? text.size() : newline + 1};
-    if (span.end > span.begin && text[span.end - 1] == '\r') --span.end;
-    std::string_view content = Trim(text.substr(span.begin, span.end - span.begin));
-
-    ParsedLine line{span, LineKind::kBlank, {}, {}};
-    if (!content.empty() && content.front() == '[' && content.rfind(']') != 0 &&
-        content.rfind(']') != std::string_view::npos) {
-      line.kind = LineKind::kSection;
-      line.name = Trim(content.substr(1, content.rfind(']') - 1));
-    } else if (!content.empty()) {
-      line.kind = LineKind::kEntry;
-      std::size_t equals = content.find('=');
-      line.name = Trim(content.substr(0, equals));
-      if (equals != std::string_view::npos) line.value = Trim(content.substr(equals + 1));
-    }
-    lines.push_back(line);
-    pos = span.next;
+ParsedLine Parse(std::string_view content) {
+  content = Trim(content);
+  if (content.empty()) return {LineKind::kBlank, {}, {}};
+  const std::size_t close = content.rfind(']');
+  if (content.front() == '[' && close != 0 && close != std::string_view::npos) {
+    return {LineKind::kSection, Trim(content.substr(1, close - 1)), {}};
   }
-  return lines;
+  const std::size_t equals = content.find('=');
+  return {LineKind::kEntry, Trim(content.substr(0, equals)),
+          equals == std::string_view::npos ? std::string_view() : Trim(content.substr(equals + 1))};
 }
 
-// Index of the first line of the first section named `section`, or lines.size().
-std::size_t FindSection(const std::vector<ParsedLine>& lines, std::string_view section) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].kind == LineKind::kSection && SameName(lines[i].name, section)) return i;
-  }
-  return lines.size();
+std::string_view Content(std::string_view text, const Line& line) {
+  return text.substr(line.begin, line.end - line.begin);
 }
 
 }  // namespace
 
+bool HoldsLineBreak(std::string_view value) {
+  return value.find_first_of("\r\n") != std::string_view::npos;
+}
+
 std::optional<std::string> ReadValue(std::string_view text, std::string_view section,
-                                     std::string_view key) {
-  std::vector<ParsedLine> lines = Parse(text);
-  for (std::size_t i = FindSection(lines, section) + 1; i < lines.size(); ++i) {
-    if (lines[i].kind == LineKind::kSection) break;
-    if (lines[i].kind != LineKind::kEntry || !SameName(lines[i].name, key)) continue;
-    std::string_view value = lines[i].value;
+                                     std::string_view key, std::size_t max_length) {
+  LineReader reader(text);
+  Line line;
+  bool inside = false;  // within the first section named `section`
+  while (reader.Next(line)) {
+    const ParsedLine parsed = Parse(Content(text, line));
+    if (parsed.kind == LineKind::kSection) {
+      if (inside) break;
+      inside = SameName(parsed.name, section);
+      continue;
+    }
+    if (!inside || parsed.kind != LineKind::kEntry || !SameName(parsed.name, key)) continue;
+    std::string_view value = parsed.value;
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
       value = value.substr(1, value.size() - 2);
     }
-    return std::string(value.substr(0, kMaxValueLength));
+    return std::string(value.substr(0, max_length));
   }
   return std::nullopt;
 }
 
-std::string UpdateValue(std::string_view text, std::string_view section, std::string_view key,
-                        std::string_view value) {
-  std::vector<ParsedLine> lines = Parse(text);
-  std::size_t section_line = FindSection(lines, section);
+std::optional<std::string> UpdateValue(std::string_view text, std::string_view section,
+                                       std::string_view key, std::string_view value) {
+  if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value)) return std::nullopt;
   std::string result;
   result.reserve(text.size() + section.size() + key.size() + value.size() + 8);
 
-  if (section_line == lines.size()) {
+  LineReader reader(text);
+  Line line;
+  bool found_section = false;
+  Line last_entry{};  // the line after which a new key goes
+  while (reader.Next(line)) {
+    const ParsedLine parsed = Parse(Content(text, line));
+    if (parsed.kind == LineKind::kSection) {
+      if (found_section) break;
+      if (SameName(parsed.name, section)) {
+        found_section = true;
+        last_entry = line;
+      }
+      continue;
+    }
+    if (!found_section || parsed.kind != LineKind::kEntry) continue;
+    if (SameName(parsed.name, key)) {
+      // Replace the line's content in place, keeping the key's own spelling and the line break.
+      result.append(text.substr(0, line.begin));
+      result.append(parsed.name).append("=").append(value);
+      result.append(text.substr(line.end));
+      return result;
+    }
+    last_entry = line;
+  }
+
+  if (!found_section) {
     result.append(text);
-    if (!result.empty() && result.back() != '\n') result.append("\r\n");
+    if (!result.empty() && result.back() != '\n' && result.back() != '\r') result.append("\r\n");
     result.append("[").append(section).append("]\r\n");
     result.append(key).append("=").append(value).append("\r\n");
     return result;
   }
 
-  std::size_t last_entry = section_line;  // the line after which a new key goes
-  for (std::size_t i = section_line + 1; i < lines.size(); ++i) {
-    const ParsedLine& line = lines[i];
-    if (line.kind == LineKind::kSection) break;
-    if (line.kind != LineKind::kEntry) continue;
-    if (SameName(line.name, key)) {
-      // Replace the line's content in place, keeping the key's own spelling and the line break.
-      result.append(text.substr(0, line.span.begin));
-      result.append(line.name).append("=").append(value);
-      result.append(text.substr(line.span.end));
-      return result;
-    }
-    last_entry = i;
-  }
-
-  const Line& after = lines[last_entry].span;
-  result.append(text.substr(0, after.next));
-  // The last line may lack its line break, or end in a lone CR, which breaks no line.
-  if (text[after.next - 1] != '\n') result.append("\r\n");
+  result.append(text.substr(0, last_entry.next));
+  if (last_entry.next == last_entry.end) result.append("\r\n");  // the text's last line
   result.append(key).append("=").append(value).append("\r\n");
-  result.append(text.substr(after.next));
+  result.append(text.substr(last_entry.next));
   return result;
 }
 

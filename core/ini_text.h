@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,20 +10,27 @@
 // profile functions do, and updating one key while every other byte of the text stays as it was.
 namespace dorvane::ini {
 
-// Longest value a read returns; longer values are cut.
-inline constexpr std::size_t kMaxValueLength = 2047;
+// Lines end in LF, CR LF or a lone CR, as the profile reader reads them. Reading and updating
+// take time in proportion to the text's length.
+
+// No limit on the length of a value read.
+inline constexpr std::size_t kWholeValue = std::string_view::npos;
 
 // The value of `key` in `section` (both matched in any letter case, first match wins), with blanks
-// at either end and one pair of enclosing like quotes dropped, cut to kMaxValueLength. Nothing
-// when the section or the key is missing.
+// at either end and one pair of enclosing like quotes dropped, cut to `max_length` characters.
+// Nothing when the section or the key is missing.
 std::optional<std::string> ReadValue(std::string_view text, std::string_view section,
-                                     std::string_view key);
+                                     std::string_view key, std::size_t max_length = kWholeValue);
+
+// True when `value` holds a CR or an LF: written into the text, it would end its line there.
+bool HoldsLineBreak(std::string_view value);
 
 // `text` with `key` in `section` set to `value`: an existing key line is replaced in place, a
 // missing key is added after the last entry of its section, a missing section is added at the end.
-// New lines end in CR LF. Everything else is kept byte for byte.
-std::string UpdateValue(std::string_view text, std::string_view section, std::string_view key,
-                        std::string_view value);
+// New lines end in CR LF. Everything else is kept byte for byte. Nothing when the section, the key
+// or the value holds a line break, which would end its line early and start lines of its own.
+std::optional<std::string> UpdateValue(std::string_view text, std::string_view section,
+                                       std::string_view key, std::string_view value);
 
 // The integer a settings value stands for: decimal with an optional sign, or hexadecimal after
 // "0x" or "$"; anything that is no integer of the signed 32-bit range is nothing.

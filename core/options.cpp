@@ -6,6 +6,7 @@
 #include "core/ini_text.h"
 #include "core/startup.h"
 #include "platform/filesystem.h"
+#include "platform/settings_place.h"
 
 namespace dorvane {
 
@@ -17,14 +18,15 @@ namespace {
 
 constexpr const char* kSection = "General";
 
-std::string ReadSettingsText(const std::string& path) {
-  return platform::ReadWholeFile(path).value_or(std::string());
-}
-
-// One profile update: re-read the file, change one key, put the result in place atomically.
+// One profile update: re-read the file, change one key, put the result in place. A file that is
+// there but cannot be read is left alone: rebuilt from nothing, it would lose its other lines.
 void WriteKey(const std::string& path, const char* key, const std::string& value) {
-  std::string text = ini::UpdateValue(ReadSettingsText(path), kSection, key, value);
-  if (!platform::ReplaceFileAtomically(path, text)) throw IniWriteError(path);
+  const std::optional<std::string> text = platform::ReadFileToUpdate(path);
+  if (!text) throw IniWriteError(path, "the file cannot be read");
+  const std::optional<std::string> updated = ini::UpdateValue(*text, kSection, key, value);
+  if (!updated)
+    throw IniWriteError(path, std::string("the value of ") + key + " holds a line break");
+  if (!platform::ReplaceFileAtomically(path, *updated)) throw IniWriteError(path);
 }
 
 }  // namespace
@@ -34,17 +36,27 @@ std::string SettingsFilePath() {
 }
 
 void LoadOptions() {
-  const std::string text = ReadSettingsText(SettingsFilePath());
-  WpOptions.WDir = ini::ReadValue(text, kSection, "WDir")
+  const std::string text = platform::ReadWholeFile(SettingsFilePath()).value_or(std::string());
+  const std::size_t limit = platform::kMaxSettingsValueLength;
+  WpOptions.WDir = ini::ReadValue(text, kSection, "WDir", limit)
                        .value_or(DefaultWallpaperDir.empty() ? AppDir : DefaultWallpaperDir);
-  WpOptions.WCur = ini::ReadValue(text, kSection, "WCur").value_or(std::string());
-  const std::optional<std::string> method = ini::ReadValue(text, kSection, "WChM");
+  WpOptions.WCur = ini::ReadValue(text, kSection, "WCur", limit).value_or(std::string());
+  const std::optional<std::string> method = ini::ReadValue(text, kSection, "WChM", limit);
   const int32_t number = method ? ini::ParseInteger(*method).value_or(0) : 0;
   WpOptions.WChM = static_cast<uint8_t>(static_cast<uint32_t>(number) & 0xFFu);
 }
 
 void SaveOptions() {
   const std::string path = SettingsFilePath();
+  // A line break would end the value's line in the file and start lines of its own: such a save
+  // is refused whole, before any key is written.
+  auto refuse_line_break = [&path](const char* key, const std::string& value) {
+    if (ini::HoldsLineBreak(value)) {
+      throw IniWriteError(path, std::string("the value of ") + key + " holds a line break");
+    }
+  };
+  refuse_line_break("WDir", WpOptions.WDir);
+  refuse_line_break("WCur", WpOptions.WCur);
   WriteKey(path, "WDir", WpOptions.WDir);
   WriteKey(path, "WCur", WpOptions.WCur);
   WriteKey(path, "WChM", std::to_string(WpOptions.WChM));

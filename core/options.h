@@ -32,6 +32,7 @@ void LoadOptions();
 
 // Writes WDir, WCur and WChM, in this order, each as a separate update of the settings file.
 // Throws IniWriteError at the first key that cannot be written; keys written before stay written.
+// A value holding a line break, which the file cannot hold, is refused before anything is written.
 void SaveOptions();
 
 }  // namespace dorvane

@@ -31,13 +31,23 @@ inline std::optional<std::vector<std::string>> FindBitmapEntries(const std::stri
   return names;
 }
 
-// The whole content of a file, or nothing when it cannot be read.
+// The whole content of a file, or nothing when it cannot be read or is no regular file (a pipe or
+// a device is never read, so reading never blocks).
 std::optional<std::string> ReadWholeFile(const std::string& path);
 
-// Replaces `path` by a file holding `content` so that a crash at any moment leaves either the old
+// The content of a file about to be updated: "" when nothing is there yet (a link to nothing
+// included), nothing when something is there that cannot be read as ReadWholeFile reads it.
+std::optional<std::string> ReadFileToUpdate(const std::string& path);
+
+// Replaces the content of `path` by `content` so that a crash at any moment leaves either the old
 // file or the new one: the content goes to a temporary file beside it, reaches the disk, and is
-// renamed over `path`. Fails (returns false, leaving `path` as it was) when the directory takes no
-// new file or `path` exists but is read-only.
+// renamed over it. A symbolic link is followed and the file it ends at is replaced, in that file's
+// folder (a link to nothing creates its target). A new file gets the permissions the process gives
+// new files; a replaced file keeps its permissions and attributes, and its owner and group where
+// the process may set them. When the folder takes no new file or no rename but the file itself is
+// writable, the file is updated in place instead (written over, then cut to length), as the
+// system's profile functions do. Fails (returns false, leaving `path` as it was) when `path` exists
+// but is read-only or no regular file, or does not exist and its folder takes no new file.
 [[nodiscard]] bool ReplaceFileAtomically(const std::string& path, const std::string& content);
 
 // Deletes a file; the result tells whether it is gone.

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string_view>
 
 #include "platform/filesystem.h"
@@ -50,6 +52,98 @@ bool WriteAll(int fd, const std::string& content) {
   return true;
 }
 
+// The folder part of a path, with its separator; "" for a bare name.
+std::string DirectoryOf(const std::string& path) {
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+// A regular file's content; `error` receives the reason when there is none. Opened without
+// blocking, so that a pipe is refused rather than waited on.
+std::optional<std::string> ReadRegularFile(const std::string& path, int& error) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat info;
+  if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
+    error = errno;
+    return std::nullopt;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = EINVAL;
+    return std::nullopt;
+  }
+  // One buffer of the file's size, grown only when the file grows meanwhile.
+  std::string content(static_cast<std::size_t>(info.st_size) + 1, '\0');
+  std::size_t used = 0;
+  while (true) {
+    if (used == content.size()) content.resize(content.size() * 2);
+    const ssize_t n = ::read(fd.get(), content.data() + used, content.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+  }
+  content.resize(used);
+  return content;
+}
+
+// Where a chain of symbolic links that starts at `path` ends, relative links read from the folder
+// of the link that holds them; `path` itself when it is no link. That end may not exist yet.
+// Nothing for a chain that loops.
+std::optional<std::string> FollowLinks(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    ssize_t n;
+    while ((n = ::readlink(path.c_str(), target.data(), target.size())) ==
+           static_cast<ssize_t>(target.size())) {
+      target.resize(target.size() * 2);
+    }
+    if (n <= 0) return std::nullopt;
+    target.resize(static_cast<std::size_t>(n));
+    path = target.front() == '/' ? target : DirectoryOf(path) + target;
+  }
+  return std::nullopt;
+}
+
+// Creates a new, empty file beside `path` for writing, with the permissions of a new file (0666
+// less the umask, or the folder's default ACL); `temp_path` receives its name.
+int CreateTemporaryBeside(const std::string& path, std::string& temp_path) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".%ld-%u-%lx.tmp", static_cast<long>(::getpid()),
+                  counter++, static_cast<unsigned long>(std::random_device{}()));
+    temp_path = path + suffix;
+    const int fd =
+        ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// True for the reasons of a folder that takes no new file or no rename, where updating the file in
+// place may still succeed.
+bool FolderRefused(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == EBUSY || error == EXDEV;
+}
+
+// The way the profile functions write: over the old content, then cut to the new length. A crash
+// meanwhile can leave a torn file, so this serves only where no temporary file can be made.
+bool UpdateInPlace(int fd, const std::string& content) {
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n =
+        ::pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return ::ftruncate(fd, static_cast<off_t>(content.size())) == 0 && ::fsync(fd) == 0;
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -76,38 +170,57 @@ void ForEachBitmapEntry(const std::string& dir,
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) return std::nullopt;
-  std::string content;
-  char buffer[16384];
-  while (true) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    content.append(buffer, static_cast<std::size_t>(n));
-  }
+  int error = 0;
+  return ReadRegularFile(path, error);
+}
+
+std::optional<std::string> ReadFileToUpdate(const std::string& path) {
+  int error = 0;
+  std::optional<std::string> content = ReadRegularFile(path, error);
+  if (!content && (error == ENOENT || error == ENOTDIR)) return std::string();
   return content;
 }
 
 bool ReplaceFileAtomically(const std::string& path, const std::string& content) {
-  struct stat existing;
-  const bool exists = ::stat(path.c_str(), &existing) == 0;
-  // A read-only settings file stays as it is, even though the directory would take a new one.
-  if (exists && ::access(path.c_str(), W_OK) != 0) return false;
+  const std::optional<std::string> target = FollowLinks(path);
+  if (!target) return false;
 
-  std::string temp_path = path + ".XXXXXX";
-  FileDescriptor fd(::mkostemp(temp_path.data(), O_CLOEXEC));
-  if (fd.get() < 0) return false;
-  bool ok = WriteAll(fd.get(), content) && ::fsync(fd.get()) == 0;
-  if (ok && exists) (void)::fchmod(fd.get(), existing.st_mode & 07777);
-  ok = ::close(fd.release()) == 0 && ok;
-  if (!ok || ::rename(temp_path.c_str(), path.c_str()) != 0) {
+  // The file itself, opened for writing without changing it: whether it can be written decides
+  // before anything is made, and the handle serves the update in place.
+  struct stat existing;
+  const bool exists = ::stat(target->c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) return false;
+  FileDescriptor original(
+      exists ? ::open(target->c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1);
+  if (exists && (original.get() < 0 || ::fstat(original.get(), &existing) != 0)) return false;
+
+  std::string temp_path;
+  FileDescriptor temp(CreateTemporaryBeside(*target, temp_path));
+  if (temp.get() < 0)
+    return exists && FolderRefused(errno) && UpdateInPlace(original.get(), content);
+
+  bool ok = WriteAll(temp.get(), content);
+  if (ok && exists) {
+    // Only a privileged process may give a file away; a member of the file's group may still keep
+    // the group. The permissions come after, since a change of owner may clear some of them.
+    if (::fchown(temp.get(), existing.st_uid, existing.st_gid) != 0) {
+      (void)::fchown(temp.get(), static_cast<uid_t>(-1), existing.st_gid);
+    }
+    ok = ::fchmod(temp.get(), existing.st_mode & 07777) == 0;
+  }
+  ok = ok && ::fsync(temp.get()) == 0;
+  ok = ::close(temp.release()) == 0 && ok;
+  if (!ok) {
     ::unlink(temp_path.c_str());
     return false;
   }
+  if (::rename(temp_path.c_str(), target->c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp_path.c_str());
+    return exists && FolderRefused(error) && UpdateInPlace(original.get(), content);
+  }
   // The rename itself reaches the disk with the directory.
-  std::string dir = path.substr(0, path.rfind('/') + 1);
+  const std::string dir = DirectoryOf(*target);
   FileDescriptor dir_fd(
       ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir_fd.get() >= 0) ::fsync(dir_fd.get());

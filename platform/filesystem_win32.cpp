@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "platform/filesystem.h"
 
@@ -78,6 +80,56 @@ HANDLE CreateTemporaryBeside(const std::string& path, DWORD attributes, std::str
   return INVALID_HANDLE_VALUE;
 }
 
+// A file's content; `error` receives the system's reason when there is none. Only disk files
+// are read: a pipe or a device named like a file is refused.
+std::optional<std::string> ReadRegularFile(const std::string& path, DWORD& error) {
+  const ScopedFile file(::CreateFileA(path.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) {
+    error = ::GetLastError();
+    return std::nullopt;
+  }
+  if (::GetFileType(file.Get()) != FILE_TYPE_DISK) {
+    error = ERROR_INVALID_FUNCTION;
+    return std::nullopt;
+  }
+  LARGE_INTEGER size{};
+  std::string content;
+  if (::GetFileSizeEx(file.Get(), &size) && size.QuadPart > 0) {
+    content.reserve(static_cast<std::size_t>(size.QuadPart));
+  }
+  char buffer[65536];
+  while (true) {
+    DWORD read = 0;
+    if (!::ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr)) {
+      error = ::GetLastError();
+      return std::nullopt;
+    }
+    if (read == 0) break;
+    content.append(buffer, read);
+  }
+  return content;
+}
+
+// The way the profile functions write: over the old content, then cut to the new length; the file
+// keeps its attributes and security. A crash meanwhile can leave a torn file, so this serves only
+// where the folder takes no temporary file or no rename.
+bool UpdateInPlace(const std::string& path, const std::string& content) {
+  ScopedFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return false;
+  bool ok = WriteAll(file.Get(), content) && ::SetEndOfFile(file.Get()) != 0 &&
+            ::FlushFileBuffers(file.Get()) != 0;
+  return file.Close() && ok;
+}
+
+// True for the reasons of a folder that takes no new file or no rename (a write-protected medium
+// is what Wine reports for a read-only mount), where updating the file in place may still succeed.
+bool FolderRefused(DWORD error) {
+  return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
+}
+
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
@@ -105,17 +157,15 @@ void ForEachBitmapEntry(const std::string& dir,
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  const ScopedFile file(::CreateFileA(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return std::nullopt;
-  std::string content;
-  char buffer[16384];
-  while (true) {
-    DWORD read = 0;
-    if (!::ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr)) return std::nullopt;
-    if (read == 0) break;
-    content.append(buffer, read);
+  DWORD error = 0;
+  return ReadRegularFile(path, error);
+}
+
+std::optional<std::string> ReadFileToUpdate(const std::string& path) {
+  DWORD error = 0;
+  std::optional<std::string> content = ReadRegularFile(path, error);
+  if (!content && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) {
+    return std::string();
   }
   return content;
 }
@@ -134,14 +184,23 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& content) 
 
   std::string temp_path;
   ScopedFile temp(CreateTemporaryBeside(path, attributes, temp_path));
-  if (!temp.Valid()) return false;
+  if (!temp.Valid()) {
+    return exists && FolderRefused(::GetLastError()) && UpdateInPlace(path, content);
+  }
 
   bool ok = WriteAll(temp.Get(), content) && ::FlushFileBuffers(temp.Get()) != 0;
   ok = temp.Close() && ok;
-  ok = ok && ::MoveFileExA(temp_path.c_str(), path.c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-  if (!ok) ::DeleteFileA(temp_path.c_str());
-  return ok;
+  if (!ok) {
+    ::DeleteFileA(temp_path.c_str());
+    return false;
+  }
+  if (!::MoveFileExA(temp_path.c_str(), path.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = ::GetLastError();
+    ::DeleteFileA(temp_path.c_str());
+    return exists && FolderRefused(error) && UpdateInPlace(path, content);
+  }
+  return true;
 }
 
 bool DeleteFileAt(const std::string& path) {

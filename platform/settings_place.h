@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace dorvane::platform {
@@ -15,5 +16,9 @@ struct SettingsPlace {
 // $XDG_CONFIG_HOME/dorvane/, created when missing, with the user's pictures folder as the default
 // wallpaper directory.
 SettingsPlace FindSettingsPlace(const std::string& app_dir);
+
+// The longest settings value a read gives back; longer values are cut to it. Windows: 2047
+// characters, the profile functions' limit. Linux: no limit, since paths may be longer.
+extern const std::size_t kMaxSettingsValueLength;
 
 }  // namespace dorvane::platform

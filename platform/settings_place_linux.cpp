@@ -1,11 +1,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string_view>
+
 #include "platform/filesystem.h"
 #include "platform/linux/xdg_dirs.h"
 #include "platform/settings_place.h"
 
 namespace dorvane::platform {
+
+const std::size_t kMaxSettingsValueLength = std::string_view::npos;
 
 SettingsPlace FindSettingsPlace(const std::string& app_dir) {
   if (FileExists(app_dir + "dorvane.ini") || ::access(app_dir.c_str(), W_OK) == 0) {

@@ -66,13 +66,13 @@ std::map<std::string, TWpOptions> ValidStates() {
   states.emplace(text, options);
   for (int save = 0; save < 4; ++save) {
     const TWpOptions& target = save % 2 == 0 ? kSaveA : kSaveB;
-    text = ini::UpdateValue(text, "General", "WDir", target.WDir);
+    text = *ini::UpdateValue(text, "General", "WDir", target.WDir);
     options.WDir = target.WDir;
     states.emplace(text, options);
-    text = ini::UpdateValue(text, "General", "WCur", target.WCur);
+    text = *ini::UpdateValue(text, "General", "WCur", target.WCur);
     options.WCur = target.WCur;
     states.emplace(text, options);
-    text = ini::UpdateValue(text, "General", "WChM", std::to_string(target.WChM));
+    text = *ini::UpdateValue(text, "General", "WChM", std::to_string(target.WChM));
     options.WChM = target.WChM;
     states.emplace(text, options);
   }
@@ -208,8 +208,8 @@ class SettingsWriteLimitTest : public SettingsCrashTest,
 // the file as it was, and no temporary file stays behind.
 TEST_P(SettingsWriteLimitTest, WriteStoppedPartWayFailsAndKeepsTheFile) {
   const WriteLimitCase& c = GetParam();
-  const std::string after_first = ini::UpdateValue(kStartText, "General", "WDir", c.save.WDir);
-  const std::string after_second = ini::UpdateValue(after_first, "General", "WCur", c.save.WCur);
+  const std::string after_first = *ini::UpdateValue(kStartText, "General", "WDir", c.save.WDir);
+  const std::string after_second = *ini::UpdateValue(after_first, "General", "WCur", c.save.WCur);
   const std::size_t limit = c.limit(after_first.size(), after_second.size());
   const std::string expected = c.updates_kept == 0 ? kStartText : after_first;
 

@@ -1,5 +1,6 @@
-// Settings text under arbitrary input: reading never crashes, and an update of one key reads back
-// as written while every other reading and every untouched line stays as it was.
+// Settings text under arbitrary input: reading never crashes; an update of one key either reads
+// back as written while every other reading and every untouched line stays as it was, or, for a
+// name or value holding a line break, is refused.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -63,15 +64,19 @@ bool HoldableKey(std::string_view k) {
 bool HoldableValue(std::string_view v) {
   const bool quoted =
       v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front();
-  return !HasLineBreak(v) && !BlankAtEnd(v) && !quoted && v.size() <= dorvane::ini::kMaxValueLength;
+  return !HasLineBreak(v) && !BlankAtEnd(v) && !quoted;
 }
 
-// Lines with their line break ('\n' included).
+// Lines with their line break (LF, CR LF or a lone CR) included.
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
-    std::size_t end = text.find('\n');
-    end = end == std::string_view::npos ? text.size() : end + 1;
+    std::size_t end = text.find_first_of("\r\n");
+    if (end == std::string_view::npos) {
+      end = text.size();
+    } else {
+      end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+    }
     lines.push_back(text.substr(0, end));
     text.remove_prefix(end);
   }
@@ -174,17 +179,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if ((mode & 2) && !keys.empty()) key = keys[key_pick % keys.size()];
   if (mode & 4) section = FlipCase(section);
   if (mode & 8) key = FlipCase(key);
+  // Values often hold a line break somewhere, as a file name on Linux may.
+  if ((mode & 16) && !value.empty())
+    value.insert(static_cast<uint32_t>(number) % (value.size() + 1), "\n");
 
   const std::optional<std::string> old_value = ReadValue(text, section, key);
   if (old_value) {
-    Check(old_value->size() <= dorvane::ini::kMaxValueLength, "value cut to its limit");
+    const std::optional<std::string> cut = ReadValue(text, section, key, 2047);
+    Check(cut && *cut == old_value->substr(0, 2047), "a limited read is the whole read, cut");
     CheckInteger(*old_value);
   }
   CheckInteger(value);
   Check(ParseInteger(std::to_string(number)) == number, "decimal text of an integer reads back");
 
-  const std::string updated = UpdateValue(text, section, key, value);
+  const std::optional<std::string> update = UpdateValue(text, section, key, value);
+  const bool breaks = HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value);
+  Check(update.has_value() != breaks, "a line break is refused, anything else written");
   if (!HoldableSection(section) || !HoldableKey(key) || !HoldableValue(value)) return 0;
+  const std::string& updated = *update;
 
   Check(ReadValue(updated, section, key) == value, "the value written reads back");
   Check(UpdateValue(updated, section, key, value) == updated, "writing the same value again");

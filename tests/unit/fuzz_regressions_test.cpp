@@ -22,11 +22,11 @@ void PrintTo(const AppendCase& c, std::ostream* os) {
 
 class AppendAfterLastLineTest : public ::testing::TestWithParam<AppendCase> {};
 
-// A lone CR breaks no line, so a key added after a last line ending in one needs a line break of
-// its own, or it would join that line (and a section header would swallow it).
+// A key added after the last line of the text stands on a line of its own: after a lone CR, which
+// ends a line, it follows at once; after a line without a break, one is added first.
 TEST_P(AppendAfterLastLineTest, AddedKeyStandsOnItsOwnLine) {
   const AppendCase& c = GetParam();
-  const std::string after = UpdateValue(c.before, "General", "WChM", "257");
+  const std::string after = UpdateValue(c.before, "General", "WChM", "257").value();
   EXPECT_EQ(after, c.after);
   EXPECT_EQ(ReadValue(after, "General", "WChM"), "257");
   EXPECT_EQ(ReadValue(after, "General", "WDir"), ReadValue(c.before, "General", "WDir"));
@@ -35,9 +35,11 @@ TEST_P(AppendAfterLastLineTest, AddedKeyStandsOnItsOwnLine) {
 INSTANTIATE_TEST_SUITE_P(
     LoneCarriageReturn, AppendAfterLastLineTest,
     ::testing::Values(AppendCase{"SectionLine", "; hand edited\r\n[Other]\r\n\r\n[GENERAL]\r",
-                                 "; hand edited\r\n[Other]\r\n\r\n[GENERAL]\r\r\nWChM=257\r\n"},
+                                 "; hand edited\r\n[Other]\r\n\r\n[GENERAL]\rWChM=257\r\n"},
                       AppendCase{"EntryLine", "[General]\r\nWDir=/p/\r",
-                                 "[General]\r\nWDir=/p/\r\r\nWChM=257\r\n"},
+                                 "[General]\r\nWDir=/p/\rWChM=257\r\n"},
+                      AppendCase{"EntryLineWithoutBreak", "[General]\r\nWDir=/p/",
+                                 "[General]\r\nWDir=/p/\r\nWChM=257\r\n"},
                       AppendCase{"EntryLineBeforeNextSection", "[General]\r\nWDir=/p/\r\n[Other]\r",
                                  "[General]\r\nWDir=/p/\r\nWChM=257\r\n[Other]\r"}),
     [](const auto& test) { return std::string(test.param.name); });

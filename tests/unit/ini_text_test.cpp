@@ -36,6 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"OnlyOnePairDropped", "[General]\r\nWDir=\"\"x\"\"\r\n", "\"x\""},
         ReadCase{"LoneQuoteKept", "[General]\r\nWDir=\"\r\n", "\""},
         ReadCase{"LfLines", "[General]\nWDir=x\n", "x"},
+        ReadCase{"CrLines", "[General]\rWDir=x\r", "x"},
+        ReadCase{"CrEndsTheSectionBefore", "[Other]\rWDir=no\r[General]\rWDir=yes", "yes"},
+        ReadCase{"CrBeforeCrLf", "[General]\r\r\nWDir=x\r\r\n", "x"},
+        ReadCase{"MixedBreaks", "[Other]\r\nWDir=no\n[General]\rWCur=c\nWDir=x\r\n", "x"},
         ReadCase{"NoFinalLineBreak", "[General]\r\nWDir=x", "x"},
         ReadCase{"FirstOfTwoKeys", "[General]\r\nWDir=one\r\nWDir=two\r\n", "one"},
         ReadCase{"FirstOfTwoSections", "[General]\r\n[General]\r\nWDir=x\r\n", std::nullopt},
@@ -45,10 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"BracketInValueIsNoSection", "[General]\r\nWDir=[x]\r\n", "[x]"}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST(ReadValueLength, CutsLongValuesTo2047Characters) {
+TEST(ReadValueLength, CutsLongValuesToTheLimitGivenOnly) {
   const std::string long_value(3000, 'v');
-  EXPECT_EQ(ReadValue("[General]\r\nWDir=" + long_value + "\r\n", "General", "WDir"),
-            std::string(kMaxValueLength, 'v'));
+  const std::string text = "[General]\r\nWDir=" + long_value + "\r\n";
+  EXPECT_EQ(ReadValue(text, "General", "WDir", 2047), std::string(2047, 'v'));
+  EXPECT_EQ(ReadValue(text, "General", "WDir"), long_value);
 }
 
 struct UpdateCase {
@@ -72,6 +77,11 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase{"KeepsSpellingOfKey", "[general]\r\n  wcur = old \r\n",
                    "[general]\r\nwcur=new\r\n"},
         UpdateCase{"KeepsLfLineBreak", "[General]\nWCur=old\nX=1\n", "[General]\nWCur=new\nX=1\n"},
+        UpdateCase{"KeepsCrLineBreak", "[General]\rWCur=old\rX=1\r", "[General]\rWCur=new\rX=1\r"},
+        UpdateCase{"AppendsAfterCrLine", "[General]\rWDir=d\r[Other]\r",
+                   "[General]\rWDir=d\rWCur=new\r\n[Other]\r"},
+        UpdateCase{"AppendsSectionAfterCrLine", "[Other]\rk=v\r",
+                   "[Other]\rk=v\r[General]\r\nWCur=new\r\n"},
         UpdateCase{"AppendsToItsSection", "[General]\r\nWDir=d\r\n\r\n[Other]\r\nk=v\r\n",
                    "[General]\r\nWDir=d\r\nWCur=new\r\n\r\n[Other]\r\nk=v\r\n"},
         UpdateCase{"AppendsAfterSectionLine", "[General]\r\n[Other]\r\n",
@@ -92,10 +102,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UpdateValue, WrittenValueReadsBack) {
   std::string text;
   for (const char* value : {"C:\\My Pictures\\a b.bmp", "", "0"}) {
-    text = UpdateValue(text, "General", "WCur", value);
+    text = UpdateValue(text, "General", "WCur", value).value();
     EXPECT_EQ(ReadValue(text, "General", "WCur"), value);
   }
   EXPECT_EQ(text, "[General]\r\nWCur=0\r\n");
+}
+
+TEST(UpdateValue, RefusesLineBreaksInAnyName) {
+  const std::string text = "[General]\r\nWCur=old\r\n";
+  for (const char* bad : {"a\nb", "a\rb", "\r\n", "x\n[Evil]\nWChM=1\n.bmp"}) {
+    EXPECT_EQ(UpdateValue(text, "General", "WCur", bad), std::nullopt) << bad;
+    EXPECT_EQ(UpdateValue(text, "General", bad, "v"), std::nullopt) << bad;
+    EXPECT_EQ(UpdateValue(text, bad, "WCur", "v"), std::nullopt) << bad;
+  }
 }
 
 struct IntegerCase {

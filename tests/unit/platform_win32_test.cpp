@@ -8,13 +8,16 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/errors.h"
+#include "core/options.h"
 #include "platform/collation.h"
 #include "platform/filesystem.h"
 #include "platform/shell.h"
+#include "tests/support/program_dir.h"
 #include "tests/support/temp_dir.h"
 
 namespace dorvane::platform {
@@ -202,6 +205,45 @@ TEST(Win32FileSystem, ReplacementRefusesWhatCannotBeWritten) {
   for (const Case& c : cases) EXPECT_FALSE(ReplaceFileAtomically(c.path, "new")) << c.what;
   EXPECT_EQ(dir.Read("read-only.ini"), "kept");
   EXPECT_EQ(DirectoryEntries(dir.Path()), Sorted({"read-only.ini", "folder.ini"}));
+}
+
+TEST(Win32FileSystem, ReadingForAnUpdateTellsMissingFromUnreadable) {
+  TempDir dir;
+  const std::string path = dir.Write("dorvane.ini", "[General]\r\n");
+  EXPECT_EQ(ReadFileToUpdate(path), "[General]\r\n");
+  EXPECT_EQ(ReadFileToUpdate(dir.Path() + "missing.ini"), std::string());
+  EXPECT_EQ(ReadFileToUpdate(dir.Path() + "missing\\dorvane.ini"), std::string());
+  // Another process holding the file without sharing it makes it unreadable, not missing.
+  const HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(ReadFileToUpdate(path), std::nullopt);
+  ::CloseHandle(held);
+}
+
+// A settings file that cannot be read is reported and left as it is, not rebuilt from nothing;
+// values are cut where the profile functions cut them.
+TEST(Win32Settings, UnreadableFileIsLeftAloneAndLongValuesAreCut) {
+  test::ProgramDir dir;
+  const std::string long_dir = "C:\\" + std::string(3000, 'd') + "\\";
+  const std::string text = "[General]\r\nWDir=" + long_dir + "\r\n[Other]\r\nk=v\r\n";
+  const std::string path = dir.Write("dorvane.ini", text);
+  LoadOptions();
+  EXPECT_EQ(WpOptions.WDir, long_dir.substr(0, 2047));
+
+  const HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  WpOptions = TWpOptions{"C:\\p\\", "", 0};
+  try {
+    SaveOptions();
+    ADD_FAILURE() << "saved over a file it could not read";
+  } catch (const IniWriteError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Unable to write to " + path + ": the file cannot be read");
+  }
+  ::CloseHandle(held);
+  EXPECT_EQ(dir.Settings(), text);
 }
 
 TEST(Win32FileSystem, DeletesFiles) {

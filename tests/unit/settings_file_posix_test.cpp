@@ -1,0 +1,282 @@
+// The settings file on a real POSIX file system: links, permissions, owners, folders that take no
+// new file, files that cannot be read, and values longer than the Windows profile functions allow.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/options.h"
+#include "core/startup.h"
+#include "tests/support/program_dir.h"
+
+namespace dorvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ProgramDir;
+
+const TWpOptions kSaved{"/pictures/", "/pictures/a b.bmp", 1};
+const std::string kSavedText =
+    "[General]\r\nWDir=/pictures/\r\nWCur=/pictures/a b.bmp\r\nWChM=1\r\n";
+const std::string kOldText = "; kept\r\n[General]\r\nWDir=/old/\r\nWChM=0\r\n[Tail]\r\nk=v\r\n";
+const std::string kUpdatedText =
+    "; kept\r\n[General]\r\nWDir=/pictures/\r\nWChM=1\r\nWCur=/pictures/a "
+    "b.bmp\r\n[Tail]\r\nk=v\r\n";
+
+std::vector<std::string> Entries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+  return info.st_mode;
+}
+
+// Saves kSaved; the message of the failure, "" when the save worked.
+std::string Save() {
+  WpOptions = kSaved;
+  try {
+    SaveOptions();
+  } catch (const IniWriteError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+struct LinkCase {
+  const char* name;
+  const char* link;      // what dorvane.ini in the program folder points at
+  const char* target;    // the file it ends at, below the test folder
+  const char* existing;  // the target's content before, nullptr when it does not exist
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SettingsLinkTest : public ::testing::TestWithParam<LinkCase> {};
+
+// The link stays a link, its target gets the update in its own folder, and nothing is left in
+// either folder.
+TEST_P(SettingsLinkTest, UpdatesTheFileTheLinkEndsAt) {
+  const LinkCase& c = GetParam();
+  ProgramDir dir;
+  AppDir = dir.MakeDir("app") + "/";
+  dir.MakeDir("real");
+  fs::create_symlink(dir.Path() + "real/second", dir.Path() + "real/chain");
+  if (c.existing) dir.Write(c.target, c.existing);
+  std::string link = c.link;
+  if (link.front() == '@') link = dir.Path() + link.substr(1);
+  fs::create_symlink(link, AppDir + "dorvane.ini");
+
+  EXPECT_EQ(Save(), "");
+  EXPECT_TRUE(S_ISLNK(ModeOf(AppDir + "dorvane.ini")));
+  EXPECT_EQ(fs::read_symlink(AppDir + "dorvane.ini"), link);
+  EXPECT_EQ(dir.Read(c.target), c.existing ? kUpdatedText : kSavedText);
+  EXPECT_EQ(Entries(AppDir), std::vector<std::string>{"dorvane.ini"});
+  EXPECT_EQ(Entries(dir.Path() + "real").size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SettingsLinkTest,
+    ::testing::Values(
+        LinkCase{"Absolute", "@real/settings.ini", "real/settings.ini", kOldText.c_str()},
+        LinkCase{"Relative", "../real/settings.ini", "real/settings.ini", kOldText.c_str()},
+        LinkCase{"Dangling", "../real/settings.ini", "real/settings.ini", nullptr},
+        LinkCase{"ChainOfTwo", "../real/chain", "real/second", kOldText.c_str()}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(SettingsLinks, ALoopOfLinksIsLeftAlone) {
+  ProgramDir dir;
+  fs::create_symlink("dorvane.ini", dir.Path() + "dorvane.ini");
+  EXPECT_EQ(Save(), "Unable to write to " + dir.Path() + "dorvane.ini: the file cannot be read");
+  EXPECT_EQ(fs::read_symlink(dir.Path() + "dorvane.ini"), "dorvane.ini");
+  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"dorvane.ini"});
+}
+
+struct ModeCase {
+  const char* name;
+  mode_t umask;
+  mode_t before;  // 0 for no file
+  mode_t after;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SettingsModeTest : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(SettingsModeTest, NewFilesFollowTheUmaskAndOldFilesKeepTheirMode) {
+  const ModeCase& c = GetParam();
+  ProgramDir dir;
+  const std::string path = dir.Path() + "dorvane.ini";
+  if (c.before != 0) {
+    dir.Write("dorvane.ini", kOldText);
+    ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
+  }
+  const mode_t saved_umask = ::umask(c.umask);
+  const std::string message = Save();
+  ::umask(saved_umask);
+  EXPECT_EQ(message, "");
+  EXPECT_EQ(ModeOf(path) & 07777, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SettingsModeTest,
+    ::testing::Values(ModeCase{"NewUmask022", 022, 0, 0644}, ModeCase{"NewUmask002", 002, 0, 0664},
+                      ModeCase{"NewUmask077", 077, 0, 0600}, ModeCase{"Kept0664", 022, 0664, 0664},
+                      ModeCase{"Kept0640", 002, 0640, 0640}, ModeCase{"Kept0606", 077, 0606, 0606}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(SettingsOwner, AReplacedFileKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only a privileged process may give a file away";
+  ProgramDir dir;
+  const std::string path = dir.Write("dorvane.ini", kOldText);
+  ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(Save(), "");
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(dir.Settings(), kUpdatedText);
+}
+
+// A pipe named like the settings file is neither waited on nor replaced.
+TEST(SettingsSpecialFiles, APipeIsNeitherReadNorReplaced) {
+  ProgramDir dir;
+  const std::string path = dir.Path() + "dorvane.ini";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+  LoadOptions();
+  EXPECT_EQ(WpOptions.WDir, AppDir);
+  EXPECT_EQ(Save(), "Unable to write to " + path + ": the file cannot be read");
+  EXPECT_TRUE(S_ISFIFO(ModeOf(path)));
+  EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"dorvane.ini"});
+}
+
+struct UserCase {
+  const char* name;
+  mode_t folder_mode;
+  mode_t file_mode;  // 0 for no file
+  bool works;
+  const char* reason;  // the failure's text after the path
+  std::string after;   // the file afterwards ("" with no file)
+};
+
+void PrintTo(const UserCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SettingsAsUserTest : public ::testing::TestWithParam<UserCase> {};
+
+// Folder and file belong to root; the save runs as an unprivileged user in a child process, which
+// reports the failure's text through a pipe.
+TEST_P(SettingsAsUserTest, SavesWhereTheSystemLetsIt) {
+  const UserCase& c = GetParam();
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
+  ProgramDir dir;
+  AppDir = dir.MakeDir("app") + "/";
+  const std::string path = AppDir + "dorvane.ini";
+  if (c.file_mode != 0) {
+    dir.Write("app/dorvane.ini", kOldText);
+    ASSERT_EQ(::chmod(path.c_str(), c.file_mode), 0);
+  }
+  ASSERT_EQ(::chmod(AppDir.c_str(), c.folder_mode), 0);
+
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    ::close(pipe_fds[0]);
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+        ::setresuid(65534, 65534, 65534) != 0) {
+      ::_exit(3);
+    }
+    const std::string message = Save();
+    const bool sent = ::write(pipe_fds[1], message.data(), message.size()) ==
+                      static_cast<ssize_t>(message.size());
+    ::_exit(sent ? 0 : 4);
+  }
+  ::close(pipe_fds[1]);
+  std::string message;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
+    message.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(pipe_fds[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  ::chmod(AppDir.c_str(), 0755);
+
+  EXPECT_EQ(message, c.works ? "" : "Unable to write to " + path + c.reason);
+  EXPECT_EQ(dir.Read("app/dorvane.ini"), c.after);
+  const std::vector<std::string> expected_entries = c.file_mode != 0 || c.works
+                                                        ? std::vector<std::string>{"dorvane.ini"}
+                                                        : std::vector<std::string>{};
+  EXPECT_EQ(Entries(AppDir), expected_entries);
+  if (c.file_mode != 0) {
+    EXPECT_EQ(ModeOf(path) & 07777, c.file_mode);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Permissions, SettingsAsUserTest,
+    ::testing::Values(UserCase{"SharedFileInSharedFolder", 0777, 0666, true, "", kUpdatedText},
+                      UserCase{"FolderTakesNoFileButFileIsWritable", 0555, 0666, true, "",
+                               kUpdatedText},
+                      UserCase{"StickyFolderRefusesTheRename", 01777, 0666, true, "", kUpdatedText},
+                      UserCase{"WritableButNotReadable", 0777, 0222, false,
+                               ": the file cannot be read", kOldText},
+                      UserCase{"ReadOnlyFile", 0777, 0444, false, "", kOldText},
+                      UserCase{"ReadOnlyFileInClosedFolder", 0555, 0444, false, "", kOldText},
+                      UserCase{"NoFileAndFolderTakesNone", 0555, 0, false, "", ""}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(SettingsValues, ALineBreakInAValueWritesNothing) {
+  ProgramDir dir;
+  for (const std::string& start : {std::string(), kOldText}) {
+    if (!start.empty()) dir.Write("dorvane.ini", start);
+    for (TWpOptions bad :
+         {TWpOptions{"/p/", "/p/x\n[Evil]\nWChM=1\n.bmp", 0}, TWpOptions{"/p/\r", "", 0}}) {
+      WpOptions = bad;
+      try {
+        SaveOptions();
+        ADD_FAILURE() << "saved a line break";
+      } catch (const IniWriteError& error) {
+        EXPECT_EQ(std::string(error.what())
+                      .rfind("Unable to write to " + dir.Path() + "dorvane.ini: the value of W", 0),
+                  0u)
+            << error.what();
+      }
+      EXPECT_EQ(Entries(dir.Path()).size(), start.empty() ? 0u : 1u);
+      if (!start.empty()) {
+        EXPECT_EQ(dir.Settings(), start);
+      }
+    }
+  }
+}
+
+TEST(SettingsValues, LongValuesAreReadWhole) {
+  ProgramDir dir;
+  const std::string long_dir = "/" + std::string(3000, 'd') + "/";
+  dir.Write("dorvane.ini", "[General]\r\nWDir=" + long_dir + "\r\nWCur=" + long_dir + "a.bmp\r\n");
+  LoadOptions();
+  EXPECT_EQ(WpOptions.WDir, long_dir);
+  EXPECT_EQ(WpOptions.WCur, long_dir + "a.bmp");
+}
+
+}  // namespace
+}  // namespace dorvane
