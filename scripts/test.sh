@@ -17,17 +17,17 @@ done
 echo "== packages"
 scripts/package.sh || exit 1
 
+# ctest's exit status decides; its summary lines only feed the closing count.
+status=0
 passed=0
 failed=0
 for preset in "${presets[@]}"; do
   echo "== test $preset"
   log=$(mktemp)
-  ctest --preset "$preset" --timeout 600 2>&1 | tee "$log"
+  ctest --preset "$preset" --timeout 600 --no-tests=error 2>&1 | tee "$log"
+  [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
   summary=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
-  if [ -z "$summary" ]; then
-    echo "no test summary from $preset" >&2
-    failed=$((failed + 1))
-  else
+  if [ -n "$summary" ]; then
     total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$summary")
     bad=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$summary")
     passed=$((passed + total - bad))
@@ -38,4 +38,4 @@ done
 
 echo
 echo "all: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+exit "$status"
