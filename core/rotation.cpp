@@ -4,6 +4,7 @@
 
 #include "core/options.h"
 #include "core/random.h"
+#include "core/recordable.h"
 #include "core/wallpaper.h"
 #include "platform/collation.h"
 #include "platform/filesystem.h"
@@ -220,7 +221,7 @@ void ListWallpapers(std::string dir, WallpaperList& list) {
   bool started = false;
   platform::ForEachBitmapEntry(dir, [&](const std::string& name) {
     // The settings file cannot record a name that holds a line break.
-    if (name.find_first_of("\r\n") != std::string::npos) return;
+    if (!Recordable(name)) return;
     if (!started) {
       list.Clear();
       list.prefix_ = dir;

@@ -333,6 +333,31 @@ TEST_F(MainWindowTest, SetWallpaperDirectoryStoresTheDirectoryOnShow) {
   EXPECT_TRUE(SettingsWritten());
 }
 
+#ifndef _WIN32
+// A path with a line break cannot be recorded: both buttons refuse it with a message, and neither
+// the wallpaper, the settings record nor the file changes.
+TEST_F(MainWindowTest, PathsWithLineBreaksAreRefused) {
+  const std::string dir = pictures.MakeDir("x\n[Evil]\nWChM=1\nz");
+  const std::string picture = pictures.Write("x\n[Evil]\nWChM=1\nz/a\r.bmp", BitmapFile(8, 8));
+  WpOptions.WDir = dir;
+  ui::TDorvaneF& w = Open();
+  ASSERT_EQ(w.WPaperDLB->Directory(), dir);
+  Select(w.WPaperFLB, "a\r.bmp");
+  ASSERT_EQ(w.CurPicture(), picture);
+
+  Click(w.SetWallPBB);
+  Click(w.SetWPDirBB);
+  EXPECT_EQ(TakeMessages(),
+            (std::vector<std::string>{
+                "The settings file cannot record a path that holds a line break: " + picture + ".",
+                "The settings file cannot record a path that holds a line break: " + dir + "."}));
+  EXPECT_TRUE(shell.wallpapers.empty());
+  EXPECT_EQ(WpOptions.WCur, "");
+  EXPECT_EQ(WpOptions.WDir, dir);
+  EXPECT_FALSE(SettingsWritten());
+}
+#endif
+
 // A settings file that cannot be written ends the handler with the standard error box; what it
 // changed before stays, and the window goes on.
 TEST_F(MainWindowTest, FailedSaveIsReportedAndTheWindowCarriesOn) {
