@@ -334,6 +334,21 @@ TEST_F(MainWindowTest, SetWallpaperDirectoryStoresTheDirectoryOnShow) {
 }
 
 #ifndef _WIN32
+// Started in "Pics" with the wallpaper directory "pics": the lists move to "pics", and "Set
+// wallpaper directory" stores it, not the folder the program started in.
+TEST_F(MainWindowTest, FoldersThatDifferOnlyInCaseAreTwoFolders) {
+  const std::string lower = pictures.MakeDir("pics");
+  const std::string upper = pictures.MakeDir("Pics");
+  const CurrentDirectory cwd(upper);
+  WpOptions.WDir = lower;
+  ui::TDorvaneF& w = Open();
+  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(w.WPaperDLB->Directory(), lower);
+  Click(w.SetWPDirBB);
+  EXPECT_EQ(WpOptions.WDir, lower);
+  EXPECT_NE(program.Settings().find("WDir=" + lower + "\r\n"), std::string::npos);
+}
+
 // A path with a line break cannot be recorded: both buttons refuse it with a message, and neither
 // the wallpaper, the settings record nor the file changes.
 TEST_F(MainWindowTest, PathsWithLineBreaksAreRefused) {
