@@ -265,7 +265,15 @@ void TDorvaneF::AutoChangeCBClick(Component&) {
   const MessageResult answer = Application::Instance().MessageBox(
       question, "Confirm", MessageButtons::kOkCancel, MessageIcon::kNone);
   if (answer == MessageResult::kOk) {
-    SetAutoStart(checked);
+    try {
+      SetAutoStart(checked);
+    } catch (...) {
+      // The box shows what the start-up folder holds after a reported failure.
+      FReactToClick = false;
+      AutoChangeCB->SetChecked(AutoStartLinkExists());
+      FReactToClick = true;
+      throw;
+    }
     return;
   }
   FReactToClick = false;

@@ -264,6 +264,20 @@ TEST_F(MainWindowTest, StartUpCheckBoxAsksAndFollowsTheAnswer) {
   }
 }
 
+// A start-up entry that cannot be written is reported, and the box shows that there is none.
+TEST_F(MainWindowTest, StartUpEntryThatCannotBeWrittenIsReportedAndUnticked) {
+  WpOptions.WDir = pictures.Path();
+  ui::TDorvaneF& w = Open();
+  shell.link_failure = "Unable to write to the entry";
+  backend.message_box_answers.push_back(MessageResult::kOk);
+  Click(w.AutoChangeCB);
+  EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Enable autochange wallpaper On StartUp?",
+                                                      "Unable to write to the entry."}));
+  EXPECT_FALSE(w.AutoChangeCB->Checked());
+  EXPECT_EQ(shell.links.size(), 1u);
+  EXPECT_TRUE(TakeMessages().empty());  // unticking from code asks nothing
+}
+
 TEST_F(MainWindowTest, SetWallpaperBeforeAnyPreviewDoesNothing) {
   pictures.Write("a.bmp", BitmapFile(8, 8));
   WpOptions.WDir = pictures.Path();
