@@ -6,6 +6,7 @@
 #include "core/ini_text.h"
 #include "core/startup.h"
 #include "platform/filesystem.h"
+#include "platform/legacy_text.h"
 #include "platform/settings_place.h"
 
 namespace dorvane {
@@ -38,9 +39,11 @@ std::string SettingsFilePath() {
 void LoadOptions() {
   const std::string text = platform::ReadWholeFile(SettingsFilePath()).value_or(std::string());
   const std::size_t limit = platform::kMaxSettingsValueLength;
-  WpOptions.WDir = ini::ReadValue(text, kSection, "WDir", limit)
-                       .value_or(DefaultWallpaperDir.empty() ? AppDir : DefaultWallpaperDir);
-  WpOptions.WCur = ini::ReadValue(text, kSection, "WCur", limit).value_or(std::string());
+  WpOptions.WDir = platform::SettingsValueText(
+      ini::ReadValue(text, kSection, "WDir", limit)
+          .value_or(DefaultWallpaperDir.empty() ? AppDir : DefaultWallpaperDir));
+  WpOptions.WCur = platform::SettingsValueText(
+      ini::ReadValue(text, kSection, "WCur", limit).value_or(std::string()));
   const std::optional<std::string> method = ini::ReadValue(text, kSection, "WChM", limit);
   const int32_t number = method ? ini::ParseInteger(*method).value_or(0) : 0;
   WpOptions.WChM = static_cast<uint8_t>(static_cast<uint32_t>(number) & 0xFFu);

@@ -4,6 +4,7 @@
 
 #include "core/options.h"
 #include "core/random.h"
+#include "core/recordable.h"
 #include "core/wallpaper.h"
 #include "platform/collation.h"
 #include "platform/filesystem.h"
@@ -77,10 +78,16 @@ void WallpaperList::SortRange(std::size_t first, std::size_t last, std::size_t d
   };
   const auto begin = items_.begin() + static_cast<std::ptrdiff_t>(first);
   const auto end = items_.begin() + static_cast<std::ptrdiff_t>(last);
-  std::sort(begin, end, [&window](const Item& a, const Item& b) {
+  std::sort(begin, end, [this, &window](const Item& a, const Item& b) {
     if (a.head != b.head) return a.head < b.head;
     const std::size_t wa = window(a), wb = window(b);
     if (wa != wb) return wa < wb;
+    // A window that holds the end of both keys leaves them equal; where equal keys may be two
+    // files, their bytes order them.
+    if (wa < 8 && !platform::kFileNamesIgnoreCase) {
+      const int order = NameOf(a).compare(NameOf(b));
+      if (order != 0) return order < 0;
+    }
     return a.offset < b.offset;
   });
   for (std::size_t run = first; run < last;) {
@@ -120,11 +127,21 @@ void WallpaperList::Append(std::string_view path) {
   AppendRelative(path.substr(prefix_.size()));
 }
 
+bool WallpaperList::Before(const Item& entry, std::string_view key, std::string_view name) const {
+  const int order = KeyOf(entry).compare(key);
+  if (order != 0 || platform::kFileNamesIgnoreCase) return order < 0;
+  return NameOf(entry) < name;
+}
+
+bool WallpaperList::Same(const Item& a, const Item& b) const {
+  return KeyOf(a) == KeyOf(b) && (platform::kFileNamesIgnoreCase || NameOf(a) == NameOf(b));
+}
+
 void WallpaperList::SortAppended() {
   // Ties go by the order of appending, and the first of equal entries stays.
   SortRange(0, items_.size(), 0);
   items_.erase(std::unique(items_.begin(), items_.end(),
-                           [this](const Item& a, const Item& b) { return KeyOf(a) == KeyOf(b); }),
+                           [this](const Item& a, const Item& b) { return Same(a, b); }),
                items_.end());
 }
 
@@ -148,11 +165,11 @@ void WallpaperList::Add(const std::string& path) {
   Append(path);
   const Item item = items_.back();
   items_.pop_back();
-  const std::string_view key = KeyOf(item);
-  auto place =
-      std::lower_bound(items_.begin(), items_.end(), key,
-                       [this](const Item& entry, std::string_view k) { return KeyOf(entry) < k; });
-  if (place != items_.end() && KeyOf(*place) == key) {
+  auto place = std::lower_bound(items_.begin(), items_.end(), item,
+                                [this](const Item& entry, const Item& added) {
+                                  return Before(entry, KeyOf(added), NameOf(added));
+                                });
+  if (place != items_.end() && Same(*place, item)) {
     text_.resize(item.offset);
     return;
   }
@@ -178,11 +195,23 @@ long WallpaperList::Find(const std::string& path) const {
   AppendPathKey(path, key);
   if (key.compare(0, prefix_key_.size(), prefix_key_) != 0) return -1;
   const std::string_view rest = std::string_view(key).substr(prefix_key_.size());
-  auto place =
-      std::lower_bound(items_.begin(), items_.end(), rest,
-                       [this](const Item& entry, std::string_view k) { return KeyOf(entry) < k; });
-  if (place == items_.end() || KeyOf(*place) != rest) return -1;
-  return static_cast<long>(place - items_.begin());
+  struct ByKey {
+    const WallpaperList* list;
+    bool operator()(const Item& entry, std::string_view k) const { return list->KeyOf(entry) < k; }
+    bool operator()(std::string_view k, const Item& entry) const { return k < list->KeyOf(entry); }
+  };
+  const auto [first, last] = std::equal_range(items_.begin(), items_.end(), rest, ByKey{this});
+  if (first == last) return -1;
+  // Where equal keys may be two files, the path itself comes first; otherwise the first of the
+  // entries equal to it without regard to case.
+  auto found = first;
+  if (!platform::kFileNamesIgnoreCase && path.starts_with(prefix_)) {
+    const std::string_view name = std::string_view(path).substr(prefix_.size());
+    const auto exact =
+        std::find_if(first, last, [&](const Item& item) { return NameOf(item) == name; });
+    if (exact != last) found = exact;
+  }
+  return static_cast<long>(found - items_.begin());
 }
 
 void ListWallpapers(std::string dir, WallpaperList& list) {
@@ -191,6 +220,8 @@ void ListWallpapers(std::string dir, WallpaperList& list) {
   // The list changes only once the directory has shown a bitmap.
   bool started = false;
   platform::ForEachBitmapEntry(dir, [&](const std::string& name) {
+    // The settings file cannot record a name that holds a line break.
+    if (!Recordable(name)) return;
     if (!started) {
       list.Clear();
       list.prefix_ = dir;

@@ -9,12 +9,14 @@
 namespace dorvane {
 
 // The candidates of a rotation: full paths kept sorted by the user's locale with letter case
-// ignored, free of entries that compare equal. Lookups use the same comparison as the order.
-// Paths compare part by part (the texts between separators), each part by the locale: the entries
-// of one directory therefore order by their names alone, and the list keeps that directory once.
+// ignored, each file once. Paths compare part by part (the texts between separators), each part by
+// the locale: the entries of one directory therefore order by their names alone, and the list
+// keeps that directory once. Where the system takes paths that compare equal as one file
+// (Windows), the first of them stays; where they are different files (Linux: "A.bmp" and
+// "a.bmp"), all stay, ordered by their bytes after the locale's order.
 class WallpaperList {
  public:
-  // Adds `path` at its sorted place unless an equal entry is there already.
+  // Adds `path` at its sorted place unless the list holds that file already.
   void Add(const std::string& path);
   // Adds many paths at once; the result is the same as adding them one by one in this order.
   void AddAll(const std::vector<std::string>& paths);
@@ -25,7 +27,8 @@ class WallpaperList {
   // The full path of an entry.
   std::string operator[](std::size_t index) const;
 
-  // Index of the entry equal to `path`, or -1.
+  // Index of the entry that is `path` exactly, or else of the first entry equal to it without
+  // regard to case; -1 when there is none.
   long Find(const std::string& path) const;
 
  private:
@@ -40,6 +43,10 @@ class WallpaperList {
   };
 
   std::string_view KeyOf(const Item& item) const;
+  // Whether `entry` sorts before the entry with this key and name.
+  bool Before(const Item& entry, std::string_view key, std::string_view name) const;
+  // Whether two entries are one file.
+  bool Same(const Item& a, const Item& b) const;
   void SortRange(std::size_t first, std::size_t last, std::size_t depth);
   std::string_view NameOf(const Item& item) const;
   // Stores `path` after the others, out of order; SortAppended puts the list in order again.
@@ -57,7 +64,8 @@ class WallpaperList {
 };
 
 // Puts the full paths of the bitmaps ("*.bmp") of `dir` into `list`, replacing what it held.
-// Leaves `list` as it was when `dir` is empty, cannot be searched or holds no bitmap.
+// Leaves `list` as it was when `dir` is empty, cannot be searched or holds no bitmap. Names that
+// hold a line break are left out: the settings file could not record them.
 void ListWallpapers(std::string dir, WallpaperList& list);
 
 // The index of the wallpaper that follows `index` in a list of `count` entries by `method`:

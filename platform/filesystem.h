@@ -19,7 +19,9 @@ bool DirectoryExists(const std::string& path);
 // Calls `visit` with the name (without directory) of each entry of `dir` that matches "*.bmp" as
 // the system's wildcard match decides: every attribute, sub-directories included, in the order the
 // system lists them. `dir` ends in the separator. Visits nothing when `dir` cannot be searched.
-// The name is valid during the call only.
+// On Linux only regular files and directories count (links followed): no pipe, socket, device or
+// dangling link. On Windows a name the program's code page cannot hold is passed over. The name is
+// valid during the call only.
 void ForEachBitmapEntry(const std::string& dir,
                         const std::function<void(const std::string& name)>& visit);
 

@@ -144,6 +144,16 @@ bool UpdateInPlace(int fd, const std::string& content) {
   return ::ftruncate(fd, static_cast<off_t>(content.size())) == 0 && ::fsync(fd) == 0;
 }
 
+// Whether a directory entry is a regular file or a directory, links followed. A pipe, socket or
+// device has nothing a wallpaper could be made of, and reading a pipe would wait for a writer.
+bool IsFileOrDirectory(DIR* stream, const dirent& entry) {
+  if (entry.d_type == DT_REG || entry.d_type == DT_DIR) return true;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+  struct stat info;
+  return ::fstatat(::dirfd(stream), entry.d_name, &info, 0) == 0 &&
+         (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode));
+}
+
 }  // namespace
 
 bool FileExists(const std::string& path) {
@@ -163,6 +173,7 @@ void ForEachBitmapEntry(const std::string& dir,
   std::string name;
   while (const dirent* entry = ::readdir(stream)) {
     if (!EndsWithBmp(entry->d_name)) continue;
+    if (!IsFileOrDirectory(stream, *entry)) continue;
     name.assign(entry->d_name);
     visit(name);
   }

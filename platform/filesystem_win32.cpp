@@ -31,7 +31,7 @@ class ScopedFile {
   HANDLE handle_;
 };
 
-// Owns a directory search from FindFirstFileA.
+// Owns a directory search from FindFirstFileA or FindFirstFileW.
 class ScopedFind {
  public:
   explicit ScopedFind(HANDLE handle) : handle_(handle) {}
@@ -130,6 +130,35 @@ bool FolderRefused(DWORD error) {
   return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
 }
 
+// `text` in the program's 8-bit code page as UTF-16; empty when it holds no valid text.
+std::wstring WideFromProgramText(const std::string& text) {
+  const int size = static_cast<int>(text.size());
+  const int wide_size =
+      ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+  if (wide_size <= 0) return std::wstring();
+  std::wstring wide(static_cast<std::size_t>(wide_size), L'\0');
+  ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), wide_size);
+  return wide;
+}
+
+// A system name in the program's 8-bit code page, exactly: false when a character has no place
+// in it (the 8-bit calls would put "?" or a look-alike there).
+bool ProgramTextFromWide(const wchar_t* wide, std::string& text) {
+  const bool utf8 = ::GetACP() == CP_UTF8;
+  // UTF-8 holds every character, but no unpaired surrogate; other code pages report a
+  // substitute.
+  const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+  BOOL substituted = FALSE;
+  BOOL* substituted_out = utf8 ? nullptr : &substituted;
+  const int size =
+      ::WideCharToMultiByte(CP_ACP, flags, wide, -1, nullptr, 0, nullptr, substituted_out);
+  if (size <= 0 || substituted) return false;
+  text.assign(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_ACP, flags, wide, -1, text.data(), size, nullptr, substituted_out);
+  text.resize(static_cast<std::size_t>(size) - 1);  // the terminating NUL
+  return !substituted;
+}
+
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
@@ -147,13 +176,18 @@ bool DirectoryExists(const std::string& path) {
 
 void ForEachBitmapEntry(const std::string& dir,
                         const std::function<void(const std::string& name)>& visit) {
-  WIN32_FIND_DATAA entry;
-  const ScopedFind search(::FindFirstFileA((dir + "*.bmp").c_str(), &entry));
+  // The search runs on the system's own names, so that a name the program's code page cannot
+  // hold is passed over: its 8-bit form ("????.bmp") would name no file.
+  const std::wstring wide_dir = WideFromProgramText(dir);
+  if (wide_dir.empty() && !dir.empty()) return;
+  WIN32_FIND_DATAW entry;
+  const ScopedFind search(::FindFirstFileW((wide_dir + L"*.bmp").c_str(), &entry));
   if (!search.Valid()) return;
+  std::string name;
   do {
-    const std::string name = entry.cFileName;
+    if (!ProgramTextFromWide(entry.cFileName, name)) continue;
     if (name != "." && name != "..") visit(name);
-  } while (::FindNextFileA(search.Get(), &entry));
+  } while (::FindNextFileW(search.Get(), &entry));
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {

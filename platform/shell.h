@@ -23,8 +23,9 @@ class Shell {
   virtual std::string AutoStartLinkName() = 0;
 
   // Writes the start-up shortcut at `link_path`: it starts `target` with `arguments` in
-  // `working_dir`. Throws dorvane::Error when the system cannot make a shortcut at all; a failed
-  // save is not reported.
+  // `working_dir`. Throws dorvane::Error when the system cannot make a shortcut at all. A failed
+  // save is not reported on Windows; on Linux it throws dorvane::Error too, as does a path the
+  // entry cannot hold.
   virtual void WriteAutoStartLink(const std::string& link_path, const std::string& target,
                                   const std::string& arguments, const std::string& working_dir) = 0;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/errors.h"
 #include "platform/filesystem.h"
 #include "platform/linux/address_opener.h"
 #include "platform/linux/desktop_detect.h"
@@ -18,7 +19,6 @@ namespace {
 using linux_desktop::AutoStartEntryText;
 using linux_desktop::CurrentAutostartFolder;
 using linux_desktop::Mechanism;
-using linux_desktop::StartDetached;
 
 constexpr const char kAutoStartName[] = "Dorvane AUTO mode";
 
@@ -86,21 +86,22 @@ class LinuxShell final : public Shell {
                           const std::string& arguments, const std::string& working_dir) override {
     const std::optional<std::string> text =
         AutoStartEntryText(kAutoStartName, target, arguments, working_dir);
+    // A desktop starts what the entry says without a word, so an entry that cannot say it is
+    // reported here.
     if (!text) {
-      std::fprintf(stderr, "dorvane: the program path cannot be written into %s\n",
-                   link_path.c_str());
-      return;
+      throw Error("EInOutError", "The program's path cannot be written into " + link_path);
     }
     const std::size_t slash = link_path.rfind('/');
     if (slash != std::string::npos && slash > 0) MakeDirectories(link_path.substr(0, slash));
     if (!ReplaceFileAtomically(link_path, *text)) {
-      std::fprintf(stderr, "dorvane: could not write %s\n", link_path.c_str());
+      throw Error("EInOutError", "Unable to write to " + link_path);
     }
   }
 
   void OpenAddress(const std::string& address) override {
-    if (!StartDetached({"xdg-open", address})) {
-      std::fprintf(stderr, "dorvane: could not start xdg-open for %s\n", address.c_str());
+    if (!linux_desktop::OpenAddressOnDesktop(address)) {
+      std::fprintf(stderr, "dorvane: could not start xdg-open for %s\n",
+                   linux_desktop::AddressUrl(address).c_str());
     }
   }
 };

@@ -6,6 +6,7 @@
 #include "core/autostart.h"
 #include "core/errors.h"
 #include "core/options.h"
+#include "core/recordable.h"
 #include "core/wallpaper.h"
 #include "ui/about_box.h"
 #include "ui/fit_size.h"
@@ -224,7 +225,9 @@ void TDorvaneF::WPaperFLBChange(Component&) {
 }
 
 void TDorvaneF::SetWPDirBBClick(Component&) {
-  WpOptions.WDir = WPaperDLB->Directory();
+  const std::string dir = WPaperDLB->Directory();
+  if (!Recordable(dir)) throw Error("EInOutError", UnrecordablePathText(dir));
+  WpOptions.WDir = dir;
   SaveOptions();
   ShowDirectory(WpOptions.WDir);
   ShowOptions();
@@ -232,6 +235,8 @@ void TDorvaneF::SetWPDirBBClick(Component&) {
 
 void TDorvaneF::SetWallPBBClick(Component&) {
   if (FCurPicture.empty()) return;
+  // Refused before the wallpaper changes, so that what is set is always what is recorded.
+  if (!Recordable(FCurPicture)) throw Error("EInOutError", UnrecordablePathText(FCurPicture));
   SetWallpaper(FCurPicture);  // a file gone since its preview is not reported
   WpOptions.WCur = FCurPicture;
   SaveOptions();
@@ -260,7 +265,15 @@ void TDorvaneF::AutoChangeCBClick(Component&) {
   const MessageResult answer = Application::Instance().MessageBox(
       question, "Confirm", MessageButtons::kOkCancel, MessageIcon::kNone);
   if (answer == MessageResult::kOk) {
-    SetAutoStart(checked);
+    try {
+      SetAutoStart(checked);
+    } catch (...) {
+      // The box shows what the start-up folder holds after a reported failure.
+      FReactToClick = false;
+      AutoChangeCB->SetChecked(AutoStartLinkExists());
+      FReactToClick = true;
+      throw;
+    }
     return;
   }
   FReactToClick = false;

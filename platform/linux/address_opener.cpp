@@ -5,6 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QString>
+#include <QUrl>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -81,6 +85,24 @@ bool StartDetached(const std::vector<std::string>& argv) {
   }
   ::close(report[0]);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
+}
+
+std::string AddressUrl(const std::string& address) {
+  return QUrl::fromUserInput(
+             QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())))
+      .toEncoded()
+      .toStdString();
+}
+
+bool OpenAddressOnDesktop(const std::string& address) {
+  const std::string url = AddressUrl(address);
+  // The toolkit's opener needs the window system's services, which the offscreen platform lacks.
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
+      QGuiApplication::platformName() != QStringLiteral("offscreen") &&
+      QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url)))) {
+    return true;
+  }
+  return StartDetached({"xdg-open", url});
 }
 
 }  // namespace dorvane::platform::linux_desktop

@@ -10,4 +10,15 @@ namespace dorvane::platform::linux_desktop {
 // or cannot be started.
 bool StartDetached(const std::vector<std::string>& argv);
 
+// `address` as a URL, percent-encoded: an address with a scheme ("mailto:", "https:") keeps it, a
+// bare host ("www.example.org") becomes a web address ("http://www.example.org"), as a browser's
+// address bar reads it. Desktop openers would take a bare host for a file name.
+std::string AddressUrl(const std::string& address);
+
+// Opens `address` (as AddressUrl gives it) with the program the desktop chose for it: through the
+// toolkit's opener while a window-system application runs (it honours portals and the desktop's
+// defaults), else, as without a display or on the offscreen platform, by starting xdg-open. False
+// when neither could start an opener.
+bool OpenAddressOnDesktop(const std::string& address);
+
 }  // namespace dorvane::platform::linux_desktop

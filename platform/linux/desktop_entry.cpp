@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
 
+// A shell script that runs its first argument with the others.
+constexpr std::string_view kStartFirstArgument = "exec \"$0\" \"$@\"";
+
 bool ValidUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
@@ -133,11 +136,11 @@ std::optional<std::string> AutoStartEntryText(std::string_view name, std::string
   }
   std::string exec;
   // GLib's launcher looks the program up by its name before it expands "%%", and drops an entry
-  // whose program it cannot find; env is found, and its arguments are expanded. env would take a
-  // path with a "=" for a variable, so such a path stays in front (started by every launcher
-  // that expands first).
-  if (target.find('%') != std::string_view::npos && target.find('=') == std::string_view::npos) {
-    exec = "/usr/bin/env ";
+  // whose program it cannot find. A path with a "%" therefore goes to the shell as an argument,
+  // expanded like every other, which the shell's fixed script starts (env would take a path with
+  // a "=" for a variable). The shell never reads the path as a command.
+  if (target.find('%') != std::string_view::npos) {
+    exec = "/bin/sh -c " + QuoteExecArgument(kStartFirstArgument, true) + ' ';
   }
   exec += QuoteExecArgument(target, true) + ' ' + QuoteExecArgument(argument, false);
   std::string text = "[Desktop Entry]\nType=Application\n";

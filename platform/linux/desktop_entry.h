@@ -25,7 +25,7 @@ std::string QuoteExecArgument(std::string_view argument, bool always_quote);
 std::string EscapeStringValue(std::string_view value);
 
 // The text of an entry that starts `target` with the single argument `argument` in `working_dir`
-// (through /usr/bin/env when the path holds a "%").
+// (through /bin/sh, as an argument, when the path holds a "%").
 // Nothing when a value cannot be represented: the format holds UTF-8 text and, of the control
 // characters, only tab, newline and carriage return (through their escapes).
 std::optional<std::string> AutoStartEntryText(std::string_view name, std::string_view target,

@@ -137,7 +137,9 @@ TEST_F(FileControls, LookupComparesWholeNamesWithoutRegardToCase) {
 }
 
 #ifndef _WIN32
-TEST_F(FileControls, OfNamesThatDifferOnlyInCaseTheLookupFindsTheFirst) {
+// Names that differ only in case are two files on Linux: each finds itself, another spelling the
+// first of them.
+TEST_F(FileControls, OfNamesThatDifferOnlyInCaseTheLookupFindsItselfThenTheFirst) {
   tree.Write("dup.bmp");
   tree.Write("DUP.bmp");
   form->files->Update();
@@ -146,8 +148,8 @@ TEST_F(FileControls, OfNamesThatDifferOnlyInCaseTheLookupFindsTheFirst) {
   ASSERT_GE(first, 0);
   ASSERT_LT(first + 1, static_cast<int>(items.size()));
   EXPECT_NE(items[first], items[first + 1]);
-  EXPECT_EQ(form->files->IndexOf(items[first + 1]),
-            first);  // the second's own name finds the first
+  EXPECT_EQ(form->files->IndexOf(items[first]), first);
+  EXPECT_EQ(form->files->IndexOf(items[first + 1]), first + 1);
 }
 #endif
 
@@ -174,19 +176,38 @@ TEST_F(FileControls, SettingTheDirectoryToNothingNewChangesNothing) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
   };
-  const std::string cases[] = {
+  std::vector<std::string> cases = {
       "",                                     // empty text
       root,                                   // the same
-      upper(root),                            // the same without regard to case
       root + kSep,                            // with a trailing separator
       sub + kSep + ".." + kSep + "." + kSep,  // by another road
   };
+  if (platform::kFileNamesIgnoreCase) cases.push_back(upper(root));  // the same file there
   for (const std::string& text : cases) {
     form->dirs->SetDirectory(text);
     EXPECT_EQ(form->dirs->Directory(), root) << text;
   }
   EXPECT_TRUE(form->log.empty());
 }
+
+#ifndef _WIN32
+// On Linux a folder spelt in another case is another folder: both lists move to it.
+TEST_F(FileControls, OnLinuxAFolderInAnotherCaseIsAnotherFolder) {
+  const std::string lower = tree.MakeDir("pics");
+  const std::string upper = tree.MakeDir("Pics");
+  tree.Write("Pics/u.bmp");
+  form->dirs->SetDirectory(lower);
+  form->log.clear();
+  form->dirs->SetDirectory(upper);
+  EXPECT_EQ(form->dirs->Directory(), upper);
+  EXPECT_EQ(form->files->Directory(), upper);
+  EXPECT_EQ(form->files->Items(), std::vector<std::string>{"u.bmp"});
+  EXPECT_EQ(form->log, (std::vector<std::string>{"files " + upper + " 1 ", "dirs " + upper}));
+  form->files->SetDirectory(lower);
+  EXPECT_EQ(form->files->Directory(), lower);
+  EXPECT_TRUE(form->files->Items().empty());
+}
+#endif
 
 TEST_F(FileControls, ADirectoryThatCannotBeEnteredFailsAndChangesNothing) {
   form->files->SetItemIndex(1);

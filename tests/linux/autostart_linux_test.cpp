@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/autostart.h"
+#include "core/errors.h"
 #include "core/startup.h"
 #include "platform/filesystem.h"
 #include "tests/linux/scoped_env.h"
@@ -58,15 +59,19 @@ TEST(AutoStartLinuxTest, WithoutXdgConfigHomeTheHomeConfigFolderIsUsed) {
             ExpectedEntry());
 }
 
-TEST(AutoStartLinuxTest, FolderThatCannotBeMadeLeavesNoEntryAndNoError) {
+// The desktop would start nothing, so the failure is reported to the caller, naming the entry.
+TEST(AutoStartLinuxTest, FolderThatCannotBeMadeIsReportedAndLeavesNoEntry) {
   test::TempDir config;
   config.Write("cfg", "a file where the folder would go");
   const ScopedEnv xdg("XDG_CONFIG_HOME", (config.Path() + "cfg").c_str());
-  testing::internal::CaptureStderr();
-  SetAutoStart(true);
-  const std::string errors = testing::internal::GetCapturedStderr();
+  try {
+    SetAutoStart(true);
+    ADD_FAILURE() << "no report";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Unable to write to " + config.Path() + "cfg/autostart/Dorvane AUTO mode.desktop");
+  }
   EXPECT_FALSE(AutoStartLinkExists());
-  EXPECT_EQ(errors.rfind("dorvane: ", 0), 0u) << errors;
 }
 
 TEST(AutoStartLinuxTest, DirectoryOfTheEntrysNameStaysOnDisable) {

@@ -10,8 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "core/errors.h"
 #include "platform/filesystem.h"
 #include "platform/shell.h"
+#include "tests/linux/tricky_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace dorvane::platform::linux_desktop {
@@ -89,8 +91,11 @@ TEST(DesktopEntryTest, ExecLineEscapesTwiceInTheFormatsOrder) {
       {"/opt/back\\slash/d", "Exec=\"/opt/back\\\\\\\\slash/d\" AUTO"},
       {"/opt/$HOME/d", "Exec=\"/opt/\\\\$HOME/d\" AUTO"},
       {"/opt/`id`/d", "Exec=\"/opt/\\\\`id\\\\`/d\" AUTO"},
-      {"/opt/100%/d%f", "Exec=/usr/bin/env \"/opt/100%%/d%%f\" AUTO"},
-      {"/opt/a=b%/d", "Exec=\"/opt/a=b%%/d\" AUTO"},
+      {"/opt/100%/d%f",
+       "Exec=/bin/sh -c \"exec \\\\\"\\\\$0\\\\\" \\\\\"\\\\$@\\\\\"\" \"/opt/100%%/d%%f\" AUTO"},
+      {"/opt/a=b%/d",
+       "Exec=/bin/sh -c \"exec \\\\\"\\\\$0\\\\\" \\\\\"\\\\$@\\\\\"\" \"/opt/a=b%%/d\" AUTO"},
+      {"/opt/a=b/d", "Exec=\"/opt/a=b/d\" AUTO"},
       {"/opt/tab\there/d", "Exec=\"/opt/tab\\there/d\" AUTO"},
       {"/opt/new\nline/d", "Exec=\"/opt/new\\nline/d\" AUTO"},
       {"/opt/cr\rhere/d", "Exec=\"/opt/cr\\rhere/d\" AUTO"},
@@ -158,10 +163,15 @@ TEST(DesktopEntryTest, EntryStartsTheProgramWithAutoInItsDirectoryWhateverThePat
       "\xE6\xBC\xA2\xE5\xAD\x97 \xC3\xA9t\xC3\xA9",
       "tab\there",
       "new\nline",
+      "a=b",
+      "a=b%c",
+      "%=x=%%",
   };
+  std::vector<std::string> all(std::begin(names), std::end(names));
+  for (const std::string& name : test::TrickyNames()) all.push_back(name);
   test::TempDir temp;
   const std::string record = temp.Path() + "record";
-  for (const std::string name : names) {
+  for (const std::string& name : all) {
     SCOPED_TRACE(name);
     const std::string dir = temp.MakeDir(name) + "/";
     const std::string program = dir + name + ".sh";
@@ -185,6 +195,28 @@ TEST(DesktopEntryTest, EntryStartsTheProgramWithAutoInItsDirectoryWhateverThePat
     EXPECT_EQ(SplitNul(*recorded),
               (std::vector<std::string>{program, "AUTO", dir.substr(0, dir.size() - 1)}));
     std::filesystem::remove(record);
+  }
+}
+
+// A path the entry cannot hold, or a folder that takes no entry, is reported instead of leaving
+// nothing behind in silence.
+TEST(DesktopEntryTest, EntriesThatCannotBeWrittenAreReported) {
+  test::TempDir temp;
+  const std::string entry = temp.Path() + "entry.desktop";
+  try {
+    SystemShell().WriteAutoStartLink(entry, "/opt/latin1-\xE9/d", "AUTO", "/opt/");
+    ADD_FAILURE() << "no report";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()), "The program's path cannot be written into " + entry);
+  }
+  EXPECT_FALSE(std::filesystem::exists(entry));
+
+  const std::string blocked = temp.Write("file") + "/entry.desktop";  // below a plain file
+  try {
+    SystemShell().WriteAutoStartLink(blocked, "/opt/d", "AUTO", "/opt/");
+    ADD_FAILURE() << "no report";
+  } catch (const Error& error) {
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + blocked);
   }
 }
 

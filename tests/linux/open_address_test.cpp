@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/filesystem.h"
+#include "platform/linux/address_opener.h"
 #include "platform/shell.h"
 #include "tests/support/temp_dir.h"
 
@@ -51,11 +52,36 @@ TEST_F(OpenAddressTest, OpenerGetsTheAddressAsOneArgumentAndRunsOnItsOwn) {
   const std::string address = "https://example.org/a b?q=$(id)&r='s'`t`;u|v\"w\\x %20";
   SystemShell().OpenAddress(address);  // returns while the opener still runs
 
-  EXPECT_EQ(WaitForFile(bin_.Path() + "args"), address + '\0');
+  EXPECT_EQ(WaitForFile(bin_.Path() + "args"), linux_desktop::AddressUrl(address) + '\0');
   bin_.Write("release");
   const auto parent = WaitForFile(bin_.Path() + "parent");
   ASSERT_TRUE(parent.has_value());
   EXPECT_NE(std::stol(*parent), static_cast<long>(::getpid()));  // not left to this process
+}
+
+// Addresses reach the opener as URLs: a bare host as a web address, the rest as they are with
+// what a URL cannot hold percent-encoded.
+TEST(AddressUrl, MakesWebAddressesOfBareHosts) {
+  const struct {
+    const char* address;
+    const char* url;
+  } cases[] = {
+      {"www.example.org", "http://www.example.org"},
+      {"example.org/a b", "http://example.org/a%20b"},
+      {"https://example.org/x", "https://example.org/x"},
+      {"mailto:contact@example.org", "mailto:contact@example.org"},
+      {"https://example.org/a b?q=$(id)&r='s'`t`;u|v\"w\\x %20",
+       "https://example.org/a%20b?q=$(id)&r='s'%60t%60;u%7Cv%22w%5Cx%20%20"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(linux_desktop::AddressUrl(c.address), c.url) << c.address;
+}
+
+TEST_F(OpenAddressTest, TheAboutBoxesWebAddressReachesTheOpenerAsAWebAddress) {
+  InstallOpener();
+  SystemShell().OpenAddress("www.example.org");
+  EXPECT_EQ(WaitForFile(bin_.Path() + "args"), std::string("http://www.example.org") + '\0');
+  bin_.Write("release");
+  EXPECT_TRUE(WaitForFile(bin_.Path() + "parent").has_value());  // gone before its folder
 }
 
 TEST_F(OpenAddressTest, MissingOpenerIsReportedOnStandardError) {

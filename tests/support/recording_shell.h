@@ -33,6 +33,8 @@ class RecordingShell final : public platform::Shell {
     std::string path, target, arguments, working_dir;
   };
   std::vector<Link> links;
+  // When set, WriteAutoStartLink fails with this message after recording its call.
+  std::string link_failure;
 };
 
 }  // namespace dorvane::test

@@ -264,6 +264,20 @@ TEST_F(MainWindowTest, StartUpCheckBoxAsksAndFollowsTheAnswer) {
   }
 }
 
+// A start-up entry that cannot be written is reported, and the box shows that there is none.
+TEST_F(MainWindowTest, StartUpEntryThatCannotBeWrittenIsReportedAndUnticked) {
+  WpOptions.WDir = pictures.Path();
+  ui::TDorvaneF& w = Open();
+  shell.link_failure = "Unable to write to the entry";
+  backend.message_box_answers.push_back(MessageResult::kOk);
+  Click(w.AutoChangeCB);
+  EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Enable autochange wallpaper On StartUp?",
+                                                      "Unable to write to the entry."}));
+  EXPECT_FALSE(w.AutoChangeCB->Checked());
+  EXPECT_EQ(shell.links.size(), 1u);
+  EXPECT_TRUE(TakeMessages().empty());  // unticking from code asks nothing
+}
+
 TEST_F(MainWindowTest, SetWallpaperBeforeAnyPreviewDoesNothing) {
   pictures.Write("a.bmp", BitmapFile(8, 8));
   WpOptions.WDir = pictures.Path();
@@ -332,6 +346,46 @@ TEST_F(MainWindowTest, SetWallpaperDirectoryStoresTheDirectoryOnShow) {
   Click(w.SetWPDirBB);
   EXPECT_TRUE(SettingsWritten());
 }
+
+#ifndef _WIN32
+// Started in "Pics" with the wallpaper directory "pics": the lists move to "pics", and "Set
+// wallpaper directory" stores it, not the folder the program started in.
+TEST_F(MainWindowTest, FoldersThatDifferOnlyInCaseAreTwoFolders) {
+  const std::string lower = pictures.MakeDir("pics");
+  const std::string upper = pictures.MakeDir("Pics");
+  const CurrentDirectory cwd(upper);
+  WpOptions.WDir = lower;
+  ui::TDorvaneF& w = Open();
+  EXPECT_TRUE(TakeMessages().empty());
+  EXPECT_EQ(w.WPaperDLB->Directory(), lower);
+  Click(w.SetWPDirBB);
+  EXPECT_EQ(WpOptions.WDir, lower);
+  EXPECT_NE(program.Settings().find("WDir=" + lower + "\r\n"), std::string::npos);
+}
+
+// A path with a line break cannot be recorded: both buttons refuse it with a message, and neither
+// the wallpaper, the settings record nor the file changes.
+TEST_F(MainWindowTest, PathsWithLineBreaksAreRefused) {
+  const std::string dir = pictures.MakeDir("x\n[Evil]\nWChM=1\nz");
+  const std::string picture = pictures.Write("x\n[Evil]\nWChM=1\nz/a\r.bmp", BitmapFile(8, 8));
+  WpOptions.WDir = dir;
+  ui::TDorvaneF& w = Open();
+  ASSERT_EQ(w.WPaperDLB->Directory(), dir);
+  Select(w.WPaperFLB, "a\r.bmp");
+  ASSERT_EQ(w.CurPicture(), picture);
+
+  Click(w.SetWallPBB);
+  Click(w.SetWPDirBB);
+  EXPECT_EQ(TakeMessages(),
+            (std::vector<std::string>{
+                "The settings file cannot record a path that holds a line break: " + picture + ".",
+                "The settings file cannot record a path that holds a line break: " + dir + "."}));
+  EXPECT_TRUE(shell.wallpapers.empty());
+  EXPECT_EQ(WpOptions.WCur, "");
+  EXPECT_EQ(WpOptions.WDir, dir);
+  EXPECT_FALSE(SettingsWritten());
+}
+#endif
 
 // A settings file that cannot be written ends the handler with the standard error box; what it
 // changed before stays, and the window goes on.

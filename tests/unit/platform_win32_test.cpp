@@ -147,6 +147,27 @@ TEST(Win32FileSystem, BitmapSearchTakesEveryAttribute) {
       Sorted({"plain.bmp", "UPPER.BMP", "hidden.bmp", "system.bmp", "readonly.bmp", "folder.bmp"}));
 }
 
+// This test program runs in the system's ANSI code page (Wine's is 1252): a name that the code
+// page cannot hold is passed over, since its 8-bit form would name no file, while one it holds
+// comes through exactly.
+TEST(Win32FileSystem, BitmapSearchPassesOverNamesTheCodePageCannotHold) {
+  ASSERT_NE(::GetACP(), static_cast<UINT>(CP_UTF8));
+  TempDir dir;
+  std::wstring wide_dir(dir.Path().begin(), dir.Path().end());
+  for (const wchar_t* name :
+       {L"\x65E5\x672C\x306E\x5C71.bmp", L"a\x0101.bmp", L"caf\x00E9.bmp", L"b.bmp"}) {
+    const HANDLE file = ::CreateFileW((wide_dir + name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ::CloseHandle(file);
+  }
+  // 日本の山 has no place in 1252, nor ā (which the 8-bit calls would turn into "a").
+  const std::string cafe = "caf\xE9.bmp";
+  EXPECT_EQ(Sorted(FindBitmapEntries(dir.Path()).value_or(std::vector<std::string>{})),
+            Sorted({cafe, "b.bmp"}));
+  EXPECT_TRUE(FileExists(dir.Path() + cafe));
+}
+
 TEST(Win32FileSystem, BitmapSearchFindsNothingWithoutBitmapsOrDirectory) {
   TempDir dir;
   dir.Write("picture.txt");

@@ -2,11 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <utility>
+
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#endif
 
 #include "core/errors.h"
 #include "core/options.h"
 #include "core/random.h"
+#include "platform/collation.h"
 #include "platform/path.h"
 #include "tests/support/program_dir.h"
 #include "tests/support/recording_shell.h"
@@ -66,14 +76,18 @@ TEST_F(RotationTest, EmptyOrMissingDirectoryLeavesTheListAlone) {
   }
 }
 
-TEST(WallpaperListAdd, KeepsTheFirstOfEqualEntries) {
+TEST(WallpaperListAdd, KeepsEachFileOnce) {
   WallpaperList list;
-  list.AddAll({"b", "A", "a", "B", "c"});
+  list.AddAll({"b", "A", "a", "B", "c", "a"});
   list.Add("C");
-  ASSERT_EQ(list.Count(), 3u);
-  EXPECT_EQ(list[0], "A");
-  EXPECT_EQ(list[1], "b");
-  EXPECT_EQ(list[2], "c");
+  list.Add("c");
+  std::vector<std::string> entries;
+  for (std::size_t i = 0; i < list.Count(); ++i) entries.push_back(list[i]);
+  if (platform::kFileNamesIgnoreCase) {
+    EXPECT_EQ(entries, (std::vector<std::string>{"A", "b", "c"}));
+  } else {
+    EXPECT_EQ(entries, (std::vector<std::string>{"A", "a", "B", "b", "C", "c"}));
+  }
 }
 
 // The choice by situation and method, over the sorted list a, b, c (or the single file a).
@@ -162,6 +176,88 @@ TEST_F(RotationTest, FailedSaveEscapesAfterTheWallpaperWasSet) {
   EXPECT_THROW(AutoChangeWallpaper(), IniWriteError);
   EXPECT_EQ(shell_.wallpapers, std::vector<std::string>{Wall("a.bmp")});
 }
+
+#ifndef _WIN32
+// Names that differ only in case, or that the locale holds equal in another way (a Latin-1 byte
+// that is no UTF-8 against the letter it stands for), are different files on Linux.
+TEST_F(RotationTest, NamesEqualWithoutRegardToCaseAreAllPictures) {
+  const std::vector<std::string> names = {"b.bmp",    "A.bmp",        "a.bmp",        "B.bmp",
+                                          "\xE9.bmp", "\xC3\xA9.bmp", "\xC3\x89.bmp", "\xC9.bmp"};
+  walls_ = program_.MakeDir("walls") + kSep;
+  for (const std::string& name : names) program_.Write("walls" + std::string(1, kSep) + name);
+  WallpaperList list;
+  ListWallpapers(walls_, list);
+  // The locale's key first, then the bytes.
+  std::vector<std::pair<std::string, std::string>> keyed;
+  for (const std::string& name : names) keyed.emplace_back(platform::CollationKey(name), name);
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::string> expected, listed;
+  for (const auto& [key, name] : keyed) expected.push_back(Wall(name));
+  for (std::size_t i = 0; i < list.Count(); ++i) listed.push_back(list[i]);
+  EXPECT_EQ(listed, expected);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(list.Find(expected[i]), static_cast<long>(i)) << expected[i];
+  }
+}
+
+TEST_F(RotationTest, SerialRunsVisitNamesThatDifferOnlyInCase) {
+  MakeWalls({"b.bmp", "a.bmp", "A.bmp"});
+  std::vector<std::string> chosen;
+  for (int run = 0; run < 4; ++run) {
+    ASSERT_EQ(AutoChangeWallpaper(), "");
+    chosen.push_back(WpOptions.WCur);
+  }
+  EXPECT_EQ(chosen,
+            (std::vector<std::string>{Wall("A.bmp"), Wall("a.bmp"), Wall("b.bmp"), Wall("A.bmp")}));
+  // Without an exact match the first equal entry counts, as on Windows.
+  WpOptions.WCur = Wall("a.BMP");
+  ASSERT_EQ(AutoChangeWallpaper(), "");
+  EXPECT_EQ(WpOptions.WCur, Wall("a.bmp"));
+}
+
+// Only regular files and directories (links followed) are candidates: a pipe would block the
+// reader, and sockets and dangling links hold no picture. Names with a line break are left out,
+// since the settings file cannot record them, so several runs leave its shape as it was.
+TEST_F(RotationTest, PassesOverWhatCannotBeAPictureOrARecord) {
+  MakeWalls({"a.bmp", "x\n[Evil]\nWChM=1\n.bmp", "cr\r.bmp"});
+  const std::string folder = program_.MakeDir("walls" + std::string(1, kSep) + "folder.bmp");
+  ASSERT_EQ(::mkfifo(Wall("fifo.bmp").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink(Wall("a.bmp").c_str(), Wall("link.bmp").c_str()), 0);
+  ASSERT_EQ(::symlink(Wall("gone").c_str(), Wall("dangling.bmp").c_str()), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socket_path = Wall("sock.bmp");
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  std::copy(socket_path.begin(), socket_path.end(), address.sun_path);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+  WallpaperList list;
+  ListWallpapers(walls_, list);
+  std::vector<std::string> listed;
+  for (std::size_t i = 0; i < list.Count(); ++i) listed.push_back(list[i]);
+  EXPECT_EQ(listed, (std::vector<std::string>{Wall("a.bmp"), folder, Wall("link.bmp")}));
+
+  ASSERT_EQ(AutoChangeWallpaper(), "");
+  const std::string settings = program_.Settings();
+  EXPECT_EQ(settings,
+            "[General]\r\nWDir=" + walls_ + "\r\nWCur=" + Wall("a.bmp") + "\r\nWChM=0\r\n");
+  EXPECT_EQ(AutoChangeWallpaper(), "Can't find : " + folder);
+  WpOptions.WCur = folder;
+  ASSERT_EQ(AutoChangeWallpaper(), "");
+  EXPECT_EQ(program_.Settings(),
+            "[General]\r\nWDir=" + walls_ + "\r\nWCur=" + Wall("link.bmp") + "\r\nWChM=0\r\n");
+  ::close(sock);
+
+  // A pipe alone is no wallpaper: the run ends with the usual report.
+  MakeWalls({});
+  walls_ = program_.MakeDir("pipes") + kSep;
+  WpOptions.WDir = walls_;
+  ASSERT_EQ(::mkfifo(Wall("only.bmp").c_str(), 0600), 0);
+  EXPECT_EQ(AutoChangeWallpaper(), kNoWallpapersText);
+}
+#endif
 
 TEST(NextWallpaperIndex, SerialWrapsAndOtherMethodsKeepTheIndex) {
   EXPECT_EQ(NextWallpaperIndex(0, 3, kChoiceSerial), 1u);

@@ -32,6 +32,8 @@ struct MixCase {
   const char* name;
   std::vector<std::string> paths;
   std::vector<std::string> expected;
+  // Where names that differ in case are two files (Linux), when that gives another list.
+  std::vector<std::string> expected_distinct = {};
 };
 
 void PrintTo(const MixCase& c, std::ostream* os) {
@@ -40,12 +42,14 @@ void PrintTo(const MixCase& c, std::ostream* os) {
 
 class WallpaperListMixTest : public ::testing::TestWithParam<MixCase> {};
 
-// Paths order part by part; one at a time or all at once gives the same list.
-TEST_P(WallpaperListMixTest, OrdersPartByPartAndKeepsTheFirstOfEqualPaths) {
+// Paths order part by part; one at a time or all at once gives the same list. Paths equal without
+// regard to case are one file on Windows (the first stays) and two on Linux (ordered by bytes).
+TEST_P(WallpaperListMixTest, OrdersPartByPartAndKeepsEachFileOnce) {
   const MixCase& c = GetParam();
   std::vector<std::string> paths, expected;
   for (const std::string& p : c.paths) paths.push_back(P(p));
-  for (const std::string& p : c.expected) expected.push_back(P(p));
+  const bool distinct = !platform::kFileNamesIgnoreCase && !c.expected_distinct.empty();
+  for (const std::string& p : distinct ? c.expected_distinct : c.expected) expected.push_back(P(p));
 
   WallpaperList at_once;
   at_once.AddAll(paths);
@@ -62,24 +66,31 @@ TEST_P(WallpaperListMixTest, OrdersPartByPartAndKeepsTheFirstOfEqualPaths) {
 
 INSTANTIATE_TEST_SUITE_P(
     Directories, WallpaperListMixTest,
-    ::testing::Values(MixCase{"TwoDirectories",
-                              {"/x/b.bmp", "/y/a.bmp", "/x/a.bmp"},
-                              {"/x/a.bmp", "/x/b.bmp", "/y/a.bmp"}},
-                      MixCase{"EqualInAnotherCaseAfterTheDirectoryChanged",
-                              {"/x/A.bmp", "/y/b.bmp", "/X/a.BMP", "/y/B.bmp"},
-                              {"/x/A.bmp", "/y/b.bmp"}},
-                      MixCase{"DirectoryBeforeItsLongerNamesakes",
-                              {"/p/a b/x.bmp", "/p/a/x.bmp"},
-                              {"/p/a/x.bmp", "/p/a b/x.bmp"}},
-                      MixCase{"NamesWithoutDirectory", {"b", "/a", "a"}, {"/a", "a", "b"}},
-                      MixCase{
-                          "LongSharedBeginnings",
-                          {"/d/aaaaaaaab", "/d/aaaaaaaabbbbbbbbc", "/d/aaaaaaaabbbbbbbb",
-                           "/d/aaaaaaab", "/d/AAAAAAAABBBBBBBB", "/d/aaaaaaaabbbbbbbbbbbbbbbbz",
-                           "/d/aaaaaaaabbbbbbba", "/d/aaaaaaaabbbbbbbbbbbbbbbba", "/d/aaaaaaaa"},
-                          {"/d/aaaaaaaa", "/d/aaaaaaaab", "/d/aaaaaaaabbbbbbba",
-                           "/d/aaaaaaaabbbbbbbb", "/d/aaaaaaaabbbbbbbbbbbbbbbba",
-                           "/d/aaaaaaaabbbbbbbbbbbbbbbbz", "/d/aaaaaaaabbbbbbbbc", "/d/aaaaaaab"}}),
+    ::testing::Values(
+        MixCase{"TwoDirectories",
+                {"/x/b.bmp", "/y/a.bmp", "/x/a.bmp"},
+                {"/x/a.bmp", "/x/b.bmp", "/y/a.bmp"}},
+        MixCase{"EqualInAnotherCaseAfterTheDirectoryChanged",
+                {"/x/A.bmp", "/y/b.bmp", "/X/a.BMP", "/y/B.bmp", "/y/b.bmp"},
+                {"/x/A.bmp", "/y/b.bmp"},
+                {"/X/a.BMP", "/x/A.bmp", "/y/B.bmp", "/y/b.bmp"}},
+        MixCase{"SameNameTwiceIsOneEntry",
+                {"/d/b.bmp", "/d/a.bmp", "/d/b.bmp"},
+                {"/d/a.bmp", "/d/b.bmp"}},
+        MixCase{"DirectoryBeforeItsLongerNamesakes",
+                {"/p/a b/x.bmp", "/p/a/x.bmp"},
+                {"/p/a/x.bmp", "/p/a b/x.bmp"}},
+        MixCase{"NamesWithoutDirectory", {"b", "/a", "a"}, {"/a", "a", "b"}},
+        MixCase{"LongSharedBeginnings",
+                {"/d/aaaaaaaab", "/d/aaaaaaaabbbbbbbbc", "/d/aaaaaaaabbbbbbbb", "/d/aaaaaaab",
+                 "/d/AAAAAAAABBBBBBBB", "/d/aaaaaaaabbbbbbbbbbbbbbbbz", "/d/aaaaaaaabbbbbbba",
+                 "/d/aaaaaaaabbbbbbbbbbbbbbbba", "/d/aaaaaaaa"},
+                {"/d/aaaaaaaa", "/d/aaaaaaaab", "/d/aaaaaaaabbbbbbba", "/d/aaaaaaaabbbbbbbb",
+                 "/d/aaaaaaaabbbbbbbbbbbbbbbba", "/d/aaaaaaaabbbbbbbbbbbbbbbbz",
+                 "/d/aaaaaaaabbbbbbbbc", "/d/aaaaaaab"},
+                {"/d/aaaaaaaa", "/d/aaaaaaaab", "/d/aaaaaaaabbbbbbba", "/d/AAAAAAAABBBBBBBB",
+                 "/d/aaaaaaaabbbbbbbb", "/d/aaaaaaaabbbbbbbbbbbbbbbba",
+                 "/d/aaaaaaaabbbbbbbbbbbbbbbbz", "/d/aaaaaaaabbbbbbbbc", "/d/aaaaaaab"}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // Many names that agree in long beginnings and differ in case: sorting all at once orders them as

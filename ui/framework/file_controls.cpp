@@ -33,6 +33,17 @@ bool SameText(const std::string& a, const std::string& b) {
                                             [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
+// Whether two paths or names name the same thing as the file system matches them: without regard
+// to case on Windows, byte for byte on Linux.
+bool SamePath(const std::string& a, const std::string& b) {
+  return platform::kFileNamesIgnoreCase ? SameText(a, b) : a == b;
+}
+
+// A path in the form under which the file system takes it as one: lower case on Windows.
+std::string PathKey(const std::string& path) {
+  return platform::kFileNamesIgnoreCase ? LowerText(path) : path;
+}
+
 bool EndsWithSeparator(const std::string& path) {
   return !path.empty() && path.back() == kPathSeparator;
 }
@@ -47,7 +58,7 @@ int VolumeIndexOf(const std::string& path, const std::vector<std::string>& roots
   for (int i = 0; i < static_cast<int>(roots.size()); ++i) {
     const std::string& root = roots[i];
     if (root.empty() || root.size() > path.size()) continue;
-    if (!SameText(path.substr(0, root.size()), root)) continue;
+    if (!SamePath(path.substr(0, root.size()), root)) continue;
     const bool whole = EndsWithSeparator(root) || path.size() == root.size() ||
                        path[root.size()] == kPathSeparator;
     if (whole && (best < 0 || root.size() > roots[best].size())) best = i;
@@ -61,7 +72,7 @@ std::vector<std::string> VolumeRoots() {
   return roots;
 }
 
-// The directory last entered on each volume while the program runs, by the root in lower case:
+// The directory last entered on each volume while the program runs, by the root's PathKey:
 // where choosing that drive again leads, as Windows keeps a current directory per drive.
 std::map<std::string, std::string>& LastDirectories() {
   static std::map<std::string, std::string> last;
@@ -148,7 +159,7 @@ std::string DriveComboBox::Drive() const {
 void DriveComboBox::SetDrive(const std::string& root) {
   int index = -1;
   for (int i = 0; i < static_cast<int>(roots_.size()); ++i) {
-    if (SameText(roots_[i], root)) index = i;
+    if (SamePath(roots_[i], root)) index = i;
   }
   if (index < 0) throw Error("EInOutError", "Invalid drive " + root);
   if (dir_list_) {
@@ -253,14 +264,14 @@ void DirectoryListBox::Show(const std::string& directory,
   texts_.clear();
   for (const Entry& entry : entries_) texts_.push_back(entry.text);
   item_index_ = current;
-  LastDirectories()[LowerText(root)] = directory;
+  LastDirectories()[PathKey(root)] = directory;
   Changed();
 }
 
 void DirectoryListBox::SetDirectory(const std::string& directory) {
   if (directory.empty()) return;
   const std::string full = platform::FullPath(directory);
-  if (SameText(full, directory_)) return;
+  if (SamePath(full, directory_)) return;
   Enter(full);
 }
 
@@ -287,9 +298,9 @@ std::string DirectoryListBox::Drive() const {
 }
 
 void DirectoryListBox::SetDrive(const std::string& root) {
-  if (SameText(Drive(), root)) return;
+  if (SamePath(Drive(), root)) return;
   std::string target = platform::VolumeCurrentDirectory(root);
-  const auto last = LastDirectories().find(LowerText(root));
+  const auto last = LastDirectories().find(PathKey(root));
   if (last != LastDirectories().end()) target = last->second;
   // Where the drive was left may be gone; its root is the way in then.
   if (!platform::ListDirectory(target)) target = root;
@@ -390,7 +401,7 @@ void FileListBox::Show(const std::string& directory,
 void FileListBox::SetDirectory(const std::string& directory) {
   if (directory.empty()) return;
   const std::string full = platform::FullPath(directory);
-  if (SameText(full, directory_)) return;
+  if (SamePath(full, directory_)) return;
   Read(full);
   if (OnChange) OnChange(*this);
 }
@@ -414,6 +425,11 @@ void FileListBox::Update() {
 }
 
 int FileListBox::IndexOf(const std::string& name) const {
+  // Where names that differ in case are different files, the name itself comes first.
+  if (!platform::kFileNamesIgnoreCase) {
+    const auto exact = std::find(items_.begin(), items_.end(), name);
+    if (exact != items_.end()) return static_cast<int>(exact - items_.begin());
+  }
   for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
     if (SameText(items_[i], name)) return i;
   }

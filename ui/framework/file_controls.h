@@ -38,8 +38,9 @@ class DriveComboBox : public Control {
   // The root directory of the selected drive ("C:\", "/media/usb"), empty for none.
   std::string Drive() const;
   int ItemIndex() const { return item_index_; }
-  // Selects the drive whose root is `root` (case ignored) and moves the directory list to that
-  // drive's current directory; throws, and keeps the former drive, when it cannot be entered.
+  // Selects the drive whose root is `root` (compared as the file system matches names) and moves
+  // the directory list to that drive's current directory; throws, and keeps the former drive, when
+  // it cannot be entered.
   void SetDrive(const std::string& root);
 
   DirectoryListBox* DirList() const { return dir_list_; }
@@ -76,10 +77,10 @@ class DirectoryListBox : public Control {
 
   // The current directory as a full path; a drive's root ends in the separator.
   const std::string& Directory() const { return directory_; }
-  // Empty text, or the current directory (case ignored, after resolving it to a full path): nothing
-  // happens. Otherwise enters the directory with the sequence above; a directory that cannot be
-  // entered throws Error "File not found" (missing, or not a directory) or "File access denied"
-  // and changes nothing.
+  // Empty text, or the current directory (compared as the file system matches names, after
+  // resolving it to a full path): nothing happens. Otherwise enters the directory with the sequence
+  // above; a directory that cannot be entered throws Error "File not found" (missing, or not a
+  // directory) or "File access denied" and changes nothing.
   void SetDirectory(const std::string& directory);
   // The root of the current directory's drive, empty when it lies on none of the listed drives.
   std::string Drive() const;
@@ -147,9 +148,9 @@ class FileListBox : public Control {
   ~FileListBox() override;
 
   const std::string& Directory() const { return directory_; }
-  // Empty text or the same directory (case ignored): nothing. Otherwise reads the new directory and
-  // fires OnChange; a directory that cannot be read throws as DirectoryListBox::SetDirectory does
-  // and changes nothing.
+  // Empty text or the same directory (compared as the file system matches names): nothing.
+  // Otherwise reads the new directory and fires OnChange; a directory that cannot be read throws as
+  // DirectoryListBox::SetDirectory does and changes nothing.
   void SetDirectory(const std::string& directory);
 
   // One or more patterns separated by ";" ("*" any run, "?" any one character, case ignored).
@@ -158,7 +159,8 @@ class FileListBox : public Control {
   void SetMask(const std::string& mask);
 
   const std::vector<std::string>& Items() const { return items_; }
-  // The first entry whose whole name equals `name` without regard to case, or -1.
+  // The entry whose whole name is `name`, on Linux exactly if one is, else the first equal to it
+  // without regard to case; -1 when none is.
   int IndexOf(const std::string& name) const;
   // The selected entry, -1 for none. Setting it from code fires nothing; out of range means none.
   int ItemIndex() const { return item_index_; }

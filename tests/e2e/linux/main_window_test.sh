@@ -138,7 +138,7 @@ if about=$(wait_window "About" 20); then
     [ "$(wc -l <"$tmp/opened" 2>/dev/null || echo 0)" -ge 3 ] && break
     sleep 0.1
   done
-  expect_eq "links opened" "mailto:contact@example.org www.example.org mailto:contact@example.org" \
+  expect_eq "links opened" "mailto:contact@example.org http://www.example.org mailto:contact@example.org" \
     "$(paste -sd ' ' "$tmp/opened" 2>/dev/null)"
   xdotool windowfocus "$about" 2>/dev/null || true
   xdotool key Escape
