@@ -100,42 +100,7 @@ void SortNames(std::vector<std::string>& names) {
   for (auto& [key, name] : keyed) names.push_back(std::move(name));
 }
 
-bool MatchesPattern(const std::string& name, std::size_t n, const std::string& pattern,
-                    std::size_t p) {
-  // Iterative wildcard match: on a mismatch, let the last "*" take one more character.
-  std::size_t star = std::string::npos;
-  std::size_t resume = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      star = p++;
-      resume = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || Lower(pattern[p]) == Lower(name[n]))) {
-      ++p;
-      ++n;
-    } else if (star != std::string::npos) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
 }  // namespace
-
-bool MatchesMask(const std::string& name, const std::string& mask) {
-  std::size_t start = 0;
-  while (start <= mask.size()) {
-    std::size_t end = mask.find(';', start);
-    if (end == std::string::npos) end = mask.size();
-    const std::string pattern = mask.substr(start, end - start);
-    if (!pattern.empty() && MatchesPattern(name, 0, pattern, 0)) return true;
-    start = end + 1;
-  }
-  return false;
-}
 
 // ---- DriveComboBox ----
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/wildcard.h"
 #include "ui/framework/control.h"
 
 namespace dorvane::platform {
@@ -197,8 +198,6 @@ class FileListBox : public Control {
   DirectoryListBox* dir_list_ = nullptr;
 };
 
-// Whether `name` matches `mask`: patterns separated by ";", "*" for any run and "?" for any one
-// character, letter case ignored.
-bool MatchesMask(const std::string& name, const std::string& mask);
+using platform::MatchesMask;
 
 }  // namespace dorvane::ui
