@@ -12,12 +12,15 @@ namespace dorvane::ui {
 
 using Pixels = std::vector<uint32_t>;  // 0x00RRGGBB, rows from the top
 
+// Little-endian values written over the bytes at `at` (which must lie in `s`).
 inline void Put16(std::string& s, std::size_t at, uint32_t v) {
-  s[at] = static_cast<char>(v);
-  s[at + 1] = static_cast<char>(v >> 8);
+  const char bytes[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
+  s.replace(at, 2, bytes, 2);
 }
 inline void Put32(std::string& s, std::size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>(v >> (8 * i));
+  const char bytes[4] = {static_cast<char>(v), static_cast<char>(v >> 8),
+                         static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+  s.replace(at, 4, bytes, 4);
 }
 
 // A bitmap file of `bits` per pixel holding `pixels` (w x h), with an info header, a palette of the
