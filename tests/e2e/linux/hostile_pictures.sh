@@ -23,6 +23,7 @@ wait_geometry() {
   return 1
 }
 main_size=634x446
+settings=""  # set by ini_text
 
 # start_window CURRENT: the main window on $pictures with CURRENT as the current wallpaper.
 start_window() {
