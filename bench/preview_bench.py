@@ -9,6 +9,9 @@
     cost should not depend on the picture's size.
 (c) Opening the main window (Qt offscreen) on a directory of 10,000 bitmaps against an empty one:
     under 2x.
+(d) The run-length bomb: a 64-byte 8-bit run-length bitmap (and a 4-bit one) that claims
+    16384 x 16384 pixels, read and previewed by the driver, and selected in the main window at its
+    start: wall time and peak memory. Target: the main window's peak under 600 MiB.
 """
 
 import argparse
@@ -133,6 +136,51 @@ def part_c(driver, work, runs, count):
     return ratio < 2
 
 
+def run_length_bomb(path, bits, width=16384, height=16384):
+    """A run-length bitmap of two palette entries whose stream ends at once: 64 bytes."""
+    header = (40).to_bytes(4, "little") + width.to_bytes(4, "little") + \
+        height.to_bytes(4, "little") + (1).to_bytes(2, "little") + bits.to_bytes(2, "little") + \
+        (1 if bits == 8 else 2).to_bytes(4, "little") + bytes(12) + (2).to_bytes(4, "little") + \
+        bytes(4)
+    palette = bytes([0x40, 0x80, 0xC0, 0, 255, 255, 255, 0])
+    offset = 14 + len(header) + len(palette)
+    stream = bytes([0, 1])
+    data = b"BM" + (offset + len(stream)).to_bytes(4, "little") + bytes(4) + \
+        offset.to_bytes(4, "little") + header + palette + stream
+    with open(path, "wb") as out:
+        out.write(data)
+    return len(data)
+
+
+def part_d(driver, work, runs):
+    folder = os.path.join(work, "bomb")
+    os.makedirs(folder)
+    program = os.path.join(work, "bomb-program") + os.sep
+    os.makedirs(program)
+    rle8 = os.path.join(folder, "rle8.bmp")
+    rle4 = os.path.join(folder, "rle4.bmp")
+    size = run_length_bomb(rle8, 8)
+    run_length_bomb(rle4, 4)
+    empty = os.path.join(work, "bomb-empty")
+    os.makedirs(empty)
+    runtime = os.path.join(work, "bomb-runtime")
+    os.makedirs(runtime, mode=0o700)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime)
+    rows = [
+        ("preview, 8 bits", median_of(runs, [driver, "first", rle8])),
+        ("preview, 4 bits", median_of(runs, [driver, "first", rle4])),
+        ("window, 8 bits", median_of(runs, [driver, "window", program, folder, rle8], env)),
+        ("window, empty", median_of(runs, [driver, "window", program, empty], env)),
+    ]
+    print("(d) %d-byte run-length bitmaps claiming 16384 x 16384, median of %d runs" % (size, runs))
+    for name, (wall, peak) in rows:
+        print("    %-18s %9.3f s %10d KiB" % (name, wall, peak))
+    window_peak = rows[2][1][1]
+    print("    main window's peak with the bomb selected: %.0f MiB (target under 600)" %
+          (window_peak / 1024))
+    return window_peak < 600 * 1024
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -141,16 +189,25 @@ def main():
     parser.add_argument("--redraws", type=int, default=200)
     parser.add_argument("--files", type=int, default=10000)
     parser.add_argument("--workdir", default="/tmp")
+    parser.add_argument("--only-bomb", action="store_true", help="run part (d) alone")
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="dorvane-preview-bench-", dir=args.workdir)
+    if args.only_bomb:
+        try:
+            print("targets: (d) %s" % ("met" if part_d(args.driver, work, args.runs) else "missed"))
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+        return
     try:
         huge, a_ok = part_a(args.driver, work, args.runs)
         b_ratio = part_b(args.driver, work, huge, args.redraws)
         c_ok = part_c(args.driver, work, args.runs, args.files)
+        d_ok = part_d(args.driver, work, args.runs)
     finally:
         shutil.rmtree(work, ignore_errors=True)
-    print("targets: (a) %s  (b) %.2fx  (c) %s" %
-          ("met" if a_ok else "missed", b_ratio, "met" if c_ok else "missed"))
+    print("targets: (a) %s  (b) %.2fx  (c) %s  (d) %s" %
+          ("met" if a_ok else "missed", b_ratio, "met" if c_ok else "missed",
+           "met" if d_ok else "missed"))
 
 
 if __name__ == "__main__":

@@ -3,9 +3,10 @@
 //                                      box of the designed window
 //   preview_driver redraw FILE N       reads FILE, then draws N previews from it in memory, the box
 //                                      alternating as in a resize; prints microseconds per redraw
-//   preview_driver window PROGRAM_DIR WALLPAPER_DIR
+//   preview_driver window PROGRAM_DIR WALLPAPER_DIR [CURRENT]
 //                                      opens the main window on WALLPAPER_DIR (settings in
-//                                      PROGRAM_DIR), lets it handle its events once, and ends
+//                                      PROGRAM_DIR; CURRENT, a full path, selected and previewed),
+//                                      lets it handle its events once, and ends
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -53,9 +54,10 @@ int Redraw(const std::string& file, int count) {
   return 0;
 }
 
-int Window(const std::string& program_dir, const std::string& wallpaper_dir) {
+int Window(const std::string& program_dir, const std::string& wallpaper_dir,
+           const std::string& current) {
   AppDir = program_dir;
-  WpOptions = TWpOptions{wallpaper_dir, "", 0};
+  WpOptions = TWpOptions{wallpaper_dir, current, 0};
   ui::Application& application = ui::Application::Instance();
   application.Initialize("Dorvane");
   application.SetTitle("Dorvane");
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "first" && argc == 3) return First(argv[2]);
     if (mode == "redraw" && argc == 4) return Redraw(argv[2], std::atoi(argv[3]));
-    if (mode == "window" && argc == 4) return Window(argv[2], argv[3]);
+    if (mode == "window" && (argc == 4 || argc == 5))
+      return Window(argv[2], argv[3], argc == 5 ? argv[4] : "");
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;

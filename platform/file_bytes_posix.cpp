@@ -17,8 +17,10 @@ namespace dorvane::platform {
 namespace {
 
 // The mapped files, so that the SIGBUS handler can tell a read past the end of a file that shrank
-// after it was mapped from any other fault. Slots hold start and length; 0 marks a free slot.
+// after it was mapped from any other fault. A slot is claimed, its length set, then its start
+// published; a start of 0 marks a slot the handler ignores.
 struct MappedRegion {
+  std::atomic<bool> claimed{false};
   std::atomic<uintptr_t> start{0};
   std::atomic<std::size_t> length{0};
 };
@@ -26,30 +28,49 @@ std::array<MappedRegion, 64> regions;
 struct sigaction previous_sigbus;
 uintptr_t page_size = 4096;
 
+constexpr const char* kNotRegularFile = "Not a regular file";
+
 // Puts a page of zeros where a vanished part of a mapped file was, and lets the read go on.
-void OnSigbus(int signal, siginfo_t* info, void* context) {
+bool ReplaceWithZeros(const siginfo_t* info) {
+  // Only the kernel's report of a fault on a mapped page; never a signal sent by a process.
+  if (info->si_code != BUS_ADRERR && info->si_code != BUS_OBJERR) return false;
   const auto address = reinterpret_cast<uintptr_t>(info->si_addr);
   for (const MappedRegion& region : regions) {
     const uintptr_t start = region.start.load(std::memory_order_acquire);
     if (start == 0 || address < start || address - start >= region.length.load()) continue;
     void* page = reinterpret_cast<void*>(address & ~(page_size - 1));
-    if (::mmap(page, page_size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
-        MAP_FAILED) {
-      return;
-    }
+    return ::mmap(page, page_size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+           MAP_FAILED;
   }
-  // Not ours: whoever handled it before, or the default, which ends the program.
-  if (previous_sigbus.sa_flags & SA_SIGINFO) {
-    if (previous_sigbus.sa_sigaction != nullptr)
-      previous_sigbus.sa_sigaction(signal, info, context);
+  return false;
+}
+
+void OnSigbus(int signal, siginfo_t* info, void* context) {
+  const int saved_errno = errno;
+  if (ReplaceWithZeros(info)) {
+    errno = saved_errno;
     return;
   }
-  if (previous_sigbus.sa_handler != SIG_IGN && previous_sigbus.sa_handler != SIG_DFL &&
-      previous_sigbus.sa_handler != nullptr) {
+  // Not ours: whoever handled it before, or what the signal did before.
+  if ((previous_sigbus.sa_flags & SA_SIGINFO) != 0 && previous_sigbus.sa_sigaction != nullptr) {
+    previous_sigbus.sa_sigaction(signal, info, context);
+  } else if ((previous_sigbus.sa_flags & SA_SIGINFO) == 0 &&
+             previous_sigbus.sa_handler != SIG_DFL && previous_sigbus.sa_handler != SIG_IGN &&
+             previous_sigbus.sa_handler != nullptr) {
     previous_sigbus.sa_handler(signal);
-    return;
+  } else if ((previous_sigbus.sa_flags & SA_SIGINFO) == 0 &&
+             previous_sigbus.sa_handler == SIG_IGN && info->si_code <= 0) {
+    // A sent signal that was ignored before stays ignored.
+  } else {
+    // The default action ends the program: a fault repeats as the handler returns, a sent signal
+    // is raised anew (it is delivered once the handler returns and unblocks it).
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(SIGBUS, &fallback, nullptr);
+    if (info->si_code <= 0) ::raise(SIGBUS);
   }
-  ::sigaction(SIGBUS, &previous_sigbus, nullptr);  // the fault repeats under the default action
+  errno = saved_errno;
 }
 
 void InstallSigbusHandler() {
@@ -66,13 +87,19 @@ void InstallSigbusHandler() {
 
 MappedRegion* Register(const void* start, std::size_t length) {
   for (MappedRegion& region : regions) {
-    uintptr_t expected = 0;
-    if (region.start.compare_exchange_strong(expected, reinterpret_cast<uintptr_t>(start))) {
+    bool expected = false;
+    if (region.claimed.compare_exchange_strong(expected, true)) {
       region.length.store(length);
+      region.start.store(reinterpret_cast<uintptr_t>(start), std::memory_order_release);
       return &region;
     }
   }
   return nullptr;
+}
+
+void Unregister(MappedRegion& region) {
+  region.start.store(0, std::memory_order_release);
+  region.claimed.store(false, std::memory_order_release);
 }
 
 struct Closer {
@@ -102,27 +129,34 @@ std::optional<FileBytes> ReadIntoMemory(int fd, std::size_t size, std::string& r
   return FileBytes{std::move(data), done};
 }
 
+// The reason a file that is not a regular file cannot be read as a picture.
+bool RegularFile(const struct stat& info, std::string& reason) {
+  if (S_ISREG(info.st_mode)) return true;
+  reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : kNotRegularFile;
+  return false;
+}
+
 }  // namespace
 
 std::optional<FileBytes> ReadFileBytes(const std::string& path, std::string& reason) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A pipe or a device is refused before it is opened (opening one may wait for a writer, or
+  // act on the device), and again after, should the name have changed meanwhile. The open never
+  // waits: O_NONBLOCK does not change how a regular file reads.
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && !RegularFile(info, reason)) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     reason = std::strerror(errno);
     return std::nullopt;
   }
   const Closer closer{fd};
-
-  struct stat info;
   if (::fstat(fd, &info) != 0) {
     reason = std::strerror(errno);
     return std::nullopt;
   }
-  if (S_ISDIR(info.st_mode)) {
-    reason = std::strerror(EISDIR);
-    return std::nullopt;
-  }
+  if (!RegularFile(info, reason)) return std::nullopt;
   const auto size = static_cast<std::size_t>(info.st_size);
-  if (!S_ISREG(info.st_mode) || size == 0) return ReadIntoMemory(fd, size, reason);
+  if (size == 0) return ReadIntoMemory(fd, size, reason);
 
   InstallSigbusHandler();
   void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
@@ -134,8 +168,10 @@ std::optional<FileBytes> ReadFileBytes(const std::string& path, std::string& rea
   }
   std::shared_ptr<const uint8_t> data(static_cast<const uint8_t*>(mapping),
                                       [region, size](const uint8_t* start) {
-                                        ::munmap(const_cast<uint8_t*>(start), size);
+                                        // Forgotten first: the range may be mapped anew at once.
                                         region->start.store(0, std::memory_order_release);
+                                        ::munmap(const_cast<uint8_t*>(start), size);
+                                        Unregister(*region);
                                       });
   return FileBytes{std::move(data), size};
 }

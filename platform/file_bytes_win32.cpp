@@ -32,6 +32,11 @@ std::optional<FileBytes> ReadFileBytes(const std::string& path, std::string& rea
     HANDLE handle;
     ~Closer() { CloseHandle(handle); }
   } closer{file};
+  // A device or a pipe (a name such as "con.bmp" names one on older systems) might never end.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    reason = "The file is not a disk file.";
+    return std::nullopt;
+  }
 
   LARGE_INTEGER length;
   if (!GetFileSizeEx(file, &length)) {

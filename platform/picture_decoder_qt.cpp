@@ -25,9 +25,9 @@ std::optional<DecodedPicture> DecodePicture(const uint8_t* data, std::size_t siz
   }
   // The size was checked above; Qt's own default limit would refuse large wallpapers.
   reader.setAllocationLimit(static_cast<int>(kMaxPixels * 4 / (1024 * 1024)));
-  QImage image = reader.read();
-  if (image.isNull()) return std::nullopt;
-  image = image.convertToFormat(QImage::Format_RGB32);
+  QImage image;
+  if (!reader.read(&image)) return std::nullopt;
+  image.convertTo(QImage::Format_RGB32);  // in place where the depth allows
 
   DecodedPicture picture;
   picture.width = image.width();

@@ -1,4 +1,9 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -92,8 +97,27 @@ class AllocationLimit {
 };
 
 QImage ReadPicture(const std::string& path, std::string& reason) {
+  // A pipe or a device named like a picture could keep the reader waiting for ever: the file is
+  // opened without waiting and read only when it is a regular file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    reason = std::string("cannot read the picture: ") + std::strerror(errno);
+    return {};
+  }
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    reason = "cannot read the picture: Not a regular file";
+    return {};
+  }
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    reason = "cannot read the picture: " + file.errorString().toStdString();
+    return {};
+  }
   const AllocationLimit limit(kPictureAllocationLimitMb);
-  QImageReader reader(QFile::decodeName(QByteArray::fromStdString(path)));
+  QImageReader reader(&file);
   reader.setAutoTransform(true);
   QImage picture = reader.read();
   if (picture.isNull()) {

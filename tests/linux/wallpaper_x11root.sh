@@ -90,9 +90,11 @@ le32() {
   for ((i = 0; i < n; i++)); do printf '\x00\x00'; done  # each row: end of line
   printf '\x00\x01'  # end of picture
 } >huge.bmp
-for bad in text.bmp huge.bmp; do
+# A pipe is refused unread: nothing waits for a writer.
+mkfifo pipe.bmp
+for bad in text.bmp huge.bmp pipe.bmp; do
   status=0
-  "$PROBE" wallpaper "$bad" 2>err.txt || status=$?
+  timeout 30 "$PROBE" wallpaper "$bad" 2>err.txt || status=$?
   expect_eq "$bad exit" 0 "$status"
   case "$(cat err.txt)" in
     "dorvane: could not set the wallpaper $tmp/$bad: X11 root window: cannot read the picture"*) pass "$bad reported" ;;

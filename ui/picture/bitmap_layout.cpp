@@ -9,7 +9,11 @@ constexpr std::size_t kFileHeaderSize = 14;
 constexpr uint32_t kCoreHeaderSize = 12;
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kUncompressed = 0;  // BI_RGB
+constexpr uint32_t kRunLength8 = 1;    // BI_RLE8
+constexpr uint32_t kRunLength4 = 2;    // BI_RLE4
 constexpr uint32_t kBitFields = 3;     // BI_BITFIELDS
+constexpr uint32_t kJpeg = 4;          // BI_JPEG
+constexpr uint32_t kPng = 5;           // BI_PNG
 constexpr uint32_t kAlphaBitFields = 6;
 
 uint16_t U16(const uint8_t* p) {
@@ -55,6 +59,7 @@ BitmapFileKind ParseBitmapFile(const uint8_t* data, std::size_t size, BitmapLayo
   if (header_size < kCoreHeaderSize || header_size > size - kFileHeaderSize) {
     return BitmapFileKind::kInvalid;
   }
+  const uint64_t header_end = kFileHeaderSize + uint64_t{header_size};
 
   int64_t width;
   int64_t height;
@@ -84,33 +89,58 @@ BitmapFileKind ParseBitmapFile(const uint8_t* data, std::size_t size, BitmapLayo
   if (height < 0) height = -height;
   if (width <= 0 || height <= 0 || height > INT32_MAX || planes != 1)
     return BitmapFileKind::kInvalid;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-    return BitmapFileKind::kInvalid;
-  }
+  if (pixel_offset < header_end || pixel_offset > size) return BitmapFileKind::kInvalid;
 
-  if (compression == kBitFields || compression == kAlphaBitFields) {
-    if (bits != 16 && bits != 32) return BitmapFileKind::kInvalid;
-    // The masks follow a plain info header, or stand inside the larger ones.
-    const std::size_t masks_at = kFileHeaderSize + kInfoHeaderSize;
-    if (masks_at + 12 > size) return BitmapFileKind::kInvalid;
-    layout.masks = {U32(data + masks_at), U32(data + masks_at + 4), U32(data + masks_at + 8)};
-    if (!MasksValid(layout.masks)) return BitmapFileKind::kInvalid;
-  } else if (compression != kUncompressed) {
-    return BitmapFileKind::kNeedsDecoder;
-  } else if (bits == 16) {
-    layout.masks = {0x7C00, 0x03E0, 0x001F};
-  } else if (bits == 24 || bits == 32) {
-    layout.masks = {0xFF0000, 0x00FF00, 0x0000FF};
+  BitmapFileKind kind = BitmapFileKind::kPlain;
+  switch (compression) {
+    case kUncompressed:
+      if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
+        return BitmapFileKind::kInvalid;
+      }
+      if (bits == 16) layout.masks = {0x7C00, 0x03E0, 0x001F};
+      if (bits == 24 || bits == 32) layout.masks = {0xFF0000, 0x00FF00, 0x0000FF};
+      break;
+    case kBitFields:
+    case kAlphaBitFields: {
+      if (bits != 16 && bits != 32) return BitmapFileKind::kInvalid;
+      // The masks follow a plain info header, or stand inside the larger ones.
+      const std::size_t masks_at = kFileHeaderSize + kInfoHeaderSize;
+      if (masks_at + 12 > size) return BitmapFileKind::kInvalid;
+      layout.masks = {U32(data + masks_at), U32(data + masks_at + 4), U32(data + masks_at + 8)};
+      if (!MasksValid(layout.masks)) return BitmapFileKind::kInvalid;
+      break;
+    }
+    case kRunLength8:
+    case kRunLength4:
+      // Run-length rows are stored bottom-up only.
+      if (bits != (compression == kRunLength8 ? 8 : 4) || layout.top_down)
+        return BitmapFileKind::kInvalid;
+      if (width * height > kMaxPicturePixels) return BitmapFileKind::kInvalid;
+      kind = BitmapFileKind::kRunLength;
+      break;
+    case kJpeg:
+    case kPng:
+      // The system's decoder reads the header and the colour table it declares, in front of the
+      // embedded picture: both must lie inside the file.
+      if (width * height > kMaxPicturePixels ||
+          header_end + uint64_t{colours_used} * 4 > pixel_offset || pixel_offset >= size) {
+        return BitmapFileKind::kInvalid;
+      }
+      return BitmapFileKind::kNeedsDecoder;
+    default:
+      return BitmapFileKind::kInvalid;
   }
 
   if (bits <= 8) {
-    const uint64_t count = colours_used != 0 ? colours_used : (uint64_t{1} << bits);
-    if (count > 256) return BitmapFileKind::kInvalid;
-    const uint64_t palette_at = kFileHeaderSize + header_size;
-    if (palette_at + count * palette_entry_size > size) return BitmapFileKind::kInvalid;
-    layout.palette.resize(uint64_t{1} << bits, 0);
+    const uint64_t addressable = uint64_t{1} << bits;
+    const uint64_t declared = colours_used != 0 ? colours_used : addressable;
+    if (declared > 256) return BitmapFileKind::kInvalid;
+    // Entries beyond what the pixels can address are never used.
+    const uint64_t count = declared < addressable ? declared : addressable;
+    if (header_end + count * palette_entry_size > size) return BitmapFileKind::kInvalid;
+    layout.palette.assign(addressable, 0);
     for (uint64_t i = 0; i < count; ++i) {
-      const uint8_t* entry = data + palette_at + i * palette_entry_size;
+      const uint8_t* entry = data + header_end + i * palette_entry_size;
       layout.palette[i] =
           static_cast<uint32_t>(entry[2]) << 16 | static_cast<uint32_t>(entry[1]) << 8 | entry[0];
     }
@@ -118,17 +148,15 @@ BitmapFileKind ParseBitmapFile(const uint8_t* data, std::size_t size, BitmapLayo
 
   // 64-bit arithmetic: a claimed size can never wrap around and pass the check.
   const uint64_t stride = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
-  const uint64_t pixel_bytes = stride * static_cast<uint64_t>(height);
-  if (pixel_offset < kFileHeaderSize + header_size || pixel_offset > size ||
-      pixel_bytes > size - pixel_offset) {
+  if (kind == BitmapFileKind::kPlain &&
+      stride * static_cast<uint64_t>(height) > size - pixel_offset)
     return BitmapFileKind::kInvalid;
-  }
   layout.width = static_cast<int32_t>(width);
   layout.height = static_cast<int32_t>(height);
   layout.bits_per_pixel = bits;
   layout.pixel_offset = pixel_offset;
   layout.stride = static_cast<std::size_t>(stride);
-  return BitmapFileKind::kPlain;
+  return kind;
 }
 
 uint32_t BitmapPixel(const uint8_t* data, const BitmapLayout& layout, int32_t x, int32_t y) {

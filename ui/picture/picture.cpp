@@ -6,6 +6,8 @@
 #include "platform/file_bytes.h"
 #include "platform/picture_decoder.h"
 #include "ui/picture/bitmap_layout.h"
+#include "ui/picture/decoder_input.h"
+#include "ui/picture/run_length.h"
 
 namespace dorvane::ui {
 
@@ -21,21 +23,22 @@ class TPicture::Source {
 
 namespace {
 
-// A plain bitmap, read where the file's bytes lie.
+// Uncompressed bitmap rows: where the file's bytes lie, or palette indices a run-length bitmap was
+// expanded into.
 class BitmapSource final : public TPicture::Source {
  public:
-  BitmapSource(platform::FileBytes bytes, BitmapLayout layout)
+  BitmapSource(std::shared_ptr<const uint8_t> bytes, BitmapLayout layout)
       : bytes_(std::move(bytes)), layout_(std::move(layout)) {}
   int32_t Width() const override { return layout_.width; }
   int32_t Height() const override { return layout_.height; }
   void Row(int32_t y, const std::vector<int32_t>& columns, uint32_t* out) const override {
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      out[i] = BitmapPixel(bytes_.data.get(), layout_, columns[i], y);
+      out[i] = BitmapPixel(bytes_.get(), layout_, columns[i], y);
     }
   }
 
  private:
-  platform::FileBytes bytes_;
+  std::shared_ptr<const uint8_t> bytes_;
   BitmapLayout layout_;
 };
 
@@ -119,22 +122,41 @@ void TPicture::LoadFromFile(const std::string& path) {
   std::string reason;
   std::optional<platform::FileBytes> bytes = platform::ReadFileBytes(path, reason);
   if (!bytes) throw Error("EFOpenError", "Cannot open file \"" + path + "\". " + reason);
+  LoadFromBytes(std::move(*bytes), kind);
+}
 
-  if (bytes->size == 0) {
+void TPicture::LoadFromBytes(platform::FileBytes bytes, platform::PictureKind kind) {
+  const uint8_t* data = bytes.data.get();
+  if (bytes.size == 0) {
     source_ = std::make_unique<EmptySource>();
     return;
   }
-  if (kind != platform::PictureKind::kBitmap) {
-    source_ = Decode(std::move(*bytes), kind);
-    return;
+  switch (kind) {
+    case platform::PictureKind::kIcon:
+      if (!IconFileAcceptable(data, bytes.size)) InvalidGraphic("Bitmap image is not valid");
+      source_ = Decode(std::move(bytes), kind);
+      return;
+    case platform::PictureKind::kMetafile:
+      if (!MetafileAcceptable(data, bytes.size)) InvalidGraphic("Bitmap image is not valid");
+      source_ = Decode(std::move(bytes), kind);
+      return;
+    case platform::PictureKind::kBitmap:
+      break;
   }
   BitmapLayout layout;
-  switch (ParseBitmapFile(bytes->data.get(), bytes->size, layout)) {
+  switch (ParseBitmapFile(data, bytes.size, layout)) {
     case BitmapFileKind::kPlain:
-      source_ = std::make_unique<BitmapSource>(std::move(*bytes), std::move(layout));
+      source_ = std::make_unique<BitmapSource>(std::move(bytes.data), std::move(layout));
       return;
+    case BitmapFileKind::kRunLength: {
+      std::shared_ptr<const uint8_t> indices = DecodeRunLength(data, bytes.size, layout);
+      if (!indices) InvalidGraphic("Bitmap image is not valid");
+      layout.pixel_offset = 0;
+      source_ = std::make_unique<BitmapSource>(std::move(indices), std::move(layout));
+      return;
+    }
     case BitmapFileKind::kNeedsDecoder:
-      source_ = Decode(std::move(*bytes), kind);
+      source_ = Decode(std::move(bytes), kind);
       return;
     case BitmapFileKind::kInvalid:
       InvalidGraphic("Bitmap image is not valid");

@@ -4,10 +4,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_bytes.h"
+#include "platform/picture_decoder.h"
+
 namespace dorvane::ui {
 
 // A picture read from a file, kept at full size. Plain bitmaps stay in memory exactly as the file
-// stores them (one read, no conversion); other kinds are decoded by the system.
+// stores them (one read, no conversion); run-length bitmaps are held as palette indices at their
+// own depth; other kinds are decoded by the system once their headers were checked.
 class TPicture {
  public:
   TPicture();
@@ -18,8 +22,12 @@ class TPicture {
   // Reads `path` as the kind of picture its extension names ("bmp", "ico", "wmf", "emf", in any
   // letter case). Only a successful read replaces the picture held; failures throw dorvane::Error:
   // "Cannot open file ..." with the system's reason, "Bitmap image is not valid", or
-  // "Unknown picture file extension (.ext)". A zero-length file is an empty picture.
+  // "Unknown picture file extension (.ext)". A zero-length file is an empty picture. A file that is
+  // not a regular file (a pipe, a device) is refused unopened as "Cannot open file ...".
   void LoadFromFile(const std::string& path);
+
+  // The same for the contents of a file already read, of the kind its extension named.
+  void LoadFromBytes(platform::FileBytes bytes, platform::PictureKind kind);
 
   int32_t Width() const;
   int32_t Height() const;

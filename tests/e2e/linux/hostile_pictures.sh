@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Hostile files in the wallpaper directory. A pipe named a.bmp recorded as the current wallpaper:
+# the main window reports that it cannot open it and appears (nothing waits for a writer), and AUTO
+# ends. A 64-byte run-length bitmap that claims 16384 x 16384 pixels as the current wallpaper: the
+# main window appears with it selected and no error.
+source "$(dirname "$0")/lib.sh"
+tmp=$(e2e_tempdir)
+export GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME=$tmp/config XDG_CURRENT_DESKTOP=GNOME
+
+# visible_geometries: "WIDTHxHEIGHT" of each shown window titled Dorvane, one a line.
+visible_geometries() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Dorvane$' 2>/dev/null); do
+    xdotool getwindowgeometry "$id" | sed -n 's/ *Geometry: //p'
+  done
+}
+# wait_geometry SIZE: waits up to 30 s for a shown window "Dorvane" of SIZE.
+wait_geometry() {
+  for _ in $(seq 300); do
+    visible_geometries | grep -qx "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+main_size=634x446
+settings=""  # set by ini_text
+
+# start_window CURRENT: the main window on $pictures with CURRENT as the current wallpaper.
+start_window() {
+  ini_text settings "$pictures/" "$1" 0
+  printf '%s' "$settings" >"$app/dorvane.ini"
+  timeout 120 "$app/dorvane" >/dev/null 2>"$E2E_ROOT/stderr" &
+  PROGRAM_PID=$!
+}
+stop_window() {
+  kill "$PROGRAM_PID" 2>/dev/null || true
+  wait "$PROGRAM_PID" 2>/dev/null || true
+}
+
+app=$tmp/app
+pictures=$tmp/pictures
+install_program "$app"
+mkdir -p "$pictures"
+mkfifo "$pictures/a.bmp"
+
+start_window "$pictures/a.bmp"
+if ! wait_window Dorvane 30 >/dev/null; then
+  fail "pipe: nothing shown"
+else
+  sleep 1
+  # The error box comes first; the main window follows once it is closed.
+  if visible_geometries | grep -qvx "$main_size"; then
+    pass "pipe: the error box is shown"
+    xdotool key Return
+  else
+    fail "pipe: no error box"
+  fi
+  if wait_geometry "$main_size"; then pass "pipe: main window shown"; else fail "pipe: no main window"; fi
+fi
+stop_window
+
+expect_eq "pipe: AUTO ends" 0 "$(run_program "$app" AUTO)"
+ini_text settings "$pictures/" "$pictures/a.bmp" 0
+expect_file "pipe: AUTO records it" "$app/dorvane.ini" "$settings"
+
+rm "$pictures/a.bmp"
+# BM, sizes, a header claiming 16384 x 16384 x 8 bits run-length coded, two colours, an end mark.
+printf 'BM@\0\0\0\0\0\0\0>\0\0\0(\0\0\0\0@\0\0\0@\0\0\1\0\10\0\1\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\2\0\0\0\0\0\0\0\100\200\300\0\377\377\377\0\0\1' \
+  >"$pictures/bomb.bmp"
+expect_eq "bomb: 64 bytes" 64 "$(stat -c %s "$pictures/bomb.bmp")"
+start_window "$pictures/bomb.bmp"
+if wait_geometry "$main_size"; then
+  sleep 1
+  expect_eq "bomb: main window shown alone" "$main_size" "$(visible_geometries | paste -sd ' ')"
+else
+  fail "bomb: no main window"
+fi
+stop_window
+
+e2e_finish

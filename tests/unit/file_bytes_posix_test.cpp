@@ -1,0 +1,124 @@
+// Reading picture files on Linux: files are mapped, and only a fault inside a mapped file that
+// shrank is caught; every other SIGBUS ends the program as it would without the handler.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "platform/file_bytes.h"
+#include "tests/support/temp_dir.h"
+
+namespace dorvane::platform {
+namespace {
+
+constexpr std::size_t kSize = 3 * 4096 + 100;
+
+std::string Content() {
+  std::string content(kSize, '\0');
+  for (std::size_t i = 0; i < kSize; ++i) content[i] = static_cast<char>('a' + i % 26);
+  return content;
+}
+
+void Shrink(const std::string& path, off_t size) {
+  ASSERT_EQ(::truncate(path.c_str(), size), 0);
+}
+
+TEST(ReadFileBytes, AMappedFileThatShrinksReadsAsZerosBeyondItsNewEnd) {
+  test::TempDir dir;
+  const std::string path = dir.Write("p.bmp", Content());
+  std::string reason;
+  const std::optional<FileBytes> bytes = ReadFileBytes(path, reason);
+  ASSERT_TRUE(bytes) << reason;
+  ASSERT_EQ(bytes->size, kSize);
+  Shrink(path, 4096);
+  const std::string seen(reinterpret_cast<const char*>(bytes->data.get()), bytes->size);
+  EXPECT_EQ(seen.substr(0, 4096), Content().substr(0, 4096));
+  EXPECT_EQ(seen.substr(4096), std::string(kSize - 4096, '\0'));
+}
+
+TEST(ReadFileBytes, APipeIsRefusedAtOnceWithoutAWriter) {
+  test::TempDir dir;
+  const std::string path = dir.Path() + "a.bmp";
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  std::string reason;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(ReadFileBytes(path, reason));
+  EXPECT_EQ(reason, "Not a regular file");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// The death tests run in a fresh process each, so that the handler is installed there first, with
+// the default action before it whatever the test program itself (or a sanitizer) set.
+class SigbusTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+
+  // Maps a file through ReadFileBytes, which installs the handler.
+  static FileBytes MapWithHandler(const test::TempDir& dir) {
+    ::signal(SIGBUS, SIG_DFL);
+    std::string reason;
+    std::optional<FileBytes> bytes = ReadFileBytes(dir.Write("p.bmp", Content()), reason);
+    if (!bytes) std::abort();
+    return std::move(*bytes);
+  }
+};
+
+TEST_F(SigbusTest, ASigbusSentByAProcessStillEndsTheProgram) {
+  test::TempDir dir;
+  EXPECT_EXIT(
+      {
+        const FileBytes bytes = MapWithHandler(dir);
+        ::kill(::getpid(), SIGBUS);
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(SIGBUS), "");
+}
+
+TEST_F(SigbusTest, AFaultOutsideTheMappedPicturesStillEndsTheProgram) {
+  test::TempDir dir;
+  EXPECT_EXIT(
+      {
+        const FileBytes bytes = MapWithHandler(dir);
+        // A mapping of the program's own, not a picture: its fault is a real error.
+        const std::string other = dir.Write("other", Content());
+        const int fd = ::open(other.c_str(), O_RDONLY);
+        const auto* mapped =
+            static_cast<const volatile char*>(::mmap(nullptr, kSize, PROT_READ, MAP_SHARED, fd, 0));
+        if (::truncate(other.c_str(), 0) != 0) std::_Exit(2);
+        const char c = mapped[kSize - 1];
+        std::_Exit(c == 0 ? 3 : 4);
+      },
+      ::testing::KilledBySignal(SIGBUS), "");
+}
+
+volatile sig_atomic_t sent_signals = 0;
+
+// A handler the program had before: it gets the signals that are not faults in pictures, and the
+// pictures stay protected afterwards.
+TEST_F(SigbusTest, AnEarlierHandlerGetsSentSignalsAndPicturesStayProtected) {
+  test::TempDir dir;
+  EXPECT_EXIT(
+      {
+        ::signal(SIGBUS, [](int) { sent_signals = sent_signals + 1; });
+        std::string reason;
+        const std::string path = dir.Write("p.bmp", Content());
+        std::optional<FileBytes> bytes = ReadFileBytes(path, reason);
+        if (!bytes) std::_Exit(2);
+        ::kill(::getpid(), SIGBUS);
+        ::kill(::getpid(), SIGBUS);
+        if (::truncate(path.c_str(), 0) != 0) std::_Exit(3);
+        const auto* data = reinterpret_cast<const volatile uint8_t*>(bytes->data.get());
+        const bool zeros = data[0] == 0 && data[kSize - 1] == 0;
+        std::_Exit(sent_signals == 2 && zeros ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace dorvane::platform
