@@ -47,6 +47,8 @@ void LoadOptions() {
   const std::optional<std::string> method = ini::ReadValue(text, kSection, "WChM", limit);
   const int32_t number = method ? ini::ParseInteger(*method).value_or(0) : 0;
   WpOptions.WChM = static_cast<uint8_t>(static_cast<uint32_t>(number) & 0xFFu);
+  WpOptions.WMask = platform::SettingsValueText(
+      ini::ReadValue(text, kSection, "WMask", limit).value_or(std::string()));
 }
 
 void SaveOptions() {
@@ -60,9 +62,11 @@ void SaveOptions() {
   };
   refuse_line_break("WDir", WpOptions.WDir);
   refuse_line_break("WCur", WpOptions.WCur);
+  refuse_line_break("WMask", WpOptions.WMask);
   WriteKey(path, "WDir", WpOptions.WDir);
   WriteKey(path, "WCur", WpOptions.WCur);
   WriteKey(path, "WChM", std::to_string(WpOptions.WChM));
+  if (!WpOptions.WMask.empty()) WriteKey(path, "WMask", WpOptions.WMask);
 }
 
 }  // namespace dorvane

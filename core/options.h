@@ -7,9 +7,10 @@ namespace dorvane {
 
 // The persisted settings.
 struct TWpOptions {
-  std::string WDir;  // wallpaper directory; may end in the separator or not
-  std::string WCur;  // full path of the current wallpaper, "" when there is none
-  uint8_t WChM = 0;  // choice method: 0 serial, 1 random, anything else keeps the current one
+  std::string WDir;   // wallpaper directory; may end in the separator or not
+  std::string WCur;   // full path of the current wallpaper, "" when there is none
+  uint8_t WChM = 0;   // choice method: 0 serial, 1 random, anything else keeps the current one
+  std::string WMask;  // file patterns of the wallpaper directory, ";" between them; "" for *.bmp
 };
 
 inline constexpr uint8_t kChoiceSerial = 0;
@@ -30,7 +31,8 @@ std::string SettingsFilePath();
 // give the defaults (DefaultWallpaperDir, "", 0). Never fails.
 void LoadOptions();
 
-// Writes WDir, WCur and WChM, in this order, each as a separate update of the settings file.
+// Writes WDir, WCur and WChM, in this order, each as a separate update of the settings file, and
+// WMask after them when it is not empty (a settings file without it keeps exactly three keys).
 // Throws IniWriteError at the first key that cannot be written; keys written before stay written.
 // A value holding a line break, which the file cannot hold, is refused before anything is written.
 void SaveOptions();

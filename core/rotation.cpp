@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "core/recordable.h"
 #include "core/wallpaper.h"
+#include "core/wallpaper_mask.h"
 #include "platform/collation.h"
 #include "platform/filesystem.h"
 #include "platform/path.h"
@@ -214,12 +215,13 @@ long WallpaperList::Find(const std::string& path) const {
   return static_cast<long>(found - items_.begin());
 }
 
-void ListWallpapers(std::string dir, WallpaperList& list) {
+void ListWallpapers(std::string dir, WallpaperList& list,
+                    const std::vector<std::string>& patterns) {
   if (dir.empty()) return;
   if (dir.back() != platform::kPathSeparator) dir.push_back(platform::kPathSeparator);
-  // The list changes only once the directory has shown a bitmap.
+  // The list changes only once the directory has shown a picture.
   bool started = false;
-  platform::ForEachBitmapEntry(dir, [&](const std::string& name) {
+  platform::ForEachMatchingEntry(dir, patterns, [&](const std::string& name) {
     // The settings file cannot record a name that holds a line break.
     if (!Recordable(name)) return;
     if (!started) {
@@ -246,7 +248,7 @@ std::size_t NextWallpaperIndex(std::size_t index, std::size_t count, uint8_t met
 
 std::string AutoChangeWallpaper() {
   WallpaperList list;
-  ListWallpapers(WpOptions.WDir, list);
+  ListWallpapers(WpOptions.WDir, list, WallpaperPatterns(WpOptions.WMask));
   if (list.Empty()) return kNoWallpapersText;
 
   std::size_t index = 0;

@@ -32,7 +32,8 @@ class WallpaperList {
   long Find(const std::string& path) const;
 
  private:
-  friend void ListWallpapers(std::string dir, WallpaperList& list);
+  friend void ListWallpapers(std::string dir, WallpaperList& list,
+                             const std::vector<std::string>& patterns);
 
   // An entry: its key and then its name (the path without the shared prefix) in `text_`.
   struct Item {
@@ -63,10 +64,12 @@ class WallpaperList {
   std::vector<Item> items_;
 };
 
-// Puts the full paths of the bitmaps ("*.bmp") of `dir` into `list`, replacing what it held.
-// Leaves `list` as it was when `dir` is empty, cannot be searched or holds no bitmap. Names that
-// hold a line break are left out: the settings file could not record them.
-void ListWallpapers(std::string dir, WallpaperList& list);
+// Puts the full paths of the pictures of `dir` that match one of `patterns` ("*.bmp" unless the
+// settings name others) into `list`, replacing what it held. Leaves `list` as it was when `dir`
+// is empty, cannot be searched or holds no such picture. Names that hold a line break are left
+// out: the settings file could not record them.
+void ListWallpapers(std::string dir, WallpaperList& list,
+                    const std::vector<std::string>& patterns = {"*.bmp"});
 
 // The index of the wallpaper that follows `index` in a list of `count` entries by `method`:
 // serial takes the next and wraps, random draws any, other methods keep `index`.

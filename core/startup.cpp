@@ -3,6 +3,7 @@
 #include "core/command_line.h"
 #include "core/options.h"
 #include "core/random.h"
+#include "core/wallpaper_mask.h"
 #include "platform/filesystem.h"
 #include "platform/path.h"
 #include "platform/settings_place.h"
@@ -49,7 +50,11 @@ void Startup(const std::vector<std::string>& arguments, const std::string& progr
   DefaultWallpaperDir = place.default_wallpaper_dir;
   RunMode = ClassifyArguments(arguments, ParamWallpaper);
   LoadOptions();
-  if (!platform::FileExists(SettingsFilePath())) SaveOptions();
+  if (!platform::FileExists(SettingsFilePath())) {
+    // An installed copy's default wallpaper directory is the user's pictures folder: photos.
+    if (place.directory != AppDir) WpOptions.WMask = kPhotoMask;
+    SaveOptions();
+  }
 }
 
 }  // namespace dorvane

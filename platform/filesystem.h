@@ -16,19 +16,27 @@ bool FileExists(const std::string& path);
 // True when `path` names an existing directory.
 bool DirectoryExists(const std::string& path);
 
-// Calls `visit` with the name (without directory) of each entry of `dir` that matches "*.bmp" as
-// the system's wildcard match decides: every attribute, sub-directories included, in the order the
-// system lists them. `dir` ends in the separator. Visits nothing when `dir` cannot be searched.
-// On Linux only regular files and directories count (links followed): no pipe, socket, device or
-// dangling link. On Windows a name the program's code page cannot hold is passed over. The name is
-// valid during the call only.
-void ForEachBitmapEntry(const std::string& dir,
-                        const std::function<void(const std::string& name)>& visit);
+// Calls `visit` once with the name (without directory) of each entry of `dir` that matches one of
+// `patterns` ("*.bmp", "*.jpg") as the system's wildcard match decides (Linux:
+// platform/wildcard.h): every attribute, sub-directories included, in the order the system lists
+// them. `dir` ends in the separator. Visits nothing when `dir` cannot be searched. On Linux only
+// regular files and directories count (links followed): no pipe, socket, device or dangling link.
+// On Windows a name the program's code page cannot hold is passed over. The name is valid during
+// the call only.
+void ForEachMatchingEntry(const std::string& dir, const std::vector<std::string>& patterns,
+                          const std::function<void(const std::string& name)>& visit);
 
-// The names ForEachBitmapEntry visits, gathered; nothing when there are none.
-inline std::optional<std::vector<std::string>> FindBitmapEntries(const std::string& dir) {
+// The same for the bitmaps, "*.bmp".
+inline void ForEachBitmapEntry(const std::string& dir,
+                               const std::function<void(const std::string& name)>& visit) {
+  ForEachMatchingEntry(dir, {"*.bmp"}, visit);
+}
+
+// The names ForEachMatchingEntry visits, gathered; nothing when there are none.
+inline std::optional<std::vector<std::string>> FindBitmapEntries(
+    const std::string& dir, const std::vector<std::string>& patterns = {"*.bmp"}) {
   std::vector<std::string> names;
-  ForEachBitmapEntry(dir, [&names](const std::string& name) { names.push_back(name); });
+  ForEachMatchingEntry(dir, patterns, [&names](const std::string& name) { names.push_back(name); });
   if (names.empty()) return std::nullopt;
   return names;
 }

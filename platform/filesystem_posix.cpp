@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,16 +11,10 @@
 #include <string_view>
 
 #include "platform/filesystem.h"
+#include "platform/wildcard.h"
 
 namespace dorvane::platform {
 namespace {
-
-bool EndsWithBmp(std::string_view name) {
-  if (name.size() < 4) return false;
-  std::string_view tail = name.substr(name.size() - 4);
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return tail[0] == '.' && lower(tail[1]) == 'b' && lower(tail[2]) == 'm' && lower(tail[3]) == 'p';
-}
 
 // Closes a descriptor when it goes out of scope.
 class FileDescriptor {
@@ -166,13 +161,18 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void ForEachBitmapEntry(const std::string& dir,
-                        const std::function<void(const std::string& name)>& visit) {
+void ForEachMatchingEntry(const std::string& dir, const std::vector<std::string>& patterns,
+                          const std::function<void(const std::string& name)>& visit) {
   DIR* stream = ::opendir(dir.c_str());
   if (stream == nullptr) return;
   std::string name;
   while (const dirent* entry = ::readdir(stream)) {
-    if (!EndsWithBmp(entry->d_name)) continue;
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name == "." || entry_name == "..") continue;
+    const bool matches = std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) {
+      return MatchesWildcard(entry_name, p);
+    });
+    if (!matches) continue;
     if (!IsFileOrDirectory(stream, *entry)) continue;
     name.assign(entry->d_name);
     visit(name);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/filesystem.h"
@@ -174,20 +175,27 @@ bool DirectoryExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-void ForEachBitmapEntry(const std::string& dir,
-                        const std::function<void(const std::string& name)>& visit) {
+void ForEachMatchingEntry(const std::string& dir, const std::vector<std::string>& patterns,
+                          const std::function<void(const std::string& name)>& visit) {
   // The search runs on the system's own names, so that a name the program's code page cannot
   // hold is passed over: its 8-bit form ("????.bmp") would name no file.
   const std::wstring wide_dir = WideFromProgramText(dir);
   if (wide_dir.empty() && !dir.empty()) return;
-  WIN32_FIND_DATAW entry;
-  const ScopedFind search(::FindFirstFileW((wide_dir + L"*.bmp").c_str(), &entry));
-  if (!search.Valid()) return;
-  std::string name;
-  do {
-    if (!ProgramTextFromWide(entry.cFileName, name)) continue;
-    if (name != "." && name != "..") visit(name);
-  } while (::FindNextFileW(search.Get(), &entry));
+  // One search per pattern; a name that two patterns match is visited once.
+  std::set<std::wstring> seen;
+  for (const std::string& pattern : patterns) {
+    const std::wstring wide_pattern = WideFromProgramText(pattern);
+    if (wide_pattern.empty()) continue;
+    WIN32_FIND_DATAW entry;
+    const ScopedFind search(::FindFirstFileW((wide_dir + wide_pattern).c_str(), &entry));
+    if (!search.Valid()) continue;
+    std::string name;
+    do {
+      if (patterns.size() > 1 && !seen.insert(entry.cFileName).second) continue;
+      if (!ProgramTextFromWide(entry.cFileName, name)) continue;
+      if (name != "." && name != "..") visit(name);
+    } while (::FindNextFileW(search.Get(), &entry));
+  }
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "core/options.h"
 #include "core/recordable.h"
 #include "core/wallpaper.h"
+#include "core/wallpaper_mask.h"
 #include "ui/about_box.h"
 #include "ui/fit_size.h"
 #include "ui/framework/application.h"
@@ -97,7 +98,8 @@ TDorvaneF::TDorvaneF(Component* owner) : Form(owner) {
   WPaperFLB = Make<FileListBox>(this, Panel1, "WPaperFLB", {5, 176, 174, 203});
   WPaperFLB->SetAnchors({.left = true, .top = true, .right = false, .bottom = true});
   WPaperFLB->SetItemHeight(13);
-  WPaperFLB->SetMask("*.bmp");
+  // The wallpaper directory's pictures: "*.bmp" unless the settings name other patterns.
+  WPaperFLB->SetMask(WallpaperMask(WpOptions.WMask));
   DriveComboBox1->SetDirList(WPaperDLB);
   WPaperDLB->SetFileList(WPaperFLB);
 

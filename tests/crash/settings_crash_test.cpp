@@ -48,9 +48,9 @@ const std::vector<std::string> kUnknownLines = {"; Dorvane settings, edited by h
                                                 "[Other]\r\nWDir=not ours\r\n\r\n",
                                                 "Unknown=keep me\n", "\r\n[Tail]\r\nx=1"};
 
-const TWpOptions kStartOptions{"/old/dir/", "", 7};
-const TWpOptions kSaveA{"/pictures/a/", "/pictures/a/one.bmp", 0};
-const TWpOptions kSaveB{"/pictures/b with blanks/", "/pictures/b with blanks/two.bmp", 1};
+const TWpOptions kStartOptions{"/old/dir/", "", 7, ""};
+const TWpOptions kSaveA{"/pictures/a/", "/pictures/a/one.bmp", 0, ""};
+const TWpOptions kSaveB{"/pictures/b with blanks/", "/pictures/b with blanks/two.bmp", 1, ""};
 
 // The settings as one comparable, printable value.
 std::tuple<std::string, std::string, int> Fields(const TWpOptions& o) {
@@ -259,11 +259,11 @@ const std::string kLongPath = "/pictures/" + std::string(400, 'p') + ".bmp";
 INSTANTIATE_TEST_SUITE_P(
     FileSizeLimit, SettingsWriteLimitTest,
     ::testing::Values(WriteLimitCase{"FirstKey",
-                                     {"/pictures/a/", "/pictures/a/one.bmp", 0},
+                                     {"/pictures/a/", "/pictures/a/one.bmp", 0, ""},
                                      [](std::size_t first, std::size_t) { return first / 2; },
                                      0},
                       WriteLimitCase{"SecondKeyAfterTheFirstWasWritten",
-                                     {"/pictures/a/", kLongPath, 0},
+                                     {"/pictures/a/", kLongPath, 0, ""},
                                      [](std::size_t first, std::size_t second) {
                                        return (first + second) / 2;
                                      },

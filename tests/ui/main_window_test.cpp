@@ -142,7 +142,7 @@ TEST_F(MainWindowTest, StoredChoiceMethodIsSelectedAndWrittenBack) {
   for (const Case c : {Case{0, 0, false}, Case{1, 1, true}, Case{2, 1, true}, Case{255, 1, true}}) {
     SCOPED_TRACE(c.stored);
     std::filesystem::remove(program.Path() + "dorvane.ini");
-    WpOptions = TWpOptions{pictures.Path(), "", static_cast<uint8_t>(c.stored)};
+    WpOptions = TWpOptions{pictures.Path(), "", static_cast<uint8_t>(c.stored), ""};
     ui::TDorvaneF& w = Open();
     EXPECT_EQ(w.DorvaneMethodRG->ItemIndex(), c.item);
     EXPECT_EQ(SettingsWritten(), c.written);

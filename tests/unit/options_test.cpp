@@ -13,7 +13,7 @@ using test::ProgramDir;
 
 TEST(LoadOptions, MissingFileGivesDefaults) {
   ProgramDir dir;
-  WpOptions = TWpOptions{"stale", "stale", 9};
+  WpOptions = TWpOptions{"stale", "stale", 9, ""};
   LoadOptions();
   EXPECT_EQ(WpOptions.WDir, AppDir);
   EXPECT_EQ(WpOptions.WCur, "");
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredMethodTest,
 
 TEST(SaveOptions, WritesAFreshFileInFourLines) {
   ProgramDir dir;
-  WpOptions = TWpOptions{AppDir, "", 0};
+  WpOptions = TWpOptions{AppDir, "", 0, ""};
   SaveOptions();
   EXPECT_EQ(dir.Settings(), "[General]\r\nWDir=" + AppDir + "\r\nWCur=\r\nWChM=0\r\n");
 }

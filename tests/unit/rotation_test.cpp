@@ -16,6 +16,7 @@
 #include "core/errors.h"
 #include "core/options.h"
 #include "core/random.h"
+#include "core/wallpaper_mask.h"
 #include "platform/collation.h"
 #include "platform/path.h"
 #include "tests/support/program_dir.h"
@@ -74,6 +75,38 @@ TEST_F(RotationTest, EmptyOrMissingDirectoryLeavesTheListAlone) {
     ASSERT_EQ(list.Count(), 1u) << dir;
     EXPECT_EQ(list[0], "kept");
   }
+}
+
+// The settings' WMask widens the search to other kinds of picture; without it only bitmaps count.
+TEST_F(RotationTest, PatternsOfTheSettingsChooseThePictures) {
+  MakeWalls({"a.bmp", "b.JPG", "c.png", "d.jpeg", "e.webp", "notes.txt", "f.png.txt"});
+  const struct {
+    const char* mask;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"", {"a.bmp"}},
+      {"*.jpg;*.png", {"b.JPG", "c.png"}},
+      {" *.png ; *.PNG ;;*.png", {"c.png"}},  // blanks, letter case and repeats: each file once
+      {"*.bmp;*.jpg;*.jpeg;*.png;*.webp", {"a.bmp", "b.JPG", "c.png", "d.jpeg", "e.webp"}},
+      {"*", {"a.bmp", "b.JPG", "c.png", "d.jpeg", "e.webp", "f.png.txt", "notes.txt"}},
+      {"..\\*.bmp;../*.bmp", {"a.bmp"}},  // patterns that name a folder count for nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    WallpaperList list;
+    ListWallpapers(walls_, list, WallpaperPatterns(c.mask));
+    std::vector<std::string> expected;
+    for (const std::string& name : c.names) expected.push_back(Wall(name));
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < list.Count(); ++i) names.push_back(list[i]);
+    EXPECT_EQ(names, expected);
+  }
+  // The rotation reads them from the settings.
+  WpOptions.WMask = "*.png";
+  WpOptions.WCur = "";
+  EXPECT_EQ(AutoChangeWallpaper(), "");
+  EXPECT_EQ(shell_.wallpapers, std::vector<std::string>{Wall("c.png")});
+  WpOptions.WMask.clear();
 }
 
 TEST(WallpaperListAdd, KeepsEachFileOnce) {

@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::ProgramDir;
 
-const TWpOptions kSaved{"/pictures/", "/pictures/a b.bmp", 1};
+const TWpOptions kSaved{"/pictures/", "/pictures/a b.bmp", 1, ""};
 const std::string kSavedText =
     "[General]\r\nWDir=/pictures/\r\nWCur=/pictures/a b.bmp\r\nWChM=1\r\n";
 const std::string kOldText = "; kept\r\n[General]\r\nWDir=/old/\r\nWChM=0\r\n[Tail]\r\nk=v\r\n";
@@ -250,7 +250,7 @@ TEST(SettingsValues, ALineBreakInAValueWritesNothing) {
   for (const std::string& start : {std::string(), kOldText}) {
     if (!start.empty()) dir.Write("dorvane.ini", start);
     for (TWpOptions bad :
-         {TWpOptions{"/p/", "/p/x\n[Evil]\nWChM=1\n.bmp", 0}, TWpOptions{"/p/\r", "", 0}}) {
+         {TWpOptions{"/p/", "/p/x\n[Evil]\nWChM=1\n.bmp", 0, ""}, TWpOptions{"/p/\r", "", 0, ""}}) {
       WpOptions = bad;
       try {
         SaveOptions();

@@ -89,6 +89,8 @@ expect_eq "AUTO as nobody: exit code" 0 \
   "$(as_user XDG_CONFIG_HOME="$home/xdg" -- "$prefix/bin/dorvane" AUTO)"
 expect_eq "AUTO as nobody: quiet" "" "$(cat "$tmp/stderr")"
 ini_text settings "$home/Pictures/" "$home/Pictures/p.bmp" 0
+# An installed copy's pictures folder holds photos: its new settings file names their patterns.
+settings+=$'WMask=*.bmp;*.jpg;*.jpeg;*.png;*.webp\r\n'
 expect_file "settings in XDG_CONFIG_HOME/dorvane" "$home/xdg/dorvane/dorvane.ini" "$settings"
 expect_eq "nothing written into the prefix" "dorvane" "$(cd "$prefix/bin" && echo *)"
 expect_eq "the wallpaper is set" "'file://$home/Pictures/p.bmp'" \
