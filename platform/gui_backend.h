@@ -95,8 +95,11 @@ class WidgetSink {
   virtual void NativeCloseRequested() {}
   // Enter or Escape pressed in a form; true when the framework used the key.
   virtual bool NativeDialogKey(DialogKey) { return false; }
-  // A form's client area got a new size (the user resized it, or it was maximized).
-  virtual void NativeClientResized(Size) {}
+  // A form now lies elsewhere, has another size or another state: the user or the window system
+  // moved, resized, maximized, minimized or restored it. `bounds` as in WidgetDesc (outer left and
+  // top, client width and height) of the window as the user sees it; while minimized, where it
+  // returns when restored. The peer already shows this, and takes it as its description's bounds.
+  virtual void NativePlaced(const Rect& /*bounds*/, ShowState) {}
   // The peer got (true) or lost (false) the keyboard focus.
   virtual void NativeFocusChanged(bool) {}
   // The user chose item `index` of a list, combo box or radio group (mouse or keyboard). The

@@ -151,7 +151,19 @@ class FormWindow : public QWidget {
     event->ignore();
     if (!input_blocked) sink_.NativeCloseRequested();
   }
-  void resizeEvent(QResizeEvent*) override { sink_.NativeClientResized({width(), height()}); }
+  void resizeEvent(QResizeEvent*) override {
+    if (placed) placed();
+  }
+  void moveEvent(QMoveEvent*) override {
+    if (placed) placed();
+  }
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && placed) placed();
+  }
+
+ public:
+  std::function<void()> placed;
 
  private:
   WidgetSink& sink_;
@@ -164,6 +176,7 @@ class FormPeer : public QtPeer {
     window_->setAutoFillBackground(true);
     window_->setWindowIcon(QApplication::windowIcon());
     Apply(desc);
+    window_->placed = [this] { ReportPlacement(); };
   }
   void Show(ShowState state) override {
     switch (state) {
@@ -198,7 +211,12 @@ class FormPeer : public QtPeer {
     }
     applied_once_ = true;
     window_->setWindowTitle(ToQString(desc_.text));
-    const Rect& b = desc_.bounds;
+    // Only a place or size the framework changed goes to the window: the window system's own moves
+    // come back through ReportPlacement and are the description's bounds already.
+    if (desc_.bounds == old.bounds && desc_.border == old.border && placed_once_) return;
+    placed_once_ = true;
+    const Rect b = desc_.bounds;
+    placing_ = true;
     if (desc_.border == FormBorder::kDialog) {
       window_->setFixedSize(b.width, b.height);
     } else {
@@ -208,9 +226,27 @@ class FormPeer : public QtPeer {
     }
     // The outer position, as on Windows.
     window_->move(b.left, b.top);
+    placing_ = false;
+    // Half a placement (the new size at the old place) is never reported; what the window
+    // system made of the whole is.
+    if (window_->isVisible()) ReportPlacement();
   }
 
  private:
+  void ReportPlacement() {
+    if (placing_) return;
+    const Qt::WindowStates states = window_->windowState();
+    ShowState state = ShowState::kNormal;
+    if (states & Qt::WindowMinimized) {
+      state = ShowState::kMinimized;
+    } else {
+      if (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) state = ShowState::kMaximized;
+      desc_.bounds = {window_->x(), window_->y(), window_->width(), window_->height()};
+    }
+    sink_.NativePlaced(desc_.bounds, state);
+  }
+  bool placed_once_ = false;
+  bool placing_ = false;
   FormWindow* window_;
   bool applied_once_ = false;
 };

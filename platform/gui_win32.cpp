@@ -317,7 +317,8 @@ class FormPeer : public Win32Peer {
         sink_.NativeCloseRequested();
         return 0;
       case WM_SIZE:
-        if (wparam != SIZE_MINIMIZED) sink_.NativeClientResized({LOWORD(lparam), HIWORD(lparam)});
+      case WM_MOVE:
+        ReportPlacement();
         return 0;
       case WM_ERASEBKGND: {
         RECT rect;
@@ -342,6 +343,22 @@ class FormPeer : public Win32Peer {
   }
 
  private:
+  // Where the window lies now, as the user sees it, taken as the description's bounds first so
+  // that the framework's answer does not move it back.
+  void ReportPlacement() {
+    ShowState state = ShowState::kNormal;
+    if (IsIconic(hwnd_)) {
+      state = ShowState::kMinimized;
+    } else {
+      if (IsZoomed(hwnd_)) state = ShowState::kMaximized;
+      RECT outer;
+      RECT client;
+      GetWindowRect(hwnd_, &outer);
+      GetClientRect(hwnd_, &client);
+      desc_.bounds = {outer.left, outer.top, client.right, client.bottom};
+    }
+    sink_.NativePlaced(desc_.bounds, state);
+  }
   void FixSystemMenu() {
     if (desc_.border != FormBorder::kDialog) return;
     if (HMENU menu = GetSystemMenu(hwnd_, FALSE)) {

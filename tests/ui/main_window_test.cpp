@@ -39,7 +39,7 @@ class MainWindowTest : public WindowTest {
     PeerOf(group).Sink().NativeItemSelected(index);
   }
   static void ResizeClient(ui::Form& form, int width, int height) {
-    PeerOf(&form).Sink().NativeClientResized({width, height});
+    PeerOf(&form).UserPlaces({form.Left(), form.Top(), width, height});
   }
 
   // A path as the system compares it: letter case ignored on Windows.

@@ -109,9 +109,11 @@ MessageResult Form::ShowModal() {
   struct Restore {
     Form& form;
     Application& application;
+    // The other forms take input again before this one goes: the window system activates the
+    // next window when the active one is hidden, and a disabled one cannot be it.
     ~Restore() {
-      form.Hide();
       application.EndModal(&form);
+      form.Hide();
       form.modal_ = false;
     }
   } restore{*this, application};
@@ -213,10 +215,16 @@ bool Form::NativeDialogKey(gui::DialogKey key) {
   return DialogKey(key);
 }
 
-void Form::NativeClientResized(Size size) {
+void Form::NativePlaced(const Rect& bounds, ShowState state) {
+  window_state_ = state;
+  if (state == ShowState::kMinimized) return;
   const Size frame = FrameSize();
-  if (size.width + frame.width == Width() && size.height + frame.height == Height()) return;
-  ApplyBounds({Left(), Top(), size.width + frame.width, size.height + frame.height});
+  const Rect outer{bounds.left, bounds.top, bounds.width + frame.width,
+                   bounds.height + frame.height};
+  // The peer shows these bounds already: taking them must not send them back, or the window would
+  // be put where the form last placed it.
+  applied_.bounds = bounds;
+  if (outer != BoundsRect()) ApplyBounds(outer);
 }
 
 }  // namespace dorvane::ui
