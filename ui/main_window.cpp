@@ -101,6 +101,9 @@ TDorvaneF::TDorvaneF(Component* owner) : Form(owner) {
   WPaperDLB->SetFileList(WPaperFLB);
 
   AutoChangeCB = Make<CheckBox>(this, Panel1, "AutoChangeCB", {8, 385, 170, 17});
+  // Kept at its distance above Panel3: anchored to the top, the growing file list would cover
+  // it, and a shrinking window would put it under Panel3.
+  AutoChangeCB->SetAnchors({.left = true, .top = false, .right = false, .bottom = true});
   AutoChangeCB->SetCaption("Change wallpaper on StartUp");
   AutoChangeCB->SetHint("Change wallpaper automatically when your computer startups");
 

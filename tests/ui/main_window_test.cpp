@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, LayoutFollowsTheAlignments) {
       {w.DriveComboBox1, {5, 56, 174, 19}, {5, 56, 174, 19}},
       {w.WPaperDLB, {5, 77, 174, 97}, {5, 77, 174, 97}},
       {w.WPaperFLB, {5, 176, 174, 203}, {5, 176, 174, 303}},
-      {w.AutoChangeCB, {8, 385, 170, 17}, {8, 385, 170, 17}},
+      {w.AutoChangeCB, {8, 385, 170, 17}, {8, 485, 170, 17}},
       {w.Panel3, {1, 404, 183, 41}, {1, 504, 183, 41}},
       {w.BitBtn1, {6, 9, 171, 25}, {6, 9, 171, 25}},
       {w.Panel2, {0, 0, 449, 446}, {0, 0, 649, 546}},
@@ -94,6 +94,49 @@ TEST_F(MainWindowTest, LayoutFollowsTheAlignments) {
   ResizeClient(w, 834, 546);
   for (const Place& place : places) {
     EXPECT_EQ(place.control->BoundsRect(), place.grown) << place.control->Name() << " grown";
+  }
+}
+
+// At half, once and twice the designed client size: no control lies under a panel aligned to a
+// side of the same parent (it would vanish there); with room for the design, no two siblings
+// overlap and every control but a self-sizing text lies within its parent.
+TEST_F(MainWindowTest, NoControlCoversAnotherAtHalfSingleAndDoubleSize) {
+  ui::TDorvaneF& w = Open();
+  auto overlap = [](const ui::Rect& a, const ui::Rect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+  };
+  auto shown = [](const ui::Control* c) {
+    return c->Visible() && c->Width() > 0 && c->Height() > 0;
+  };
+  for (const double scale : {0.5, 1.0, 2.0}) {
+    ResizeClient(w, static_cast<int>(634 * scale), static_cast<int>(446 * scale));
+    std::vector<const ui::Control*> parents{&w};
+    while (!parents.empty()) {
+      const ui::Control* parent = parents.back();
+      parents.pop_back();
+      const ui::Rect area = parent->ClientRect();
+      const auto& children = parent->Controls();
+      for (std::size_t i = 0; i < children.size(); ++i) {
+        const ui::Control* a = children[i];
+        parents.push_back(a);
+        if (!shown(a)) continue;
+        const ui::Rect& r = a->BoundsRect();
+        if (scale >= 1.0 && !dynamic_cast<const ui::Label*>(a)) {
+          EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.left + r.width <= area.width &&
+                      r.top + r.height <= area.height)
+              << a->Name() << " leaves " << parent->Name() << " at " << scale;
+        }
+        for (std::size_t j = i + 1; j < children.size(); ++j) {
+          const ui::Control* b = children[j];
+          if (!shown(b) || !overlap(r, b->BoundsRect())) continue;
+          const bool under_aligned =
+              (a->GetAlign() == ui::Align::kNone) != (b->GetAlign() == ui::Align::kNone);
+          EXPECT_FALSE(scale >= 1.0 || under_aligned)
+              << a->Name() << " and " << b->Name() << " overlap at " << scale;
+        }
+      }
+    }
   }
 }
 
