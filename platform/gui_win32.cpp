@@ -592,10 +592,17 @@ class ContainerPeer : public CustomPeer {
       case WM_COMMAND:
         if (from_radio) {
           const int code = HIWORD(wparam);
+          const int index = static_cast<int>(radio - radios_.begin());
           if (code == BN_CLICKED || code == BN_DOUBLECLICKED) {
-            sink_.NativeItemSelected(static_cast<int>(radio - radios_.begin()));
+            sink_.NativeItemSelected(index);
           } else if (code == BN_SETFOCUS || code == BN_KILLFOCUS) {
             sink_.NativeFocusChanged(code == BN_SETFOCUS);
+            // An arrow key moved to another radio: choosing it, as the dialog manager does for
+            // radios that check themselves (these leave the choice to the framework).
+            const bool by_mouse = GetKeyState(VK_LBUTTON) < 0;
+            if (code == BN_SETFOCUS && !by_mouse && index != desc_.item_index) {
+              sink_.NativeItemSelected(index);
+            }
           }
           return 0;
         }

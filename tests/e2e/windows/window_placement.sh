@@ -48,12 +48,15 @@ else
   fail "no about box"
 fi
 
+# xdotool moves the client area; the window's frame lies around it as at the start.
+IFS=', ' read -r x0 y0 < <(xdotool getwindowgeometry "$id" | sed -n 's/ *Position: \([0-9]*,[0-9]*\).*/\1/p')
+outer_left=$((300 - (x0 - 192))) outer_top=$((200 - (y0 - 107)))
 xdotool windowmove "$id" 300 200
 moved=$(placement)
-expect_eq "moved" "300,200" "${moved%%|*}"
+expect_eq "moved" "$outer_left,$outer_top" "${moved%%|*}"
 xdotool windowsize "$id" 700 500
 resized=$(placement)
-expect_eq "a resize keeps the place of the move" "300,200|client 700x500" \
+expect_eq "a resize keeps the place of the move" "$outer_left,$outer_top|client 700x500" \
   "$(cut -d'|' -f1,3 <<<"$resized")"
 
 probe --maximize Dorvane
