@@ -69,14 +69,23 @@ QColor ToQColor(Color color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-// The nearest sans-serif font of the same pixel height. The narrow ones come first, so that texts
-// laid out for the windows' design font fit their controls.
+// The design's bitmap font is not on Linux: its stand-in is the Arial-metric sans serif at ten
+// elevenths of the character height, as wide as the original's texts, so that every text laid out
+// for it fits its control. Other fonts keep their name and height.
+constexpr char kDesignFont[] = "MS Sans Serif";
+
 QFont ToQFont(const FontDesc& desc) {
   QFont font;
   font.setFamilies({ToQString(desc.name), QStringLiteral("Liberation Sans"),
                     QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed")});
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(desc.height < 0 ? -desc.height : std::max(1, desc.height * 4 / 5));
+  int pixels = desc.height < 0 ? -desc.height : std::max(1, desc.height * 4 / 5);
+  if (desc.name == kDesignFont) {
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                      QStringLiteral("DejaVu Sans Condensed")});
+    pixels = std::max(1, (pixels * 10 + 5) / 11);
+  }
+  font.setPixelSize(pixels);
   font.setBold(desc.bold);
   font.setItalic(desc.italic);
   font.setUnderline(desc.underline);
