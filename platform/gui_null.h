@@ -78,6 +78,10 @@ class NullBackend : public Backend {
   Size TextExtent(const FontDesc& font, const std::string& text) override;
   Size FrameSize(FormBorder border) override;
   Size ScreenSize() override { return {1024, 768}; }
+  int PixelsPerInch() override { return pixels_per_inch; }
+  double DevicePixelRatio() override { return device_pixel_ratio; }
+  int pixels_per_inch = 96;
+  double device_pixel_ratio = 1.0;
   // Where maximized forms go: the screen less a task bar at its foot.
   Rect work_area{0, 0, 1024, 740};
   Pixels ApplicationIcon() override;

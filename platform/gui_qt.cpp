@@ -423,10 +423,11 @@ class ImageBox : public QWidget {
     int x = 0;
     int y = 0;
     if (center) {
-      x = (width() - image.width()) / 2;
-      y = (height() - image.height()) / 2;
+      const QSizeF shown = image.deviceIndependentSize();
+      x = (width() - static_cast<int>(shown.width())) / 2;
+      y = (height() - static_cast<int>(shown.height())) / 2;
     }
-    painter.drawImage(x, y, image);
+    painter.drawImage(QPointF(x, y), image);
   }
 };
 
@@ -440,7 +441,11 @@ class ImagePeer : public QtPeer {
 
  protected:
   void ApplyKind(const WidgetDesc& old) override {
-    if (desc_.picture != old.picture || box_->image.isNull()) box_->image = ToQImage(desc_.picture);
+    if (desc_.picture != old.picture || box_->image.isNull() ||
+        desc_.picture_ratio != old.picture_ratio) {
+      box_->image = ToQImage(desc_.picture);
+      box_->image.setDevicePixelRatio(desc_.picture_ratio);
+    }
     box_->center = desc_.center;
   }
 
@@ -1034,6 +1039,12 @@ class QtBackend : public Backend {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return {0, 0};
     return {screen->size().width(), screen->size().height()};
+  }
+
+  // Qt lays windows out in device-independent pixels and scales them to the screen itself.
+  double DevicePixelRatio() override {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
   }
 
   Pixels ApplicationIcon() override {

@@ -4,6 +4,9 @@
 // windows.h first
 #include <commctrl.h>
 #undef MessageBox
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 #include <algorithm>
 #include <map>
@@ -343,6 +346,12 @@ class FormPeer : public Win32Peer {
       case WM_MOVE:
         ReportPlacement();
         return 0;
+      case WM_DPICHANGED: {
+        const RECT& r = *reinterpret_cast<const RECT*>(lparam);
+        sink_.NativeDensityChanged(HIWORD(wparam),
+                                   {r.left, r.top, r.right - r.left, r.bottom - r.top});
+        return 0;
+      }
       case WM_ERASEBKGND: {
         RECT rect;
         GetClientRect(hwnd_, &rect);
@@ -1064,6 +1073,14 @@ class Win32Backend : public Backend {
 
   Size ScreenSize() override {
     return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+
+  // The system's density (the LogPixels setting); the windows are laid out in screen pixels.
+  int PixelsPerInch() override {
+    HDC dc = GetDC(nullptr);
+    const int density = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return density > 0 ? density : 96;
   }
 
   // The icon drawn on black and on white: where the two differ, the icon lets the background

@@ -104,5 +104,28 @@ TEST_F(Placement, MaximizeFillsTheWorkAreaAndRestoreReturns) {
   }
 }
 
+// Created on a dense screen the form is scaled from its 96-dpi design; moved to a screen of another
+// density it is scaled again and goes where the system suggests.
+TEST_F(Placement, FollowsTheScreensDensity) {
+  backend.pixels_per_inch = 144;
+  PlacedForm& f = ShowForm();
+  EXPECT_EQ(Outer(f), (Rect{192, 107, 951 + 8, 669 + 27}));
+  EXPECT_EQ(f.corner->BoundsRect(), (Rect{951 - 51, 669 - 39, 45, 30}));
+
+  f.ScaleBy(96, 96);  // no change of density changes nothing
+  EXPECT_EQ(f.ClientWidth(), 951);
+
+  PeerOf(&f).Sink().NativeDensityChanged(96, {100, 90, 700, 500});
+  EXPECT_EQ(Outer(f), (Rect{100, 90, 634 + 8, 446 + 27}));
+  EXPECT_EQ(f.corner->BoundsRect(), (Rect{600, 420, 30, 20}));
+  EXPECT_EQ(f.Font().height, -11);
+
+  PeerOf(&f).Sink().NativeDensityChanged(192, {400, 300, 1300, 930});
+  EXPECT_EQ(Outer(f), (Rect{400, 300, 1268 + 8, 892 + 27}));
+  EXPECT_EQ(Window().Desc().bounds, (Rect{400, 300, 1268, 892}));
+  EXPECT_EQ(f.corner->BoundsRect(), (Rect{1268 - 68, 892 - 52, 60, 40}));
+  EXPECT_EQ(f.Font().height, -22);
+}
+
 }  // namespace
 }  // namespace dorvane::test

@@ -140,6 +140,67 @@ TEST_F(MainWindowTest, NoControlCoversAnotherAtHalfSingleAndDoubleSize) {
   }
 }
 
+// On a denser screen the window is laid out as at 96 dpi scaled by the density, fonts and list
+// entries included; where the system scales the pixels itself (a device pixel ratio), the layout
+// stays and only the preview and the screen size use the screen's own pixels.
+TEST_F(MainWindowTest, ScalesWithTheScreensDensity) {
+  pictures.Write("Sunset.BMP", BitmapFile(800, 600));
+  WpOptions.WDir = NoSeparator(pictures.Path());
+  WpOptions.WCur = pictures.Path() + "Sunset.BMP";
+  struct Case {
+    int pixels_per_inch;
+    double pixel_ratio;
+    ui::Size client;
+    int font_height;
+    int file_entry_height;
+    const char* screen;
+    ui::Size preview;  // FitSize(800, 600) on the image less its 10 pixels, in screen pixels
+  };
+  const Case cases[] = {
+      {96, 1.0, {634, 446}, -11, 13, "Screen: 1024x768", {416, 312}},
+      {144, 1.0, {951, 669}, -17, 20, "Screen: 1024x768", {631, 473}},   // image 671 x 483
+      {192, 1.0, {1268, 892}, -22, 26, "Screen: 1024x768", {848, 636}},  // image 894 x 646
+      {96, 2.0, {634, 446}, -11, 13, "Screen: 2048x1536", {832, 624}},
+  };
+  std::vector<std::pair<std::string, ui::Rect>> design;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pixels_per_inch << " dpi, ratio " << c.pixel_ratio);
+    backend.pixels_per_inch = c.pixels_per_inch;
+    backend.device_pixel_ratio = c.pixel_ratio;
+    App().Reset();
+    App().Initialize("Dorvane");
+    ui::TDorvaneF& w = Open();
+    EXPECT_EQ((ui::Size{w.ClientWidth(), w.ClientHeight()}), c.client);
+    EXPECT_EQ(w.Font().height, c.font_height);
+    EXPECT_EQ(w.SetWpL->Font().height, ui::ScaledBy(-13, c.pixels_per_inch, 96));
+    EXPECT_EQ(w.WPaperFLB->ItemHeight(), c.file_entry_height);
+    EXPECT_EQ(w.SResolL->Caption(), c.screen);
+    EXPECT_EQ(PreviewSize(w), c.preview);
+    EXPECT_EQ(w.WpI->PixelRatio(), c.pixel_ratio);
+
+    // Every control at its designed place scaled, give or take the rounding and the panels'
+    // one-pixel bevels, which stay one pixel.
+    std::vector<const ui::Control*> pending{&w};
+    std::size_t index = 0;
+    while (!pending.empty()) {
+      const ui::Control* control = pending.back();
+      pending.pop_back();
+      for (const ui::Control* child : control->Controls()) pending.push_back(child);
+      if (control == &w || dynamic_cast<const ui::Label*>(control)) continue;
+      if (design.size() <= index) design.emplace_back(control->Name(), control->BoundsRect());
+      const auto& [name, designed] = design[index++];
+      ASSERT_EQ(control->Name(), name);
+      const ui::Rect& r = control->BoundsRect();
+      const auto near = [&](int actual, int at_96) {
+        return std::abs(actual - ui::ScaledBy(at_96, c.pixels_per_inch, 96)) <= 2;
+      };
+      EXPECT_TRUE(near(r.left, designed.left) && near(r.top, designed.top) &&
+                  near(r.width, designed.width) && near(r.height, designed.height))
+          << name;
+    }
+  }
+}
+
 TEST_F(MainWindowTest, TabOrderAndFocus) {
   ui::TDorvaneF& w = Open();
   const std::pair<const ui::Control*, int> orders[] = {

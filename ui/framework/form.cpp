@@ -45,7 +45,20 @@ void Form::FillDesc(gui::WidgetDesc& desc) const {
   desc.border = border_;
 }
 
+Rect Form::ScaledBounds(int to, int from) const {
+  const Rect client = ClientRect();
+  const Size frame = FrameSize();
+  return {Left(), Top(), ScaledBy(client.width, to, from) + frame.width,
+          ScaledBy(client.height, to, from) + frame.height};
+}
+
 void Form::AfterConstruction() {
+  // Designed at 96 pixels per inch; on a denser screen the form grows with it, fonts and all.
+  const int density = gui::CurrentBackend().PixelsPerInch();
+  if (density > 0) {
+    ScaleBy(density, pixels_per_inch_);
+    pixels_per_inch_ = density;
+  }
   Fire(OnCreate);
 }
 
@@ -213,6 +226,14 @@ void Form::NativeCloseRequested() {
 
 bool Form::NativeDialogKey(gui::DialogKey key) {
   return DialogKey(key);
+}
+
+// Moved to a screen of another density: laid out again for it, where the system suggests.
+void Form::NativeDensityChanged(int pixels_per_inch, const Rect& suggested) {
+  if (pixels_per_inch <= 0 || pixels_per_inch == pixels_per_inch_) return;
+  ScaleBy(pixels_per_inch, pixels_per_inch_);
+  pixels_per_inch_ = pixels_per_inch;
+  SetBounds(suggested.left, suggested.top, Width(), Height());
 }
 
 void Form::NativePlaced(const Rect& bounds, ShowState state) {

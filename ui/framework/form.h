@@ -6,6 +6,9 @@ namespace dorvane::ui {
 
 class BitBtn;
 
+// The screen density the windows are designed at.
+inline constexpr int kDesignPixelsPerInch = 96;
+
 // Where a form appears when it is shown.
 enum class FormPosition { kDesigned, kScreenCenter };
 
@@ -74,11 +77,13 @@ class Form : public Control {
 
  protected:
   void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  Rect ScaledBounds(int to, int from) const override;
   void BeforeDestruction() override;
 
   void NativeCloseRequested() override;
   bool NativeDialogKey(platform::gui::DialogKey key) override;
   void NativePlaced(const Rect& bounds, ShowState state) override;
+  void NativeDensityChanged(int pixels_per_inch, const Rect& suggested) override;
 
  private:
   friend class Control;
@@ -96,6 +101,7 @@ class Form : public Control {
   Control* focused_ = nullptr;
   bool showing_ = false;
   ShowState window_state_ = ShowState::kNormal;
+  int pixels_per_inch_ = kDesignPixelsPerInch;  // the density the form is laid out for
   bool modal_ = false;
   bool destroying_ = false;
   MessageResult modal_result_ = MessageResult::kNone;
