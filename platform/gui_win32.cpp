@@ -50,15 +50,6 @@ class GdiCache {
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     HFONT font = Create(desc, desc.height);
-    // Without the design's bitmap font (Wine has none) the system puts a wider outline font in
-    // its place; at ten elevenths of the height it is as wide as the original, and every text
-    // laid out for it fits its control.
-    if (desc.name == kDesignFont && FaceOf(font) != desc.name) {
-      DeleteObject(font);
-      const int height =
-          desc.height < 0 ? -((-desc.height * 10 + 5) / 11) : (desc.height * 10 + 5) / 11;
-      font = Create(desc, height);
-    }
     fonts_[key] = font;
     return font;
   }
@@ -72,22 +63,11 @@ class GdiCache {
   }
 
  private:
-  static constexpr char kDesignFont[] = "MS Sans Serif";
   static HFONT Create(const FontDesc& desc, int height) {
     return CreateFontA(height, 0, 0, 0, desc.bold ? FW_BOLD : FW_NORMAL, desc.italic,
                        desc.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                        desc.name.c_str());
-  }
-  // The face the system really draws `font` with.
-  static std::string FaceOf(HFONT font) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    char face[LF_FACESIZE] = "";
-    GetTextFaceA(dc, LF_FACESIZE, face);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return face;
   }
   std::map<std::tuple<std::string, int, bool, bool, bool>, HFONT> fonts_;
   std::map<COLORREF, HBRUSH> brushes_;
