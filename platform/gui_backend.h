@@ -95,8 +95,14 @@ class WidgetSink {
   virtual void NativeCloseRequested() {}
   // Enter or Escape pressed in a form; true when the framework used the key.
   virtual bool NativeDialogKey(DialogKey) { return false; }
-  // A form's client area got a new size (the user resized it, or it was maximized).
-  virtual void NativeClientResized(Size) {}
+  // A form now lies elsewhere, has another size or another state: the user or the window system
+  // moved, resized, maximized, minimized or restored it. `bounds` as in WidgetDesc (outer left and
+  // top, client width and height) of the window as the user sees it; while minimized, where it
+  // returns when restored. The peer already shows this, and takes it as its description's bounds.
+  virtual void NativePlaced(const Rect& /*bounds*/, ShowState) {}
+  // A form now lies on a screen of another density (pixels per inch); the system suggests the
+  // form's new outer bounds there (left, top, width, height of the whole window).
+  virtual void NativeDensityChanged(int /*pixels_per_inch*/, const Rect& /*suggested*/) {}
   // The peer got (true) or lost (false) the keyboard focus.
   virtual void NativeFocusChanged(bool) {}
   // The user chose item `index` of a list, combo box or radio group (mouse or keyboard). The
@@ -132,6 +138,8 @@ struct WidgetDesc {
   // Images.
   Pixels picture;
   bool center = false;
+  double picture_ratio =
+      1.0;  // picture pixels per framework pixel: above 1 drawn that much smaller
   // Forms.
   FormBorder border = FormBorder::kSizeable;
   // Panels (and the caption of group boxes and radio groups, drawn by every container kind).
@@ -195,7 +203,14 @@ class Backend {
   virtual Size TextExtent(const FontDesc& font, const std::string& text) = 0;
   // Width and height that a form's frame adds to its client area.
   virtual Size FrameSize(FormBorder border) = 0;
+  // The screen's size in the framework's pixels.
   virtual Size ScreenSize() = 0;
+  // The screen's density in pixels per inch of the framework's pixels: a form designed at 96 is
+  // scaled by it when it is created.
+  virtual int PixelsPerInch() { return 96; }
+  // Screen pixels per framework pixel, above 1 where the system scales the framework's pixels
+  // itself (Qt's device pixel ratio): a picture meant to be crisp is made this much larger.
+  virtual double DevicePixelRatio() { return 1.0; }
 
   // The program's main icon ("MAINICON", 32 x 32).
   virtual Pixels ApplicationIcon() = 0;

@@ -8,7 +8,7 @@ namespace dorvane::platform::gui {
 
 NullWidget::NullWidget(NullBackend& backend, const WidgetDesc& desc, NullWidget* parent,
                        WidgetSink& sink)
-    : backend_(backend), desc_(desc), parent_(parent), sink_(sink) {
+    : backend_(backend), desc_(desc), parent_(parent), sink_(sink), normal_bounds_(desc.bounds) {
   if (parent_) parent_->children_.push_back(this);
   backend_.widgets_.push_back(this);
 }
@@ -18,6 +18,57 @@ NullWidget::~NullWidget() {
   std::erase(backend_.widgets_, this);
   if (parent_) std::erase(parent_->children_, this);
   for (NullWidget* child : children_) child->parent_ = nullptr;
+}
+
+void NullWidget::Apply(const WidgetDesc& desc) {
+  if (desc.kind == WidgetKind::kForm && desc.bounds != desc_.bounds) {
+    ++placed_by_program_;
+    if (window_state_ == ShowState::kNormal) normal_bounds_ = desc.bounds;
+  }
+  desc_ = desc;
+}
+
+void NullWidget::Show(ShowState state) {
+  shown_ = true;
+  show_state_ = state;
+  if (state == ShowState::kMaximized) Maximize();
+  if (state == ShowState::kMinimized) Minimize();
+}
+
+void NullWidget::Hide() {
+  shown_ = false;
+  if (backend_.on_hide) backend_.on_hide(*this);
+}
+
+void NullWidget::Report() {
+  sink_.NativePlaced(desc_.bounds, window_state_);
+}
+
+void NullWidget::UserPlaces(const Rect& bounds) {
+  window_state_ = ShowState::kNormal;
+  desc_.bounds = normal_bounds_ = bounds;
+  Report();
+}
+
+void NullWidget::Maximize() {
+  if (window_state_ == ShowState::kNormal) normal_bounds_ = desc_.bounds;
+  window_state_ = ShowState::kMaximized;
+  const Size frame = backend_.FrameSize(desc_.border);
+  const Rect& area = backend_.work_area;
+  desc_.bounds = {area.left, area.top, area.width - frame.width, area.height - frame.height};
+  Report();
+}
+
+void NullWidget::Minimize() {
+  if (window_state_ == ShowState::kNormal) normal_bounds_ = desc_.bounds;
+  window_state_ = ShowState::kMinimized;
+  Report();
+}
+
+void NullWidget::Restore() {
+  window_state_ = ShowState::kNormal;
+  desc_.bounds = normal_bounds_;
+  Report();
 }
 
 void NullWidget::SetFocus() {

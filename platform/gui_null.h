@@ -19,13 +19,10 @@ class NullWidget : public Widget {
   NullWidget(NullBackend& backend, const WidgetDesc& desc, NullWidget* parent, WidgetSink& sink);
   ~NullWidget() override;
 
-  void Apply(const WidgetDesc& desc) override { desc_ = desc; }
+  void Apply(const WidgetDesc& desc) override;
   void SetFocus() override;
-  void Show(ShowState state) override {
-    shown_ = true;
-    show_state_ = state;
-  }
-  void Hide() override { shown_ = false; }
+  void Show(ShowState state) override;
+  void Hide() override;
   void SetModalDisabled(bool disabled) override { modal_disabled_ = disabled; }
   void* Handle() override { return this; }
 
@@ -37,8 +34,20 @@ class NullWidget : public Widget {
   ShowState LastShowState() const { return show_state_; }
   bool ModalDisabled() const { return modal_disabled_; }
   bool Focused() const;
+  // How often the framework placed the window (new bounds in Apply) since it was created.
+  int PlacedByProgram() const { return placed_by_program_; }
+
+  // What the user or the window system does to a form: moves or resizes it (`bounds` as in
+  // WidgetDesc), maximizes it to the backend's work area, minimizes it, restores it to the bounds
+  // it had before. Each reports to the framework as a native window system does.
+  void UserPlaces(const Rect& bounds);
+  void Maximize();
+  void Minimize();
+  void Restore();
 
  private:
+  void Report();
+
   NullBackend& backend_;
   WidgetDesc desc_;
   NullWidget* parent_;
@@ -47,6 +56,9 @@ class NullWidget : public Widget {
   bool shown_ = false;
   bool modal_disabled_ = false;
   ShowState show_state_ = ShowState::kNormal;
+  ShowState window_state_ = ShowState::kNormal;
+  Rect normal_bounds_;
+  int placed_by_program_ = 0;
 };
 
 class NullBackend : public Backend {
@@ -66,6 +78,12 @@ class NullBackend : public Backend {
   Size TextExtent(const FontDesc& font, const std::string& text) override;
   Size FrameSize(FormBorder border) override;
   Size ScreenSize() override { return {1024, 768}; }
+  int PixelsPerInch() override { return pixels_per_inch; }
+  double DevicePixelRatio() override { return device_pixel_ratio; }
+  int pixels_per_inch = 96;
+  double device_pixel_ratio = 1.0;
+  // Where maximized forms go: the screen less a task bar at its foot.
+  Rect work_area{0, 0, 1024, 740};
   Pixels ApplicationIcon() override;
   MessageResult MessageBox(Widget* owner, const std::string& text, const std::string& caption,
                            MessageButtons buttons, MessageIcon icon) override;
@@ -87,6 +105,8 @@ class NullBackend : public Backend {
   std::vector<MessageBoxCall> message_boxes;
   std::deque<MessageResult> message_box_answers;
   ShowState startup_show_state = ShowState::kNormal;
+  // Runs as a form's peer is hidden, for tests of what holds at that moment.
+  std::function<void(NullWidget&)> on_hide;
 
  private:
   friend class NullWidget;

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -68,14 +69,23 @@ QColor ToQColor(Color color) {
   return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-// The nearest sans-serif font of the same pixel height. The narrow ones come first, so that texts
-// laid out for the windows' design font fit their controls.
+// The design's bitmap font is not on Linux: its stand-in is the Arial-metric sans serif at ten
+// elevenths of the character height, as wide as the original's texts, so that every text laid out
+// for it fits its control. Other fonts keep their name and height.
+constexpr char kDesignFont[] = "MS Sans Serif";
+
 QFont ToQFont(const FontDesc& desc) {
   QFont font;
   font.setFamilies({ToQString(desc.name), QStringLiteral("Liberation Sans"),
                     QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed")});
   font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(desc.height < 0 ? -desc.height : std::max(1, desc.height * 4 / 5));
+  int pixels = desc.height < 0 ? -desc.height : std::max(1, desc.height * 4 / 5);
+  if (desc.name == kDesignFont) {
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                      QStringLiteral("DejaVu Sans Condensed")});
+    pixels = std::max(1, (pixels * 10 + 5) / 11);
+  }
+  font.setPixelSize(pixels);
   font.setBold(desc.bold);
   font.setItalic(desc.italic);
   font.setUnderline(desc.underline);
@@ -101,6 +111,12 @@ std::unordered_map<const QWidget*, QtPeer*>& Peers() {
   return peers;
 }
 
+// The framework's tab order of each container's windowed children, as SetTabOrder last gave it.
+std::unordered_map<const QWidget*, std::vector<QPointer<QWidget>>>& TabOrders() {
+  static std::unordered_map<const QWidget*, std::vector<QPointer<QWidget>>> orders;
+  return orders;
+}
+
 class QtPeer : public Widget {
  public:
   QtPeer(QWidget* widget, WidgetSink& sink) : widget_(widget), sink_(sink) {
@@ -108,6 +124,7 @@ class QtPeer : public Widget {
   }
   ~QtPeer() override {
     Peers().erase(widget_);
+    TabOrders().erase(widget_);
     delete widget_;
   }
   void Apply(const WidgetDesc& desc) override {
@@ -151,7 +168,19 @@ class FormWindow : public QWidget {
     event->ignore();
     if (!input_blocked) sink_.NativeCloseRequested();
   }
-  void resizeEvent(QResizeEvent*) override { sink_.NativeClientResized({width(), height()}); }
+  void resizeEvent(QResizeEvent*) override {
+    if (placed) placed();
+  }
+  void moveEvent(QMoveEvent*) override {
+    if (placed) placed();
+  }
+  void changeEvent(QEvent* event) override {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && placed) placed();
+  }
+
+ public:
+  std::function<void()> placed;
 
  private:
   WidgetSink& sink_;
@@ -164,6 +193,7 @@ class FormPeer : public QtPeer {
     window_->setAutoFillBackground(true);
     window_->setWindowIcon(QApplication::windowIcon());
     Apply(desc);
+    window_->placed = [this] { ReportPlacement(); };
   }
   void Show(ShowState state) override {
     switch (state) {
@@ -198,7 +228,12 @@ class FormPeer : public QtPeer {
     }
     applied_once_ = true;
     window_->setWindowTitle(ToQString(desc_.text));
-    const Rect& b = desc_.bounds;
+    // Only a place or size the framework changed goes to the window: the window system's own moves
+    // come back through ReportPlacement and are the description's bounds already.
+    if (desc_.bounds == old.bounds && desc_.border == old.border && placed_once_) return;
+    placed_once_ = true;
+    const Rect b = desc_.bounds;
+    placing_ = true;
     if (desc_.border == FormBorder::kDialog) {
       window_->setFixedSize(b.width, b.height);
     } else {
@@ -208,9 +243,27 @@ class FormPeer : public QtPeer {
     }
     // The outer position, as on Windows.
     window_->move(b.left, b.top);
+    placing_ = false;
+    // Half a placement (the new size at the old place) is never reported; what the window
+    // system made of the whole is.
+    if (window_->isVisible()) ReportPlacement();
   }
 
  private:
+  void ReportPlacement() {
+    if (placing_) return;
+    const Qt::WindowStates states = window_->windowState();
+    ShowState state = ShowState::kNormal;
+    if (states & Qt::WindowMinimized) {
+      state = ShowState::kMinimized;
+    } else {
+      if (states & (Qt::WindowMaximized | Qt::WindowFullScreen)) state = ShowState::kMaximized;
+      desc_.bounds = {window_->x(), window_->y(), window_->width(), window_->height()};
+    }
+    sink_.NativePlaced(desc_.bounds, state);
+  }
+  bool placed_once_ = false;
+  bool placing_ = false;
   FormWindow* window_;
   bool applied_once_ = false;
 };
@@ -370,10 +423,11 @@ class ImageBox : public QWidget {
     int x = 0;
     int y = 0;
     if (center) {
-      x = (width() - image.width()) / 2;
-      y = (height() - image.height()) / 2;
+      const QSizeF shown = image.deviceIndependentSize();
+      x = (width() - static_cast<int>(shown.width())) / 2;
+      y = (height() - static_cast<int>(shown.height())) / 2;
     }
-    painter.drawImage(x, y, image);
+    painter.drawImage(QPointF(x, y), image);
   }
 };
 
@@ -387,7 +441,11 @@ class ImagePeer : public QtPeer {
 
  protected:
   void ApplyKind(const WidgetDesc& old) override {
-    if (desc_.picture != old.picture || box_->image.isNull()) box_->image = ToQImage(desc_.picture);
+    if (desc_.picture != old.picture || box_->image.isNull() ||
+        desc_.picture_ratio != old.picture_ratio) {
+      box_->image = ToQImage(desc_.picture);
+      box_->image.setDevicePixelRatio(desc_.picture_ratio);
+    }
     box_->center = desc_.center;
   }
 
@@ -525,6 +583,22 @@ class RadioGroupPeer : public ContainerPeer {
   }
   // For the tests: the radio buttons, first to last.
   const std::vector<ReportingRadio*>& Radios() const { return radios_; }
+  // Where Tab enters the group, as on Windows: the selected radio, or the first.
+  QWidget* TabStop() const {
+    if (radios_.empty()) return nullptr;
+    const int index = desc_.item_index;
+    return index >= 0 && index < static_cast<int>(radios_.size()) ? radios_[index] : radios_[0];
+  }
+  // An arrow key on the focused `radio`: the next or previous radio takes the focus, round the
+  // group, and its choice is reported as a click would be.
+  void Step(QWidget* radio, int step) {
+    const auto it = std::find(radios_.begin(), radios_.end(), radio);
+    if (it == radios_.end()) return;
+    const int count = static_cast<int>(radios_.size());
+    const int index = (static_cast<int>(it - radios_.begin()) + step + count) % count;
+    radios_[index]->setFocus(Qt::TabFocusReason);
+    sink_.NativeItemSelected(index);
+  }
 
  protected:
   void ApplyKind(const WidgetDesc& old) override {
@@ -535,6 +609,7 @@ class RadioGroupPeer : public ContainerPeer {
       for (std::size_t i = 0; i < desc_.items.size(); ++i) {
         auto* radio = new ReportingRadio(box_);
         radio->setAutoExclusive(false);
+        radio->setFocusPolicy(Qt::ClickFocus);  // Tab and the arrows are the backend's
         radio->focus_changed = [this](bool focused) { sink_.NativeFocusChanged(focused); };
         const int index = static_cast<int>(i);
         QObject::connect(radio, &QAbstractButton::clicked,
@@ -708,7 +783,19 @@ class ListDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override {
     QStyleOptionViewItem moved(option);
     moved.rect.adjust(index.data(Qt::UserRole).toInt(), 0, 0, 0);
+    moved.state &= ~QStyle::State_HasFocus;
     QStyledItemDelegate::paint(painter, moved, index);
+    // The current entry of the focused list gets the dotted focus rectangle, as on Windows.
+    if (option.state & QStyle::State_HasFocus) {
+      painter->save();
+      const bool selected = option.state & QStyle::State_Selected;
+      QPen pen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+      pen.setStyle(Qt::DotLine);
+      painter->setPen(pen);
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+      painter->restore();
+    }
   }
 };
 
@@ -775,8 +862,55 @@ FormPeer* FormOf(QWidget* widget) {
   return it == Peers().end() ? nullptr : dynamic_cast<FormPeer*>(it->second);
 }
 
-// Enter and Escape go to the framework before the focused widget sees them, and a form disabled
-// under a modal one takes no input.
+// The keyboard stops within `container` in the framework's order, depth first as the dialog
+// manager walks them on Windows: a control that is a tab stop, the entry radio of a radio group.
+void CollectTabStops(const QWidget* container, std::vector<QWidget*>& stops) {
+  std::vector<QWidget*> order;
+  if (const auto it = TabOrders().find(container); it != TabOrders().end()) {
+    for (const QPointer<QWidget>& w : it->second) {
+      if (w && w->parentWidget() == container) order.push_back(w);
+    }
+  }
+  for (QObject* child : container->children()) {
+    auto* w = qobject_cast<QWidget*>(child);
+    if (w && Peers().contains(w) && std::find(order.begin(), order.end(), w) == order.end()) {
+      order.push_back(w);
+    }
+  }
+  for (QWidget* w : order) {
+    if (w->isHidden() || !w->isEnabled()) continue;
+    QtPeer* peer = Peers()[w];
+    if (auto* group = dynamic_cast<RadioGroupPeer*>(peer)) {
+      if (QWidget* stop = group->TabStop()) stops.push_back(stop);
+      continue;
+    }
+    if (peer->Desc().tab_stop && (w->focusPolicy() & Qt::TabFocus)) stops.push_back(w);
+    CollectTabStops(w, stops);
+  }
+}
+
+// Tab and Shift+Tab in a form: the next or previous stop, round the form.
+void MoveFocus(QWidget* window, QWidget* focus, bool forward) {
+  std::vector<QWidget*> stops;
+  CollectTabStops(window, stops);
+  if (stops.empty()) return;
+  // A radio counts as its group's stop.
+  auto same = [focus](const QWidget* stop) {
+    return stop == focus || (focus && qobject_cast<QRadioButton*>(focus) &&
+                             stop->parentWidget() == focus->parentWidget());
+  };
+  const auto it = std::find_if(stops.begin(), stops.end(), same);
+  const int count = static_cast<int>(stops.size());
+  int index = forward ? 0 : count - 1;
+  if (it != stops.end()) {
+    index = (static_cast<int>(it - stops.begin()) + (forward ? 1 : count - 1)) % count;
+  }
+  stops[index]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+// Enter and Escape go to the framework before the focused widget sees them, Tab and the arrow keys
+// in a radio group walk the framework's order, and a form disabled under a modal one takes no
+// input.
 class InputFilter : public QObject {
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
@@ -787,7 +921,25 @@ class InputFilter : public QObject {
       case QEvent::KeyPress: {
         if (form->InputBlocked()) return true;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() & ~Qt::KeypadModifier) return false;
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            (modifiers & ~Qt::ShiftModifier) == 0) {
+          MoveFocus(static_cast<QWidget*>(object)->window(), QApplication::focusWidget(),
+                    key->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
+          return true;
+        }
+        if (modifiers) return false;
+        if (auto* radio = qobject_cast<QRadioButton*>(static_cast<QWidget*>(object))) {
+          auto* group = dynamic_cast<RadioGroupPeer*>(Peers()[radio->parentWidget()]);
+          const int key_code = key->key();
+          const int step = key_code == Qt::Key_Down || key_code == Qt::Key_Right ? 1
+                           : key_code == Qt::Key_Up || key_code == Qt::Key_Left  ? -1
+                                                                                 : 0;
+          if (group && step != 0) {
+            group->Step(radio, step);
+            return true;
+          }
+        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
           return form->Sink().NativeDialogKey(DialogKey::kEnter);
         }
@@ -864,10 +1016,11 @@ class QtBackend : public Backend {
   }
 
   void SetTabOrder(const std::vector<Widget*>& siblings) override {
-    for (size_t i = 1; i < siblings.size(); ++i) {
-      QWidget::setTabOrder(static_cast<QWidget*>(siblings[i - 1]->Handle()),
-                           static_cast<QWidget*>(siblings[i]->Handle()));
-    }
+    if (siblings.empty()) return;
+    const QWidget* parent = static_cast<QWidget*>(siblings.front()->Handle())->parentWidget();
+    std::vector<QPointer<QWidget>>& order = TabOrders()[parent];
+    order.clear();
+    for (Widget* sibling : siblings) order.emplace_back(static_cast<QWidget*>(sibling->Handle()));
   }
 
   Size TextExtent(const FontDesc& font, const std::string& text) override {
@@ -886,6 +1039,12 @@ class QtBackend : public Backend {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return {0, 0};
     return {screen->size().width(), screen->size().height()};
+  }
+
+  // Qt lays windows out in device-independent pixels and scales them to the screen itself.
+  double DevicePixelRatio() override {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
   }
 
   Pixels ApplicationIcon() override {

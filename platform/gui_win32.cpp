@@ -4,6 +4,9 @@
 // windows.h first
 #include <commctrl.h>
 #undef MessageBox
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
 
 #include <algorithm>
 #include <map>
@@ -46,10 +49,7 @@ class GdiCache {
         std::make_tuple(desc.name, desc.height, desc.bold, desc.italic, desc.underline);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    HFONT font =
-        CreateFontA(desc.height, 0, 0, 0, desc.bold ? FW_BOLD : FW_NORMAL, desc.italic,
-                    desc.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, desc.name.c_str());
+    HFONT font = Create(desc, desc.height);
     fonts_[key] = font;
     return font;
   }
@@ -63,6 +63,12 @@ class GdiCache {
   }
 
  private:
+  static HFONT Create(const FontDesc& desc, int height) {
+    return CreateFontA(height, 0, 0, 0, desc.bold ? FW_BOLD : FW_NORMAL, desc.italic,
+                       desc.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       desc.name.c_str());
+  }
   std::map<std::tuple<std::string, int, bool, bool, bool>, HFONT> fonts_;
   std::map<COLORREF, HBRUSH> brushes_;
 };
@@ -317,8 +323,15 @@ class FormPeer : public Win32Peer {
         sink_.NativeCloseRequested();
         return 0;
       case WM_SIZE:
-        if (wparam != SIZE_MINIMIZED) sink_.NativeClientResized({LOWORD(lparam), HIWORD(lparam)});
+      case WM_MOVE:
+        ReportPlacement();
         return 0;
+      case WM_DPICHANGED: {
+        const RECT& r = *reinterpret_cast<const RECT*>(lparam);
+        sink_.NativeDensityChanged(HIWORD(wparam),
+                                   {r.left, r.top, r.right - r.left, r.bottom - r.top});
+        return 0;
+      }
       case WM_ERASEBKGND: {
         RECT rect;
         GetClientRect(hwnd_, &rect);
@@ -342,6 +355,22 @@ class FormPeer : public Win32Peer {
   }
 
  private:
+  // Where the window lies now, as the user sees it, taken as the description's bounds first so
+  // that the framework's answer does not move it back.
+  void ReportPlacement() {
+    ShowState state = ShowState::kNormal;
+    if (IsIconic(hwnd_)) {
+      state = ShowState::kMinimized;
+    } else {
+      if (IsZoomed(hwnd_)) state = ShowState::kMaximized;
+      RECT outer;
+      RECT client;
+      GetWindowRect(hwnd_, &outer);
+      GetClientRect(hwnd_, &client);
+      desc_.bounds = {outer.left, outer.top, client.right, client.bottom};
+    }
+    sink_.NativePlaced(desc_.bounds, state);
+  }
   void FixSystemMenu() {
     if (desc_.border != FormBorder::kDialog) return;
     if (HMENU menu = GetSystemMenu(hwnd_, FALSE)) {
@@ -575,10 +604,17 @@ class ContainerPeer : public CustomPeer {
       case WM_COMMAND:
         if (from_radio) {
           const int code = HIWORD(wparam);
+          const int index = static_cast<int>(radio - radios_.begin());
           if (code == BN_CLICKED || code == BN_DOUBLECLICKED) {
-            sink_.NativeItemSelected(static_cast<int>(radio - radios_.begin()));
+            sink_.NativeItemSelected(index);
           } else if (code == BN_SETFOCUS || code == BN_KILLFOCUS) {
             sink_.NativeFocusChanged(code == BN_SETFOCUS);
+            // An arrow key moved to another radio: choosing it, as the dialog manager does for
+            // radios that check themselves (these leave the choice to the framework).
+            const bool by_mouse = GetKeyState(VK_LBUTTON) < 0;
+            if (code == BN_SETFOCUS && !by_mouse && index != desc_.item_index) {
+              sink_.NativeItemSelected(index);
+            }
           }
           return 0;
         }
@@ -1017,6 +1053,14 @@ class Win32Backend : public Backend {
 
   Size ScreenSize() override {
     return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+
+  // The system's density (the LogPixels setting); the windows are laid out in screen pixels.
+  int PixelsPerInch() override {
+    HDC dc = GetDC(nullptr);
+    const int density = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return density > 0 ? density : 96;
   }
 
   // The icon drawn on black and on white: where the two differ, the icon lets the background

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -104,6 +105,9 @@ TDorvaneF::TDorvaneF(Component* owner) : Form(owner) {
   WPaperDLB->SetFileList(WPaperFLB);
 
   AutoChangeCB = Make<CheckBox>(this, Panel1, "AutoChangeCB", {8, 385, 170, 17});
+  // Kept at its distance above Panel3: anchored to the top, the growing file list would cover
+  // it, and a shrinking window would put it under Panel3.
+  AutoChangeCB->SetAnchors({.left = true, .top = false, .right = false, .bottom = true});
   AutoChangeCB->SetCaption("Change wallpaper on StartUp");
   AutoChangeCB->SetHint("Change wallpaper automatically when your computer startups");
 
@@ -185,7 +189,7 @@ void TDorvaneF::FormCreate(Component&) {
   FReactToClick = false;
   AutoChangeCB->SetChecked(AutoStartLinkExists());
   FReactToClick = true;
-  SResolL->SetCaption(SizeText("Screen: %dx%d", Screen::Width(), Screen::Height()));
+  SResolL->SetCaption(SizeText("Screen: %dx%d", Screen::PixelWidth(), Screen::PixelHeight()));
   FPicture = std::make_unique<TPicture>();
   // Any stored value other than 0 selects an item anew, whose click stores it back.
   DorvaneMethodRG->SetItemIndex(WpOptions.WChM);
@@ -297,10 +301,17 @@ void TDorvaneF::ShowPicture(const std::string& path) {
 void TDorvaneF::RedrawPreview() {
   if (FCurPicture.empty()) return;
   const TPicture& picture = CurrentPicture();
+  // The box in the screen's own pixels, so that a system that scales the window shows the preview
+  // crisp rather than a small bitmap blown up.
+  const double ratio = Screen::PixelRatio();
+  const auto real = [ratio](int pixels) {
+    return static_cast<int32_t>(std::lround(pixels * ratio));
+  };
   const FittedSize size =
-      FitSize(picture.Width(), picture.Height(), WpI->Width() - 10, WpI->Height() - 10);
+      FitSize(picture.Width(), picture.Height(), real(WpI->Width() - 10), real(WpI->Height() - 10));
   // A side below 1 (a window too small for the margins) leaves the preview empty.
   Pixels bitmap = PreviewBitmap(picture, size.width, size.height);
+  WpI->SetPixelRatio(ratio);
   WpI->SetPixels(bitmap.width, bitmap.height, std::move(bitmap.argb));
 }
 

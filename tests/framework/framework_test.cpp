@@ -268,7 +268,14 @@ TEST_F(Headless, ShowModalEndsWithTheButtonsResultOrCancelWhenClosed) {
         UserClicks(dialog->ok);
       }
     });
+    // The owner takes input again before the dialog goes, so that it can become active.
+    bool owner_enabled_at_hide = false;
+    backend.on_hide = [&](platform::gui::NullWidget& peer) {
+      if (&peer == dialog->Peer()) owner_enabled_at_hide = !PeerOf(main).ModalDisabled();
+    };
     const MessageResult result = dialog->ShowModal();
+    backend.on_hide = nullptr;
+    EXPECT_TRUE(owner_enabled_at_hide);
     EXPECT_EQ(result, close_box ? MessageResult::kCancel : MessageResult::kOk);
     EXPECT_FALSE(dialog->Showing());
     EXPECT_FALSE(PeerOf(main).ModalDisabled());

@@ -119,7 +119,7 @@ TEST_F(Headless, TheUserResizingTheWindowLaysItOutAgain) {
   fill->SetAlign(Align::kClient);
   int resizes = 0;
   form->OnResize = [&](ui::Component&) { ++resizes; };
-  static_cast<platform::gui::NullWidget*>(form->Peer())->Sink().NativeClientResized({300, 200});
+  PeerOf(form).UserPlaces({form->Left(), form->Top(), 300, 200});
   EXPECT_EQ(form->ClientWidth(), 300);
   EXPECT_EQ(form->ClientHeight(), 200);
   EXPECT_EQ(fill->BoundsRect(), (Rect{0, 0, 300, 200}));

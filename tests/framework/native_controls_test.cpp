@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -132,6 +133,28 @@ bool Checked(const ui::Control* box) {
   return SendMessageA(Of(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
+void Activate(const ui::Control* form) {
+  SetActiveWindow(Of(form));
+  Pump();
+}
+
+// Tab or an arrow key pressed in the focused control, as the message loop hands it on.
+enum class Key { kTab, kDown, kUp };
+void Press(Key key) {
+  MSG message{};
+  message.hwnd = GetFocus();
+  message.message = WM_KEYDOWN;
+  message.wParam = key == Key::kTab ? VK_TAB : key == Key::kDown ? VK_DOWN : VK_UP;
+  IsDialogMessageA(GetAncestor(message.hwnd, GA_ROOT), &message);
+  Pump();
+}
+
+// The control whose window has the focus: a radio stands for its group.
+bool HasFocus(const ui::Control* control) {
+  HWND focus = GetFocus();
+  return focus && (focus == Of(control) || GetParent(focus) == Of(control));
+}
+
 #else
 
 QWidget* Of(const ui::Control* control) {
@@ -216,6 +239,26 @@ void UserClicksRadio(const ui::Control* group, int index) {
 
 bool Checked(const ui::Control* box) {
   return qobject_cast<QCheckBox*>(Of(box))->isChecked();
+}
+
+void Activate(const ui::Control* form) {
+  QApplication::setActiveWindow(Of(form));
+  Pump();
+}
+
+enum class Key { kTab, kDown, kUp };
+void Press(Key key) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus) return;
+  const int code = key == Key::kTab ? Qt::Key_Tab : key == Key::kDown ? Qt::Key_Down : Qt::Key_Up;
+  QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+  QApplication::sendEvent(focus, &press);
+  Pump();
+}
+
+bool HasFocus(const ui::Control* control) {
+  QWidget* focus = QApplication::focusWidget();
+  return focus && (focus == Of(control) || focus->parentWidget() == Of(control));
 }
 
 #endif
@@ -366,6 +409,32 @@ TEST_F(NativeControls, TheUsersActionsReachTheFramework) {
   native::Pump();
   EXPECT_TRUE(form->log.empty());
   EXPECT_EQ(form->dirs->Directory(), sub);
+}
+
+// Tab walks the framework's tab order depth first, the radio group is one stop, and the arrow keys
+// move within the group, choosing as they go.
+TEST_F(NativeControls, TabFollowsTheFrameworksOrderAndArrowsStayInTheRadioGroup) {
+  form->files->SetTabOrder(0);  // ahead of the panel that holds the radio group and the check box
+  native::Activate(form);
+  form->files->SetFocus();
+  native::Pump();
+  const ui::Control* walk[] = {form->radios, form->check, form->drives, form->dirs, form->files};
+  for (const ui::Control* expected : walk) {
+    native::Press(native::Key::kTab);
+    EXPECT_TRUE(native::HasFocus(expected)) << "Tab to " << expected->Name();
+    EXPECT_EQ(form->FocusedControl(), expected);
+  }
+  native::Press(native::Key::kTab);
+  ASSERT_TRUE(native::HasFocus(form->radios));
+  native::Press(native::Key::kDown);
+  EXPECT_TRUE(native::HasFocus(form->radios));
+  EXPECT_EQ(form->radios->ItemIndex(), 1);
+  EXPECT_EQ(native::CheckedRadio(form->radios), 1);
+  native::Press(native::Key::kUp);
+  EXPECT_EQ(form->radios->ItemIndex(), 0);
+  EXPECT_EQ(form->log, (std::vector<std::string>{"radio 1", "radio 0"}));
+  native::Press(native::Key::kTab);
+  EXPECT_TRUE(native::HasFocus(form->check));
 }
 
 #ifndef _WIN32

@@ -39,7 +39,7 @@ class MainWindowTest : public WindowTest {
     PeerOf(group).Sink().NativeItemSelected(index);
   }
   static void ResizeClient(ui::Form& form, int width, int height) {
-    PeerOf(&form).Sink().NativeClientResized({width, height});
+    PeerOf(&form).UserPlaces({form.Left(), form.Top(), width, height});
   }
 
   // A path as the system compares it: letter case ignored on Windows.
@@ -73,7 +73,7 @@ TEST_F(MainWindowTest, LayoutFollowsTheAlignments) {
       {w.DriveComboBox1, {5, 56, 174, 19}, {5, 56, 174, 19}},
       {w.WPaperDLB, {5, 77, 174, 97}, {5, 77, 174, 97}},
       {w.WPaperFLB, {5, 176, 174, 203}, {5, 176, 174, 303}},
-      {w.AutoChangeCB, {8, 385, 170, 17}, {8, 385, 170, 17}},
+      {w.AutoChangeCB, {8, 385, 170, 17}, {8, 485, 170, 17}},
       {w.Panel3, {1, 404, 183, 41}, {1, 504, 183, 41}},
       {w.BitBtn1, {6, 9, 171, 25}, {6, 9, 171, 25}},
       {w.Panel2, {0, 0, 449, 446}, {0, 0, 649, 546}},
@@ -94,6 +94,110 @@ TEST_F(MainWindowTest, LayoutFollowsTheAlignments) {
   ResizeClient(w, 834, 546);
   for (const Place& place : places) {
     EXPECT_EQ(place.control->BoundsRect(), place.grown) << place.control->Name() << " grown";
+  }
+}
+
+// At half, once and twice the designed client size: no control lies under a panel aligned to a
+// side of the same parent (it would vanish there); with room for the design, no two siblings
+// overlap and every control but a self-sizing text lies within its parent.
+TEST_F(MainWindowTest, NoControlCoversAnotherAtHalfSingleAndDoubleSize) {
+  ui::TDorvaneF& w = Open();
+  auto overlap = [](const ui::Rect& a, const ui::Rect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+  };
+  auto shown = [](const ui::Control* c) {
+    return c->Visible() && c->Width() > 0 && c->Height() > 0;
+  };
+  for (const double scale : {0.5, 1.0, 2.0}) {
+    ResizeClient(w, static_cast<int>(634 * scale), static_cast<int>(446 * scale));
+    std::vector<const ui::Control*> parents{&w};
+    while (!parents.empty()) {
+      const ui::Control* parent = parents.back();
+      parents.pop_back();
+      const ui::Rect area = parent->ClientRect();
+      const auto& children = parent->Controls();
+      for (std::size_t i = 0; i < children.size(); ++i) {
+        const ui::Control* a = children[i];
+        parents.push_back(a);
+        if (!shown(a)) continue;
+        const ui::Rect& r = a->BoundsRect();
+        if (scale >= 1.0 && !dynamic_cast<const ui::Label*>(a)) {
+          EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.left + r.width <= area.width &&
+                      r.top + r.height <= area.height)
+              << a->Name() << " leaves " << parent->Name() << " at " << scale;
+        }
+        for (std::size_t j = i + 1; j < children.size(); ++j) {
+          const ui::Control* b = children[j];
+          if (!shown(b) || !overlap(r, b->BoundsRect())) continue;
+          const bool under_aligned =
+              (a->GetAlign() == ui::Align::kNone) != (b->GetAlign() == ui::Align::kNone);
+          EXPECT_FALSE(scale >= 1.0 || under_aligned)
+              << a->Name() << " and " << b->Name() << " overlap at " << scale;
+        }
+      }
+    }
+  }
+}
+
+// On a denser screen the window is laid out as at 96 dpi scaled by the density, fonts and list
+// entries included; where the system scales the pixels itself (a device pixel ratio), the layout
+// stays and only the preview and the screen size use the screen's own pixels.
+TEST_F(MainWindowTest, ScalesWithTheScreensDensity) {
+  pictures.Write("Sunset.BMP", BitmapFile(800, 600));
+  WpOptions.WDir = NoSeparator(pictures.Path());
+  WpOptions.WCur = pictures.Path() + "Sunset.BMP";
+  struct Case {
+    int pixels_per_inch;
+    double pixel_ratio;
+    ui::Size client;
+    int font_height;
+    int file_entry_height;
+    const char* screen;
+    ui::Size preview;  // FitSize(800, 600) on the image less its 10 pixels, in screen pixels
+  };
+  const Case cases[] = {
+      {96, 1.0, {634, 446}, -11, 13, "Screen: 1024x768", {416, 312}},
+      {144, 1.0, {951, 669}, -17, 20, "Screen: 1024x768", {631, 473}},   // image 671 x 483
+      {192, 1.0, {1268, 892}, -22, 26, "Screen: 1024x768", {848, 636}},  // image 894 x 646
+      {96, 2.0, {634, 446}, -11, 13, "Screen: 2048x1536", {832, 624}},
+  };
+  std::vector<std::pair<std::string, ui::Rect>> design;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pixels_per_inch << " dpi, ratio " << c.pixel_ratio);
+    backend.pixels_per_inch = c.pixels_per_inch;
+    backend.device_pixel_ratio = c.pixel_ratio;
+    App().Reset();
+    App().Initialize("Dorvane");
+    ui::TDorvaneF& w = Open();
+    EXPECT_EQ((ui::Size{w.ClientWidth(), w.ClientHeight()}), c.client);
+    EXPECT_EQ(w.Font().height, c.font_height);
+    EXPECT_EQ(w.SetWpL->Font().height, ui::ScaledBy(-13, c.pixels_per_inch, 96));
+    EXPECT_EQ(w.WPaperFLB->ItemHeight(), c.file_entry_height);
+    EXPECT_EQ(w.SResolL->Caption(), c.screen);
+    EXPECT_EQ(PreviewSize(w), c.preview);
+    EXPECT_EQ(w.WpI->PixelRatio(), c.pixel_ratio);
+
+    // Every control at its designed place scaled, give or take the rounding and the panels'
+    // one-pixel bevels, which stay one pixel.
+    std::vector<const ui::Control*> pending{&w};
+    std::size_t index = 0;
+    while (!pending.empty()) {
+      const ui::Control* control = pending.back();
+      pending.pop_back();
+      for (const ui::Control* child : control->Controls()) pending.push_back(child);
+      if (control == &w || dynamic_cast<const ui::Label*>(control)) continue;
+      if (design.size() <= index) design.emplace_back(control->Name(), control->BoundsRect());
+      const auto& [name, designed] = design[index++];
+      ASSERT_EQ(control->Name(), name);
+      const ui::Rect& r = control->BoundsRect();
+      const auto near = [&](int actual, int at_96) {
+        return std::abs(actual - ui::ScaledBy(at_96, c.pixels_per_inch, 96)) <= 2;
+      };
+      EXPECT_TRUE(near(r.left, designed.left) && near(r.top, designed.top) &&
+                  near(r.width, designed.width) && near(r.height, designed.height))
+          << name;
+    }
   }
 }
 

@@ -174,6 +174,34 @@ void Control::AlignControls(Control* moved) {
   in_layout_ = false;
 }
 
+Rect Control::ScaledBounds(int to, int from) const {
+  return {ScaledBy(bounds_.left, to, from), ScaledBy(bounds_.top, to, from),
+          ScaledBy(bounds_.width, to, from), ScaledBy(bounds_.height, to, from)};
+}
+
+void Control::ScaleBy(int to, int from) {
+  if (to <= 0 || from <= 0 || to == from) return;
+  ScaleTree(to, from);
+  LayOutTree();
+}
+
+// Parents first, so that each child records its anchors against its parent's new size.
+void Control::ScaleTree(int to, int from) {
+  bounds_ = ScaledBounds(to, from);
+  if (!parent_font_ || !parent_) font_.height = ScaledBy(font_.height, to, from);
+  ScaleExtras(to, from);
+  RecordAnchorOrigin();
+  for (Control* child : children_) child->ScaleTree(to, from);
+  AdjustSize();
+}
+
+// Aligned children take their places from the scaled sizes, without the rounding of each.
+void Control::LayOutTree() {
+  AlignControls();
+  Changed();
+  for (Control* child : children_) child->LayOutTree();
+}
+
 void Control::SetText(const std::string& text) {
   if (text == text_) return;
   text_ = text;

@@ -93,6 +93,10 @@ class Control : public Component, protected platform::gui::WidgetSink {
   // What a click does: runs OnClick. Called for the user's clicks and by the program.
   virtual void Click();
 
+  // Scales the control and its children from `from` to `to` pixels per inch: their bounds, the
+  // fonts they set themselves and what their kind adds; a form keeps its place on the screen.
+  void ScaleBy(int to, int from);
+
   // The native peer, or nullptr while there is none.
   platform::gui::Widget* Peer() const { return peer_.get(); }
 
@@ -108,6 +112,10 @@ class Control : public Component, protected platform::gui::WidgetSink {
   virtual void FillDesc(platform::gui::WidgetDesc& desc) const;
   // The children's area for Align, after borders.
   virtual Rect AlignRect() const { return ClientRect(); }
+  // The part of ScaleBy that a kind adds (a list's entry height).
+  virtual void ScaleExtras(int /*to*/, int /*from*/) {}
+  // The bounds ScaleBy gives the control.
+  virtual Rect ScaledBounds(int to, int from) const;
   // After the text or the font changed: a self-sizing control takes its new size here.
   virtual void AdjustSize() {}
   // Runs after the control took a new size and its children were laid out again.
@@ -148,6 +156,8 @@ class Control : public Component, protected platform::gui::WidgetSink {
   void ParentResized();
   platform::gui::WidgetDesc Desc() const;
   void UpdateNativeTabOrder();
+  void ScaleTree(int to, int from);
+  void LayOutTree();
   void ParentPropertiesChanged();
 
   platform::gui::WidgetKind kind_;

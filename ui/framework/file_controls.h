@@ -112,6 +112,7 @@ class DirectoryListBox : public Control {
  protected:
   bool Focusable() const override { return true; }
   void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  void ScaleExtras(int to, int from) override { item_height_ = ScaledBy(item_height_, to, from); }
   bool ReturnPressed() override;
   void NativeItemSelected(int index) override;
   void NativeItemActivated(int index) override;
@@ -181,6 +182,7 @@ class FileListBox : public Control {
  protected:
   bool Focusable() const override { return true; }
   void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  void ScaleExtras(int to, int from) override { item_height_ = ScaledBy(item_height_, to, from); }
   void NativeItemSelected(int index) override;
 
  private:

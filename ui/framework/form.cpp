@@ -45,7 +45,20 @@ void Form::FillDesc(gui::WidgetDesc& desc) const {
   desc.border = border_;
 }
 
+Rect Form::ScaledBounds(int to, int from) const {
+  const Rect client = ClientRect();
+  const Size frame = FrameSize();
+  return {Left(), Top(), ScaledBy(client.width, to, from) + frame.width,
+          ScaledBy(client.height, to, from) + frame.height};
+}
+
 void Form::AfterConstruction() {
+  // Designed at 96 pixels per inch; on a denser screen the form grows with it, fonts and all.
+  const int density = gui::CurrentBackend().PixelsPerInch();
+  if (density > 0) {
+    ScaleBy(density, pixels_per_inch_);
+    pixels_per_inch_ = density;
+  }
   Fire(OnCreate);
 }
 
@@ -109,9 +122,11 @@ MessageResult Form::ShowModal() {
   struct Restore {
     Form& form;
     Application& application;
+    // The other forms take input again before this one goes: the window system activates the
+    // next window when the active one is hidden, and a disabled one cannot be it.
     ~Restore() {
-      form.Hide();
       application.EndModal(&form);
+      form.Hide();
       form.modal_ = false;
     }
   } restore{*this, application};
@@ -213,10 +228,24 @@ bool Form::NativeDialogKey(gui::DialogKey key) {
   return DialogKey(key);
 }
 
-void Form::NativeClientResized(Size size) {
+// Moved to a screen of another density: laid out again for it, where the system suggests.
+void Form::NativeDensityChanged(int pixels_per_inch, const Rect& suggested) {
+  if (pixels_per_inch <= 0 || pixels_per_inch == pixels_per_inch_) return;
+  ScaleBy(pixels_per_inch, pixels_per_inch_);
+  pixels_per_inch_ = pixels_per_inch;
+  SetBounds(suggested.left, suggested.top, Width(), Height());
+}
+
+void Form::NativePlaced(const Rect& bounds, ShowState state) {
+  window_state_ = state;
+  if (state == ShowState::kMinimized) return;
   const Size frame = FrameSize();
-  if (size.width + frame.width == Width() && size.height + frame.height == Height()) return;
-  ApplyBounds({Left(), Top(), size.width + frame.width, size.height + frame.height});
+  const Rect outer{bounds.left, bounds.top, bounds.width + frame.width,
+                   bounds.height + frame.height};
+  // The peer shows these bounds already: taking them must not send them back, or the window would
+  // be put where the form last placed it.
+  applied_.bounds = bounds;
+  if (outer != BoundsRect()) ApplyBounds(outer);
 }
 
 }  // namespace dorvane::ui

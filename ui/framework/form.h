@@ -6,11 +6,16 @@ namespace dorvane::ui {
 
 class BitBtn;
 
+// The screen density the windows are designed at.
+inline constexpr int kDesignPixelsPerInch = 96;
+
 // Where a form appears when it is shown.
 enum class FormPosition { kDesigned, kScreenCenter };
 
 // A top-level window. Left and Top are its outer position on the screen, Width and Height its
-// outer size; ClientWidth and ClientHeight its inside, where its controls lie.
+// outer size; ClientWidth and ClientHeight its inside, where its controls lie. Once shown, the
+// window system owns the place and the size: the form reads back every move, resize, maximize and
+// restore, and its bounds are always what the user sees (the last normal ones while minimized).
 class Form : public Control {
  public:
   explicit Form(Component* owner);
@@ -42,6 +47,8 @@ class Form : public Control {
   Control* FocusedControl() const { return focused_; }
 
   bool Showing() const { return showing_; }
+  // Normal, minimized or maximized, as the window system last reported.
+  ShowState WindowState() const { return window_state_; }
   void Show();
   void Hide();
   // Closes the form: a modal form ends its modal display with Cancel; the application's main form
@@ -70,11 +77,13 @@ class Form : public Control {
 
  protected:
   void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  Rect ScaledBounds(int to, int from) const override;
   void BeforeDestruction() override;
 
   void NativeCloseRequested() override;
   bool NativeDialogKey(platform::gui::DialogKey key) override;
-  void NativeClientResized(Size size) override;
+  void NativePlaced(const Rect& bounds, ShowState state) override;
+  void NativeDensityChanged(int pixels_per_inch, const Rect& suggested) override;
 
  private:
   friend class Control;
@@ -91,6 +100,8 @@ class Form : public Control {
   Control* active_ = nullptr;
   Control* focused_ = nullptr;
   bool showing_ = false;
+  ShowState window_state_ = ShowState::kNormal;
+  int pixels_per_inch_ = kDesignPixelsPerInch;  // the density the form is laid out for
   bool modal_ = false;
   bool destroying_ = false;
   MessageResult modal_result_ = MessageResult::kNone;

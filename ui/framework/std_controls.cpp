@@ -224,9 +224,15 @@ void Image::SetCenter(bool center) {
   Changed();
 }
 
+void Image::SetPixelRatio(double ratio) {
+  pixel_ratio_ = ratio > 0 ? ratio : 1.0;
+  Changed();
+}
+
 void Image::FillDesc(gui::WidgetDesc& desc) const {
   desc.picture = picture_;
   desc.center = center_;
+  desc.picture_ratio = pixel_ratio_;
 }
 
 }  // namespace dorvane::ui

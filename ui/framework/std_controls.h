@@ -120,6 +120,10 @@ class Image : public Control {
   void Clear();
   bool Center() const { return center_; }
   void SetCenter(bool center);
+  // Picture pixels per pixel of the control: above 1, the picture is drawn that much smaller, in
+  // the screen's own pixels where the system scales the windows (see Screen::PixelRatio).
+  double PixelRatio() const { return pixel_ratio_; }
+  void SetPixelRatio(double ratio);
   // Kept for the design; pictures are always shown whole at once.
   bool IncrementalDisplay() const { return incremental_display_; }
   void SetIncrementalDisplay(bool incremental) { incremental_display_ = incremental; }
@@ -131,6 +135,7 @@ class Image : public Control {
  private:
   Pixels picture_;
   bool center_ = false;
+  double pixel_ratio_ = 1.0;
   bool incremental_display_ = false;
 };
 

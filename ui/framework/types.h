@@ -27,6 +27,13 @@ using platform::gui::Rgb;
 
 class Component;
 
+// `value` scaled by to/from, rounded to the nearest whole number (halves away from zero).
+constexpr int ScaledBy(int value, int to, int from) {
+  const long long product = static_cast<long long>(value) * to;
+  const long long half = from / 2;
+  return static_cast<int>(product >= 0 ? (product + half) / from : -((-product + half) / from));
+}
+
 // An event handler; `sender` is the control that raised the event.
 using NotifyEvent = std::function<void(Component& sender)>;
 

@@ -189,8 +189,15 @@ if wait_window "About" 20 >/dev/null; then
   press_key "$(wait_window About 5)" Escape
   sleep 1
   if [ -n "$(probe About)" ]; then pass "Escape leaves the about box open"; else fail "Escape closed it"; fi
-  answer "About" Return
+  # One press only: once the box has gone the main window is active again, with the focus on
+  # "About", and a second Enter would open the box anew.
+  press_key "$(wait_window About 5)" Return
+  for _ in $(seq 50); do
+    [ -z "$(xdotool search --onlyvisible --name '^About$' 2>/dev/null)" ] && break
+    sleep 0.2
+  done
   if [ -z "$(probe About)" ]; then pass "Enter closes the about box"; else fail "the about box is still open"; fi
+  expect_eq "the main window is active again" "Dorvane" "$(probe --active)"
 else
   fail "no about box"
 fi

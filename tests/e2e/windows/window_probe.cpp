@@ -6,6 +6,10 @@
 // FLAGS: "focus" for the control with the keyboard focus, "sunken", "tabstop", "noprefix",
 // "wrap" (a static control that wraps), "ownerdraw", separated by ",". Line breaks in texts are
 // written as "\n". Exits with 1 when there is no such window.
+//   window_probe --maximize TITLE | --restore TITLE
+// does what the title bar's maximize and restore buttons do to that window;
+//   window_probe --active      prints the caption of the active (foreground) window;
+//   window_probe --workarea    prints the work area as "LEFT,TOP WIDTHxHEIGHT".
 #include <windows.h>
 
 #include <cstdio>
@@ -80,13 +84,44 @@ BOOL CALLBACK PrintControl(HWND hwnd, LPARAM data) {
 
 }  // namespace
 
+HWND FindWindowTitled(const char* title) {
+  Search search{title, nullptr};
+  EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: window_probe TITLE\n");
+  const std::string command = argc >= 2 ? argv[1] : "";
+  if (argc == 2 && command == "--active") {
+    HWND active = GetForegroundWindow();
+    if (!active) return 1;
+    std::printf("%s\n", WindowText(active).c_str());
+    return 0;
+  }
+  if (argc == 2 && command == "--workarea") {
+    RECT area;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    std::printf("%ld,%ld %ldx%ld\n", area.left, area.top, area.right - area.left,
+                area.bottom - area.top);
+    return 0;
+  }
+  if (argc == 3 && (command == "--maximize" || command == "--restore")) {
+    HWND window = FindWindowTitled(argv[2]);
+    if (!window) return 1;
+    const WPARAM which = command == "--maximize" ? SC_MAXIMIZE : SC_RESTORE;
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window, WM_SYSCOMMAND, which, 0, SMTO_ABORTIFHUNG, 5000, &result);
+    return 0;
+  }
+  if (argc != 2 || command.starts_with("--")) {
+    std::fprintf(stderr,
+                 "usage: window_probe TITLE | --maximize TITLE | --restore TITLE | --active | "
+                 "--workarea\n");
     return 2;
   }
-  Search search{argv[1], nullptr};
-  EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&search));
+  struct {
+    HWND found;
+  } search{FindWindowTitled(argv[1])};
   if (!search.found) return 1;
   RECT outer;
   RECT client;
