@@ -23,22 +23,29 @@ struct PhotoHeader {
   int32_t height = 0;
 };
 
-// Reads only the header: the picture's own size. Nothing when the data is no picture the system
-// reads or claims an empty size.
+// The picture's own size, from its header: read by the program itself for JPEG, PNG, GIF and
+// WebP (whether the system decodes them, DecodePhoto tells), by the system's decoder for the
+// rest (Wine's decoders decode the whole picture to tell its size). Nothing when the data is no
+// picture either reads, or claims an empty size.
 std::optional<PhotoHeader> ReadPhotoHeader(const uint8_t* data, std::size_t size);
+
+struct DecodedPhoto {
+  PhotoHeader header;      // the picture's own size
+  DecodedPicture picture;  // its pixels, at the size DecodePhoto chose
+};
 
 // Decodes the first frame to 0x00RRGGBB pixels, rows from the top, without applying any
 // orientation the file records; transparency is dropped, the stored colours stay.
-// The picture comes back at the smallest size the decoder can produce while decoding (JPEG's
-// scaling by 1/2, 1/4 or 1/8) that is still at least `at_least_width` x `at_least_height`, or at
-// its own size when it is no larger than that or its decoder cannot scale; pass 0 x 0 for the
-// smallest, INT32_MAX x INT32_MAX for the full size. The picture's own size is in
-// ReadPhotoHeader.
-// Nothing, with `reason` saying why, when the data is no picture the system reads, is damaged, or
-// is larger than kMaxPhotoPixels or would decode to more than kMaxDecodedPhotoBytes; the sizes
-// are checked before the pixels' memory is taken.
-std::optional<DecodedPicture> DecodePhoto(const uint8_t* data, std::size_t size,
-                                          int32_t at_least_width, int32_t at_least_height,
-                                          std::string& reason);
+// A JPEG comes back at the smallest of 1/8, 1/4, 1/2 and 1 of its size (the scales it decodes at
+// cheaply; the scaled size rounded down, or up by one where the decoder rounds up) that is still at
+// least `at_least_width` x `at_least_height`, and at its full size when it is no larger than that.
+// The other kinds come back at their full size. Pass 0 x 0 for the smallest, INT32_MAX x INT32_MAX
+// for the full size. Nothing, with `reason` saying why, when the data is no picture the system
+// reads, is damaged, or is larger than kMaxPhotoPixels or would decode to more than
+// kMaxDecodedPhotoBytes; the sizes are checked before the system's decoder takes memory for the
+// pixels.
+std::optional<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size,
+                                        int32_t at_least_width, int32_t at_least_height,
+                                        std::string& reason);
 
 }  // namespace dorvane::platform

@@ -2,10 +2,9 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
-#include <cstring>
 
 #include "platform/photo_decoder.h"
-#include "platform/photo_scale.h"
+#include "platform/photo_plan.h"
 
 namespace dorvane::platform {
 namespace {
@@ -33,26 +32,25 @@ class BytesReader {
   QImageReader reader_;
 };
 
-std::string Text(const QString& text) {
-  return text.toStdString();
-}
-
-std::string SizeText(int64_t width, int64_t height) {
-  return std::to_string(width) + " x " + std::to_string(height);
-}
-
 }  // namespace
 
 std::optional<PhotoHeader> ReadPhotoHeader(const uint8_t* data, std::size_t size) {
+  if (const std::optional<PhotoClaim> claim = ClaimedPhotoSize(data, size)) {
+    if (claim->width > INT32_MAX || claim->height > INT32_MAX) return std::nullopt;
+    return PhotoHeader{static_cast<int32_t>(claim->width), static_cast<int32_t>(claim->height)};
+  }
   BytesReader reader(data, size);
-  const QSize claimed = reader.Get().size();
-  if (claimed.isEmpty()) return std::nullopt;
-  return PhotoHeader{claimed.width(), claimed.height()};
+  const QSize own = reader.Get().size();
+  if (own.isEmpty()) return std::nullopt;
+  return PhotoHeader{own.width(), own.height()};
 }
 
-std::optional<DecodedPicture> DecodePhoto(const uint8_t* data, std::size_t size,
-                                          int32_t at_least_width, int32_t at_least_height,
-                                          std::string& reason) {
+std::optional<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size,
+                                        int32_t at_least_width, int32_t at_least_height,
+                                        std::string& reason) {
+  if (const std::optional<PhotoClaim> claim = ClaimedPhotoSize(data, size)) {
+    if (!PlanPhotoDecode(*claim, at_least_width, at_least_height, reason)) return std::nullopt;
+  }
   BytesReader holder(data, size);
   QImageReader& reader = holder.Get();
   const QSize own = reader.size();
@@ -61,36 +59,21 @@ std::optional<DecodedPicture> DecodePhoto(const uint8_t* data, std::size_t size,
                                        : "the picture's header is damaged";
     return std::nullopt;
   }
-  const int64_t own_pixels = int64_t{own.width()} * own.height();
-  if (own_pixels > kMaxPhotoPixels) {
-    reason = "the picture claims " + SizeText(own.width(), own.height()) +
-             " pixels, more than the " + std::to_string(kMaxPhotoPixels) + " taken on";
-    return std::nullopt;
-  }
-
   // Only the JPEG reader scales while decoding; the others would decode in full and scale after.
-  QSize target = own;
-  if (reader.format() == "jpeg") {
-    const int32_t divisor =
-        PhotoScaleDivisor(own.width(), own.height(), at_least_width, at_least_height);
-    if (divisor > 1) {
-      target = QSize(own.width() / divisor, own.height() / divisor);
-      reader.setScaledSize(target);
-    }
-  }
-  const int64_t bytes = int64_t{target.width()} * target.height() * 4;
-  if (bytes > kMaxDecodedPhotoBytes) {
-    reason = "the picture's " + SizeText(target.width(), target.height()) +
-             " pixels would take more than " + std::to_string(kMaxDecodedPhotoBytes >> 20) + " MiB";
-    return std::nullopt;
-  }
+  const PhotoClaim claim{own.width(), own.height(), reader.format() == "jpeg"};
+  const std::optional<PhotoPlan> plan =
+      PlanPhotoDecode(claim, at_least_width, at_least_height, reason);
+  if (!plan) return std::nullopt;
+  const QSize target(plan->decoded_width, plan->decoded_height);
+  if (target != own) reader.setScaledSize(target);
   // The size was checked above; Qt's own default limit would refuse large photos. Readers that
   // decode to 64 bits per pixel take twice the 32-bit size.
-  reader.setAllocationLimit(static_cast<int>((bytes * 2 >> 20) + 1));
+  reader.setAllocationLimit(
+      static_cast<int>((int64_t{target.width()} * target.height() * 8 >> 20) + 1));
 
   QImage image = reader.read();
   if (image.isNull()) {
-    reason = "the picture is damaged: " + Text(reader.errorString());
+    reason = "the picture is damaged: " + reader.errorString().toStdString();
     return std::nullopt;
   }
   // ARGB32 keeps the stored colours where RGB32 would blend transparent pixels onto black.
@@ -100,7 +83,9 @@ std::optional<DecodedPicture> DecodePhoto(const uint8_t* data, std::size_t size,
     return std::nullopt;
   }
 
-  DecodedPicture picture;
+  DecodedPhoto photo;
+  photo.header = PhotoHeader{own.width(), own.height()};
+  DecodedPicture& picture = photo.picture;
   picture.width = image.width();
   picture.height = image.height();
   picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
@@ -109,7 +94,7 @@ std::optional<DecodedPicture> DecodePhoto(const uint8_t* data, std::size_t size,
     uint32_t* out = picture.pixels.data() + static_cast<std::size_t>(y) * picture.width;
     for (int x = 0; x < picture.width; ++x) out[x] = line[x] & 0x00FFFFFFu;
   }
-  return picture;
+  return photo;
 }
 
 }  // namespace dorvane::platform

@@ -6,14 +6,14 @@
 #include <string>
 
 #include "platform/photo_decoder.h"
-#include "platform/photo_scale.h"
+#include "platform/photo_plan.h"
 
 namespace dorvane::platform {
 namespace {
 
 // IWICBitmapSourceTransform, which MinGW's wincodec.h leaves out: a frame that can scale while
 // decoding offers it. Declared here with the documented layout under a name of its own.
-struct DECLSPEC_NOVTABLE SourceTransform : public IUnknown {
+struct SourceTransform : public IUnknown {
   virtual HRESULT STDMETHODCALLTYPE CopyPixels(const WICRect* rect, UINT width, UINT height,
                                                WICPixelFormatGUID* format,
                                                WICBitmapTransformOptions transform, UINT stride,
@@ -59,10 +59,6 @@ class ComScope {
  private:
   bool entered_;
 };
-
-std::string SizeText(int64_t width, int64_t height) {
-  return std::to_string(width) + " x " + std::to_string(height);
-}
 
 std::string HresultText(HRESULT result) {
   char hex[16];
@@ -131,7 +127,8 @@ bool CopyConverted(IWICImagingFactory& factory, IWICBitmapSource* bitmap, UINT w
 bool CopyTransformed(IWICImagingFactory& factory, SourceTransform& transform, UINT width,
                      UINT height, uint32_t* pixels) {
   WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
-  if (FAILED(transform.GetClosestPixelFormat(&format))) return false;
+  const HRESULT closest = transform.GetClosestPixelFormat(&format);
+  if (FAILED(closest)) return false;
   if (IsEqualGUID(format, GUID_WICPixelFormat32bppBGR) ||
       IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA)) {
     const UINT stride = width * 4;
@@ -160,9 +157,29 @@ bool CopyTransformed(IWICImagingFactory& factory, SourceTransform& transform, UI
   return CopyConverted(factory, bitmap.Get(), width, height, pixels);
 }
 
+// Decodes at the plan's size through a scaler where the frame cannot scale itself: the decoder
+// still decodes in full, but only the scaled pixels are kept.
+bool CopyScaled(IWICImagingFactory& factory, IWICBitmapSource* frame, UINT width, UINT height,
+                uint32_t* pixels) {
+  Com<IWICBitmapScaler> scaler;
+  return SUCCEEDED(factory.CreateBitmapScaler(scaler.Receive())) &&
+         SUCCEEDED(scaler->Initialize(frame, width, height, WICBitmapInterpolationModeFant)) &&
+         CopyConverted(factory, scaler.Get(), width, height, pixels);
+}
+
+bool IsJpeg(IWICBitmapDecoder& decoder) {
+  GUID container{};
+  return SUCCEEDED(decoder.GetContainerFormat(&container)) &&
+         IsEqualGUID(container, GUID_ContainerFormatJpeg);
+}
+
 }  // namespace
 
 std::optional<PhotoHeader> ReadPhotoHeader(const uint8_t* data, std::size_t size) {
+  if (const std::optional<PhotoClaim> claim = ClaimedPhotoSize(data, size)) {
+    if (claim->width > INT32_MAX || claim->height > INT32_MAX) return std::nullopt;
+    return PhotoHeader{static_cast<int32_t>(claim->width), static_cast<int32_t>(claim->height)};
+  }
   const ComScope com;
   Source source;
   std::string reason;
@@ -172,62 +189,57 @@ std::optional<PhotoHeader> ReadPhotoHeader(const uint8_t* data, std::size_t size
   return PhotoHeader{static_cast<int32_t>(source.width), static_cast<int32_t>(source.height)};
 }
 
-std::optional<DecodedPicture> DecodePhoto(const uint8_t* data, std::size_t size,
-                                          int32_t at_least_width, int32_t at_least_height,
-                                          std::string& reason) {
+std::optional<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size,
+                                        int32_t at_least_width, int32_t at_least_height,
+                                        std::string& reason) {
+  // Checked before the system's decoder opens the data: some take the whole picture's memory then.
+  if (const std::optional<PhotoClaim> claim = ClaimedPhotoSize(data, size)) {
+    if (!PlanPhotoDecode(*claim, at_least_width, at_least_height, reason)) return std::nullopt;
+  }
   const ComScope com;
   Source source;
   if (!Open(data, size, source, reason)) return std::nullopt;
-  const int64_t own_pixels = int64_t{source.width} * source.height;
-  if (source.width > INT32_MAX || source.height > INT32_MAX || own_pixels > kMaxPhotoPixels) {
-    reason = "the picture claims " + SizeText(source.width, source.height) +
-             " pixels, more than the " + std::to_string(kMaxPhotoPixels) + " taken on";
-    return std::nullopt;
-  }
+  const std::optional<PhotoPlan> plan =
+      PlanPhotoDecode(PhotoClaim{source.width, source.height, IsJpeg(*source.decoder.Get())},
+                      at_least_width, at_least_height, reason);
+  if (!plan) return std::nullopt;
 
-  // The frame's own scaling, where it has one and can get below the full size.
-  UINT width = source.width;
-  UINT height = source.height;
-  Com<SourceTransform> transform;
-  const int32_t divisor = PhotoScaleDivisor(
-      static_cast<int32_t>(width), static_cast<int32_t>(height), at_least_width, at_least_height);
-  if (divisor > 1 &&
-      SUCCEEDED(source.frame->QueryInterface(kSourceTransformId, transform.ReceiveVoid()))) {
-    // The decoder's nearest size to each power of two, smallest first, that is still large enough.
-    for (int32_t step = divisor; step > 1; step /= 2) {
-      UINT scaled_width = source.width / static_cast<UINT>(step);
-      UINT scaled_height = source.height / static_cast<UINT>(step);
-      if (FAILED(transform->GetClosestSize(&scaled_width, &scaled_height))) break;
-      if (scaled_width >= static_cast<UINT>(at_least_width) &&
-          scaled_height >= static_cast<UINT>(at_least_height) && scaled_width < width) {
-        width = scaled_width;
-        height = scaled_height;
-        break;
-      }
+  UINT width = static_cast<UINT>(plan->decoded_width);
+  UINT height = static_cast<UINT>(plan->decoded_height);
+  IWICImagingFactory& factory = *source.factory.Get();
+  bool copied = false;
+  DecodedPhoto photo;
+  photo.header = PhotoHeader{plan->width, plan->height};
+  DecodedPicture& picture = photo.picture;
+  if (width == source.width && height == source.height) {
+    picture.pixels.resize(static_cast<std::size_t>(width) * height);
+    copied = CopyConverted(factory, source.frame.Get(), width, height, picture.pixels.data());
+  } else {
+    // The frame's own scaling where it has one: its closest size, at least the plan's.
+    Com<SourceTransform> transform;
+    UINT closest_width = width;
+    UINT closest_height = height;
+    if (SUCCEEDED(source.frame->QueryInterface(kSourceTransformId, transform.ReceiveVoid())) &&
+        SUCCEEDED(transform->GetClosestSize(&closest_width, &closest_height)) &&
+        closest_width >= width && closest_height >= height && closest_width <= width + 1 &&
+        closest_height <= height + 1) {
+      width = closest_width;
+      height = closest_height;
+      picture.pixels.resize(static_cast<std::size_t>(width) * height);
+      copied = CopyTransformed(factory, *transform.Get(), width, height, picture.pixels.data());
+    } else {
+      picture.pixels.resize(static_cast<std::size_t>(width) * height);
+      copied = CopyScaled(factory, source.frame.Get(), width, height, picture.pixels.data());
     }
   }
-  const int64_t bytes = int64_t{width} * height * 4;
-  if (bytes > kMaxDecodedPhotoBytes) {
-    reason = "the picture's " + SizeText(width, height) + " pixels would take more than " +
-             std::to_string(kMaxDecodedPhotoBytes >> 20) + " MiB";
-    return std::nullopt;
-  }
-
-  DecodedPicture picture;
-  picture.width = static_cast<int32_t>(width);
-  picture.height = static_cast<int32_t>(height);
-  picture.pixels.resize(static_cast<std::size_t>(width) * height);
-  const bool copied = width != source.width
-                          ? CopyTransformed(*source.factory.Get(), *transform.Get(), width, height,
-                                            picture.pixels.data())
-                          : CopyConverted(*source.factory.Get(), source.frame.Get(), width, height,
-                                          picture.pixels.data());
   if (!copied) {
     reason = "the picture is damaged";
     return std::nullopt;
   }
+  picture.width = static_cast<int32_t>(width);
+  picture.height = static_cast<int32_t>(height);
   for (uint32_t& pixel : picture.pixels) pixel &= 0x00FFFFFFu;
-  return picture;
+  return photo;
 }
 
 }  // namespace dorvane::platform

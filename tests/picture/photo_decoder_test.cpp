@@ -8,8 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
-#include "platform/photo_scale.h"
+#include "platform/photo_plan.h"
 
 #if !defined(_WIN32)
 #include <sys/resource.h>
@@ -29,9 +30,19 @@ const uint8_t* Bytes(const std::string& s) {
   return reinterpret_cast<const uint8_t*>(s.data());
 }
 
+// The pixels, after checking that the header returned with them is the file's own.
 std::optional<DecodedPicture> Decode(const std::string& file, int32_t at_least_width,
                                      int32_t at_least_height, std::string& reason) {
-  return DecodePhoto(Bytes(file), file.size(), at_least_width, at_least_height, reason);
+  std::optional<DecodedPhoto> photo =
+      DecodePhoto(Bytes(file), file.size(), at_least_width, at_least_height, reason);
+  if (!photo) return std::nullopt;
+  const std::optional<PhotoHeader> header = ReadPhotoHeader(Bytes(file), file.size());
+  EXPECT_TRUE(header);
+  if (header) {
+    EXPECT_EQ(photo->header.width, header->width);
+    EXPECT_EQ(photo->header.height, header->height);
+  }
+  return std::move(photo->picture);
 }
 
 uint32_t At(const DecodedPicture& picture, int32_t x, int32_t y) {
@@ -74,14 +85,21 @@ TEST_P(PhotoKinds, DecodeToTheirSizeAndColours) {
   const std::optional<PhotoHeader> header = ReadPhotoHeader(Bytes(file), file.size());
   std::string reason;
   const std::optional<DecodedPicture> picture = Decode(file, 64, 48, reason);
-  if (!GetParam().everywhere && !picture) {
-    EXPECT_EQ(reason, "no decoder on this system reads this kind of picture");
-    EXPECT_FALSE(header);
-    GTEST_SKIP() << GetParam().file << ": " << reason;
-  }
   ASSERT_TRUE(header);
   EXPECT_EQ(header->width, 64);
   EXPECT_EQ(header->height, 48);
+  if (!GetParam().everywhere && !picture) {
+    EXPECT_EQ(reason, "no decoder on this system reads this kind of picture");
+    GTEST_SKIP() << GetParam().file << ": " << reason;
+  }
+  // What the shared header reading claims, before the system's decoder, for the kinds it knows.
+  const std::optional<PhotoClaim> claim = ClaimedPhotoSize(Bytes(file), file.size());
+  if (claim) {
+    EXPECT_EQ(claim->width, 64);
+    EXPECT_EQ(claim->height, 48);
+  } else {
+    EXPECT_STREQ(GetParam().file, "quadrants.tiff");
+  }
   ASSERT_TRUE(picture) << reason;
   ASSERT_EQ(picture->width, 64);
   ASSERT_EQ(picture->height, 48);
