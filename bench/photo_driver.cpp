@@ -22,12 +22,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", argv[1], reason.c_str());
     return 1;
   }
-  const std::optional<DecodedPicture> picture =
+  const std::optional<DecodedPhoto> photo =
       DecodePhoto(file->data.get(), file->size, std::atoi(argv[2]), std::atoi(argv[3]), reason);
-  if (!picture) {
+  if (!photo) {
     std::fprintf(stderr, "%s: %s\n", argv[1], reason.c_str());
     return 1;
   }
+  const DecodedPicture* picture = &photo->picture;
   const std::size_t centre =
       static_cast<std::size_t>(picture->height / 2) * picture->width + picture->width / 2;
   std::printf("%dx%d %06X\n", picture->width, picture->height, picture->pixels[centre]);

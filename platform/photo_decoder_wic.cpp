@@ -199,9 +199,9 @@ std::optional<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size,
   const ComScope com;
   Source source;
   if (!Open(data, size, source, reason)) return std::nullopt;
-  const std::optional<PhotoPlan> plan =
-      PlanPhotoDecode(PhotoClaim{source.width, source.height, IsJpeg(*source.decoder.Get())},
-                      at_least_width, at_least_height, reason);
+  const std::optional<PhotoPlan> plan = PlanPhotoDecode(
+      PhotoClaim{source.width, source.height, IsJpeg(*source.decoder.Get()), PhotoKind::kOther},
+      at_least_width, at_least_height, reason);
   if (!plan) return std::nullopt;
 
   UINT width = static_cast<UINT>(plan->decoded_width);

@@ -24,9 +24,9 @@ bool StartsWith(const uint8_t* data, std::size_t size, std::size_t at, const cha
   return size >= at + length && std::memcmp(data + at, text, length) == 0;
 }
 
-std::optional<PhotoClaim> Claim(int64_t width, int64_t height, bool jpeg = false) {
+std::optional<PhotoClaim> Claim(int64_t width, int64_t height, PhotoKind kind) {
   if (width <= 0 || height <= 0) return std::nullopt;
-  return PhotoClaim{width, height, jpeg};
+  return PhotoClaim{width, height, kind == PhotoKind::kJpeg, kind};
 }
 
 // The frame header (SOFn) among the markers before the first scan.
@@ -50,7 +50,7 @@ std::optional<PhotoClaim> JpegClaim(const uint8_t* data, std::size_t size) {
         marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       if (length < 7 || at + 9 > size) return std::nullopt;
-      return Claim(BigEndian(data + at + 7, 2), BigEndian(data + at + 5, 2), true);
+      return Claim(BigEndian(data + at + 7, 2), BigEndian(data + at + 5, 2), PhotoKind::kJpeg);
     }
     at += 2 + length;
   }
@@ -60,14 +60,16 @@ std::optional<PhotoClaim> JpegClaim(const uint8_t* data, std::size_t size) {
 std::optional<PhotoClaim> WebpClaim(const uint8_t* data, std::size_t size) {
   if (StartsWith(data, size, 12, "VP8 ") && size >= 30 && data[23] == 0x9D && data[24] == 0x01 &&
       data[25] == 0x2A) {
-    return Claim(LittleEndian(data + 26, 2) & 0x3FFF, LittleEndian(data + 28, 2) & 0x3FFF);
+    return Claim(LittleEndian(data + 26, 2) & 0x3FFF, LittleEndian(data + 28, 2) & 0x3FFF,
+                 PhotoKind::kWebp);
   }
   if (StartsWith(data, size, 12, "VP8L") && size >= 25 && data[20] == 0x2F) {
     const uint32_t bits = LittleEndian(data + 21, 4);
-    return Claim((bits & 0x3FFF) + 1, (bits >> 14 & 0x3FFF) + 1);
+    return Claim((bits & 0x3FFF) + 1, (bits >> 14 & 0x3FFF) + 1, PhotoKind::kWebp);
   }
   if (StartsWith(data, size, 12, "VP8X") && size >= 30) {
-    return Claim(int64_t{LittleEndian(data + 24, 3)} + 1, int64_t{LittleEndian(data + 27, 3)} + 1);
+    return Claim(int64_t{LittleEndian(data + 24, 3)} + 1, int64_t{LittleEndian(data + 27, 3)} + 1,
+                 PhotoKind::kWebp);
   }
   return std::nullopt;
 }
@@ -80,10 +82,10 @@ std::optional<PhotoClaim> ClaimedPhotoSize(const uint8_t* data, std::size_t size
   }
   if (StartsWith(data, size, 0, "\x89PNG\r\n\x1A\n") && StartsWith(data, size, 12, "IHDR") &&
       size >= 24) {
-    return Claim(BigEndian(data + 16, 4), BigEndian(data + 20, 4));
+    return Claim(BigEndian(data + 16, 4), BigEndian(data + 20, 4), PhotoKind::kPng);
   }
   if ((StartsWith(data, size, 0, "GIF87a") || StartsWith(data, size, 0, "GIF89a")) && size >= 10) {
-    return Claim(LittleEndian(data + 6, 2), LittleEndian(data + 8, 2));
+    return Claim(LittleEndian(data + 6, 2), LittleEndian(data + 8, 2), PhotoKind::kGif);
   }
   if (StartsWith(data, size, 0, "RIFF") && StartsWith(data, size, 8, "WEBP")) {
     return WebpClaim(data, size);

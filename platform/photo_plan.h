@@ -10,10 +10,13 @@
 // soon as they open it), and choose the size to decode at within the limits.
 namespace dorvane::platform {
 
+enum class PhotoKind { kOther, kJpeg, kPng, kGif, kWebp };
+
 struct PhotoClaim {
   int64_t width = 0;
   int64_t height = 0;
   bool jpeg = false;  // decodes cheaply at 1/2, 1/4 and 1/8
+  PhotoKind kind = PhotoKind::kOther;
 };
 
 // The size a JPEG, PNG, GIF or WebP file claims in its header; nothing for other data, or when the
