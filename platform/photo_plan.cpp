@@ -1,5 +1,6 @@
 #include "platform/photo_plan.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/photo_decoder.h"
@@ -95,8 +96,11 @@ std::optional<PhotoClaim> ClaimedPhotoSize(const uint8_t* data, std::size_t size
 
 int32_t PhotoScaleDivisor(int64_t width, int64_t height, int32_t at_least_width,
                           int32_t at_least_height) {
+  // Never below one pixel, whatever is asked for.
+  const int64_t least_width = std::max(at_least_width, 1);
+  const int64_t least_height = std::max(at_least_height, 1);
   for (int32_t divisor = 8; divisor > 1; divisor /= 2) {
-    if (width / divisor >= at_least_width && height / divisor >= at_least_height) return divisor;
+    if (width / divisor >= least_width && height / divisor >= least_height) return divisor;
   }
   return 1;
 }

@@ -119,19 +119,26 @@ const KindCase kKinds[] = {
     {"quadrants.gif", 0, true},
     {"quadrants.tiff", 0, true},
     {"quadrants.webp", 0, kWebpEverywhere},
+    {"quadrants-lossy.webp", 12, kWebpEverywhere},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PhotoKinds, ::testing::ValuesIn(kKinds),
                          [](const auto& param_info) {
                            const std::string name = param_info.param.file;
-                           return name.substr(name.find('.') + 1);
+                           std::string id = name.substr(name.find('.') + 1);
+                           if (name.find("lossy") != std::string::npos) id += "_lossy";
+                           return id;
                          });
 
 TEST(PhotoDecoder, KeepsTheStoredColourOfTranslucentPixels) {
-  std::string reason;
-  const std::optional<DecodedPicture> picture = Decode(Fixture("translucent.png"), 0, 0, reason);
-  ASSERT_TRUE(picture) << reason;
-  EXPECT_EQ(At(*picture, 3, 3), 0xFF0000u);
+  for (const char* name : {"translucent.png", "translucent.webp"}) {
+    SCOPED_TRACE(name);
+    std::string reason;
+    const std::optional<DecodedPicture> picture = Decode(Fixture(name), 0, 0, reason);
+    if (!picture && !kWebpEverywhere && std::string(name).ends_with(".webp")) continue;
+    ASSERT_TRUE(picture) << reason;
+    EXPECT_EQ(At(*picture, 3, 3), 0xFF0000u);
+  }
 }
 
 struct ScaleCase {
@@ -168,6 +175,9 @@ TEST(PhotoScaleDivisor, RoundsTheScaledSizeDown) {
   EXPECT_EQ(PhotoScaleDivisor(4001, 3001, 500, 375), 8);
   EXPECT_EQ(PhotoScaleDivisor(3999, 3000, 500, 375), 4);
   EXPECT_EQ(PhotoScaleDivisor(100, 100, 200, 1), 1);
+  // A strip too thin to scale stays whole, whatever is asked for.
+  EXPECT_EQ(PhotoScaleDivisor(64, 4, 0, 0), 4);
+  EXPECT_EQ(PhotoScaleDivisor(64000, 1, -5, INT32_MIN), 1);
 }
 
 std::string Truncated(std::string file, std::size_t size) {
