@@ -103,7 +103,8 @@ bool Open(const uint8_t* data, std::size_t size, Source& source, std::string& re
   if (FAILED(result) || FAILED(source.decoder->GetFrame(0, source.frame.Receive())) ||
       FAILED(source.frame->GetSize(&source.width, &source.height)) || source.width == 0 ||
       source.height == 0) {
-    reason = "the picture's header is damaged";
+    // Some decoders decode the whole picture here, so the damage may be anywhere in it.
+    reason = "the picture is damaged";
     return false;
   }
   return true;
