@@ -1,0 +1,36 @@
+// The photo decoder's work without the rest of the program, for bench/photo_preview_bench.sh:
+//   photo_driver FILE WIDTH HEIGHT     reads FILE and decodes it at the smallest size the decoder
+//                                      can produce that is at least WIDTH x HEIGHT; prints the
+//                                      size it came back at and its centre pixel
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/file_bytes.h"
+#include "platform/photo_decoder.h"
+
+int main(int argc, char** argv) {
+  using namespace dorvane::platform;
+  if (argc != 4) {
+    std::fputs("usage: photo_driver FILE WIDTH HEIGHT\n", stderr);
+    return 2;
+  }
+  std::string reason;
+  const std::optional<FileBytes> file = ReadFileBytes(argv[1], reason);
+  if (!file) {
+    std::fprintf(stderr, "%s: %s\n", argv[1], reason.c_str());
+    return 1;
+  }
+  const std::optional<DecodedPhoto> photo =
+      DecodePhoto(file->data.get(), file->size, std::atoi(argv[2]), std::atoi(argv[3]), reason);
+  if (!photo) {
+    std::fprintf(stderr, "%s: %s\n", argv[1], reason.c_str());
+    return 1;
+  }
+  const DecodedPicture* picture = &photo->picture;
+  const std::size_t centre =
+      static_cast<std::size_t>(picture->height / 2) * picture->width + picture->width / 2;
+  std::printf("%dx%d %06X\n", picture->width, picture->height, picture->pixels[centre]);
+  return 0;
+}

@@ -1,0 +1,59 @@
+// The photo header reading under arbitrary input: it never reads outside the data, and a plan it
+// leads to stays within the decoder's limits and at least as large as asked where the picture is.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/photo_decoder.h"
+#include "platform/photo_plan.h"
+
+namespace {
+
+using namespace dorvane::platform;
+
+void Check(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "property violated: %s\n", what);
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  // The first 8 bytes choose the least size asked for; the rest is the file, in a buffer of its
+  // own size so that the address sanitizer sees any read past it.
+  int32_t at_least[2] = {0, 0};
+  if (size >= 8) {
+    std::memcpy(at_least, data, 8);
+    data += 8;
+    size -= 8;
+  }
+  const std::vector<uint8_t> file(data, data + size);
+  const std::optional<PhotoClaim> claim = ClaimedPhotoSize(file.data(), file.size());
+  if (!claim) return 0;
+  Check(claim->width > 0 && claim->height > 0, "a claim has a size");
+  std::string reason;
+  const std::optional<PhotoPlan> plan = PlanPhotoDecode(*claim, at_least[0], at_least[1], reason);
+  if (!plan) {
+    Check(!reason.empty(), "a refusal has a reason");
+    return 0;
+  }
+  Check(plan->width == claim->width && plan->height == claim->height, "the own size is kept");
+  Check(int64_t{plan->width} * plan->height <= kMaxPhotoPixels, "the picture is within the limit");
+  Check(int64_t{plan->decoded_width} * plan->decoded_height * 4 <= kMaxDecodedPhotoBytes,
+        "the pixels are within the limit");
+  Check(plan->decoded_width >= 1 && plan->decoded_width <= plan->width &&
+            plan->decoded_height >= 1 && plan->decoded_height <= plan->height,
+        "the decoded size is within the picture");
+  if (plan->decoded_width < plan->width || plan->decoded_height < plan->height) {
+    Check(claim->jpeg, "only a JPEG is scaled");
+    Check(plan->decoded_width >= at_least[0] && plan->decoded_height >= at_least[1],
+          "a scaled picture is at least as large as asked");
+  }
+  return 0;
+}
