@@ -190,6 +190,8 @@ void TDorvaneF::FormCreate(Component&) {
   AutoChangeCB->SetChecked(AutoStartLinkExists());
   FReactToClick = true;
   SResolL->SetCaption(SizeText("Screen: %dx%d", Screen::PixelWidth(), Screen::PixelHeight()));
+  // No preview is larger than the screen, so a photo need not be decoded larger either.
+  TPicture::SetLargestView(Screen::PixelWidth(), Screen::PixelHeight());
   FPicture = std::make_unique<TPicture>();
   // Any stored value other than 0 selects an item anew, whose click stores it back.
   DorvaneMethodRG->SetItemIndex(WpOptions.WChM);

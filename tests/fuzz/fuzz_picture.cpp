@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "platform/photo_decoder.h"
 #include "platform/picture_decoder.h"
 #include "ui/picture/bitmap_layout.h"
 #include "ui/picture/picture.h"
@@ -89,6 +90,13 @@ std::optional<DecodedPicture> DecodePicture(const uint8_t* data, std::size_t siz
   }
   if (size % 3 == 0) return std::nullopt;  // the decoder may still refuse the picture
   return DecodedPicture{3, 2, std::vector<uint32_t>(6, 0x123456)};
+}
+
+// Photos go to the system's decoder whole; fuzz_photo_plan covers what the program reads of them.
+std::optional<DecodedPhoto> DecodePhoto(const uint8_t*, std::size_t, int32_t, int32_t,
+                                        std::string& reason) {
+  reason = "no photo decoder in this build";
+  return std::nullopt;
 }
 
 }  // namespace dorvane::platform

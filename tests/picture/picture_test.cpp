@@ -90,7 +90,7 @@ TEST(LoadFromFile, FailuresKeepThePictureReadBefore) {
   }
   const std::string missing = dir.Path() + "missing.bmp";
   EXPECT_EQ(ErrorOf(picture, missing).rfind("Cannot open file \"" + missing + "\". ", 0), 0u);
-  EXPECT_EQ(ErrorOf(picture, dir.Write("picture.Png")), "Unknown picture file extension (.Png)");
+  EXPECT_EQ(ErrorOf(picture, dir.Write("picture.Pcx")), "Unknown picture file extension (.Pcx)");
   EXPECT_EQ(ErrorOf(picture, dir.Write("noextension")), "Unknown picture file extension (.)");
 
   EXPECT_EQ(picture.Width(), 3);

@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "platform/file_bytes.h"
+#include "platform/photo_decoder.h"
 #include "platform/picture_decoder.h"
 #include "ui/picture/bitmap_layout.h"
 #include "ui/picture/decoder_input.h"
@@ -17,7 +18,10 @@ class TPicture::Source {
   virtual ~Source() = default;
   virtual int32_t Width() const = 0;
   virtual int32_t Height() const = 0;
-  // Fills one output row from source row `y`, taking the source columns `columns`.
+  // The pixels held, which a photo decoded at a smaller scale has fewer of than its own size.
+  virtual int32_t PixelWidth() const { return Width(); }
+  virtual int32_t PixelHeight() const { return Height(); }
+  // Fills one output row from pixel row `y`, taking the pixel columns `columns`.
   virtual void Row(int32_t y, const std::vector<int32_t>& columns, uint32_t* out) const = 0;
 };
 
@@ -57,6 +61,24 @@ class DecodedSource final : public TPicture::Source {
   platform::DecodedPicture picture_;
 };
 
+// A photo: its own size, with the pixels the system decoded at the scale it chose.
+class PhotoSource final : public TPicture::Source {
+ public:
+  explicit PhotoSource(platform::DecodedPhoto photo) : photo_(std::move(photo)) {}
+  int32_t Width() const override { return photo_.header.width; }
+  int32_t Height() const override { return photo_.header.height; }
+  int32_t PixelWidth() const override { return photo_.picture.width; }
+  int32_t PixelHeight() const override { return photo_.picture.height; }
+  void Row(int32_t y, const std::vector<int32_t>& columns, uint32_t* out) const override {
+    const uint32_t* row =
+        photo_.picture.pixels.data() + static_cast<std::size_t>(y) * photo_.picture.width;
+    for (std::size_t i = 0; i < columns.size(); ++i) out[i] = row[columns[i]];
+  }
+
+ private:
+  platform::DecodedPhoto photo_;
+};
+
 class EmptySource final : public TPicture::Source {
  public:
   int32_t Width() const override { return 0; }
@@ -73,6 +95,14 @@ std::string Lower(std::string text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return text;
+}
+
+// Kinds the system's photo decoder reads.
+bool IsPhotoExtension(const std::string& kind_name) {
+  for (const char* photo : {"jpg", "jpeg", "jpe", "jfif", "png", "gif", "tif", "tiff", "webp"}) {
+    if (kind_name == photo) return true;
+  }
+  return false;
 }
 
 // The extension of `path` without its dot; "" when the file name has none.
@@ -115,6 +145,12 @@ void TPicture::LoadFromFile(const std::string& path) {
     kind = platform::PictureKind::kIcon;
   } else if (kind_name == "wmf" || kind_name == "emf") {
     kind = platform::PictureKind::kMetafile;
+  } else if (IsPhotoExtension(kind_name)) {
+    std::string reason;
+    std::optional<platform::FileBytes> bytes = platform::ReadFileBytes(path, reason);
+    if (!bytes) throw Error("EFOpenError", "Cannot open file \"" + path + "\". " + reason);
+    LoadPhotoFromBytes(std::move(*bytes));
+    return;
   } else {
     InvalidGraphic("Unknown picture file extension (." + extension + ")");
   }
@@ -163,10 +199,30 @@ void TPicture::LoadFromBytes(platform::FileBytes bytes, platform::PictureKind ki
   }
 }
 
+int32_t TPicture::largest_view_width_ = INT32_MAX;
+int32_t TPicture::largest_view_height_ = INT32_MAX;
+
+void TPicture::SetLargestView(int32_t width, int32_t height) {
+  largest_view_width_ = width;
+  largest_view_height_ = height;
+}
+
+void TPicture::LoadPhotoFromBytes(platform::FileBytes bytes) {
+  if (bytes.size == 0) {
+    source_ = std::make_unique<EmptySource>();
+    return;
+  }
+  std::string reason;
+  std::optional<platform::DecodedPhoto> photo = platform::DecodePhoto(
+      bytes.data.get(), bytes.size, largest_view_width_, largest_view_height_, reason);
+  if (!photo) InvalidGraphic("Picture image is not valid (" + reason + ")");
+  source_ = std::make_unique<PhotoSource>(std::move(*photo));
+}
+
 void TPicture::StretchDraw(int32_t width, int32_t height, uint32_t* out,
                            std::size_t out_stride) const {
-  const int32_t source_width = Width();
-  const int32_t source_height = Height();
+  const int32_t source_width = source_->PixelWidth();
+  const int32_t source_height = source_->PixelHeight();
   if (width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0) return;
   std::vector<int32_t> columns(static_cast<std::size_t>(width));
   for (int32_t x = 0; x < width; ++x) {

@@ -19,15 +19,23 @@ class TPicture {
   TPicture(TPicture&&) noexcept;
   TPicture& operator=(TPicture&&) noexcept;
 
-  // Reads `path` as the kind of picture its extension names ("bmp", "ico", "wmf", "emf", in any
-  // letter case). Only a successful read replaces the picture held; failures throw dorvane::Error:
-  // "Cannot open file ..." with the system's reason, "Bitmap image is not valid", or
-  // "Unknown picture file extension (.ext)". A zero-length file is an empty picture. A file that is
-  // not a regular file (a pipe, a device) is refused unopened as "Cannot open file ...".
+  // Reads `path` as the kind of picture its extension names ("bmp", "ico", "wmf", "emf", and the
+  // photos "jpg", "jpeg", "png", "gif", "tif", "tiff", "webp", in any letter case). Only a
+  // successful read replaces the picture held; failures throw dorvane::Error: "Cannot open file
+  // ..." with the system's reason, "Bitmap image is not valid", or "Unknown picture file extension
+  // (.ext)", or for a photo the system cannot decode "Picture image is not valid (reason)". A
+  // zero-length file is an empty picture. A file that is not a regular file (a pipe, a device) is
+  // refused unopened as "Cannot open file ...".
   void LoadFromFile(const std::string& path);
 
   // The same for the contents of a file already read, of the kind its extension named.
   void LoadFromBytes(platform::FileBytes bytes, platform::PictureKind kind);
+  // The same for a photo.
+  void LoadPhotoFromBytes(platform::FileBytes bytes);
+
+  // The largest area a picture is ever drawn on (the screen): a photo is decoded at the smallest
+  // scale its decoder offers that still covers it, while Width and Height stay the picture's own.
+  static void SetLargestView(int32_t width, int32_t height);
 
   int32_t Width() const;
   int32_t Height() const;
@@ -40,6 +48,8 @@ class TPicture {
   class Source;
 
  private:
+  static int32_t largest_view_width_;
+  static int32_t largest_view_height_;
   std::unique_ptr<const Source> source_;
 };
 
