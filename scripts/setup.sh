@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-image-formats-plugins libgl-dev libglib2.0-dev libx11-dev libxrandr-dev
   libgtest-dev
   # tests: Wine and an X server, and the tools that look at what the program did
-  wine wine64 xvfb xauth x11-utils x11-xserver-utils xdotool openbox imagemagick liblnk-utils
+  wine wine64 fonts-wine xvfb xauth x11-utils x11-xserver-utils xdotool openbox imagemagick liblnk-utils
   libglib2.0-bin gsettings-desktop-schemas dbus-daemon fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   # tests: the desktops' own wallpaper mechanisms, run for real; the installed program's files
   mate-desktop-common cinnamon-desktop-data xfconf libxfconf-0-3 pcmanfm-qt sway nodejs python3

@@ -59,11 +59,13 @@ else
 fi
 stop_window
 
+# The rotation passes over the pipe to the bitmap beside it, without reading the pipe.
+make_bitmap "$pictures/b.bmp" blue
 expect_eq "pipe: AUTO ends" 0 "$(run_program "$app" AUTO)"
-ini_text settings "$pictures/" "$pictures/a.bmp" 0
-expect_file "pipe: AUTO records it" "$app/dorvane.ini" "$settings"
+ini_text settings "$pictures/" "$pictures/b.bmp" 0
+expect_file "pipe: AUTO passes over it" "$app/dorvane.ini" "$settings"
 
-rm "$pictures/a.bmp"
+rm "$pictures/a.bmp" "$pictures/b.bmp"
 # BM, sizes, a header claiming 16384 x 16384 x 8 bits run-length coded, two colours, an end mark.
 printf 'BM@\0\0\0\0\0\0\0>\0\0\0(\0\0\0\0@\0\0\0@\0\0\1\0\10\0\1\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\2\0\0\0\0\0\0\0\100\200\300\0\377\377\377\0\0\1' \
   >"$pictures/bomb.bmp"

@@ -47,6 +47,7 @@ read_only "$system"
 make_bitmap "$tmp/home/Pictures/p.bmp" green
 expect_eq "system-wide program: exit code" 0 "$(HOME=$tmp/home XDG_CONFIG_HOME=$tmp/xdg run_program "$system" AUTO)"
 ini_text settings "$tmp/home/Pictures/" "$tmp/home/Pictures/p.bmp" 0
+settings+=$'WMask=*.bmp;*.jpg;*.jpeg;*.png;*.webp\r\n'  # a pictures folder holds photos
 expect_file "its settings live in the user's configuration" "$tmp/xdg/dorvane/dorvane.ini" "$settings"
 
 app=$tmp/app
