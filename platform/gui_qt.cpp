@@ -26,6 +26,7 @@
 
 #include "platform/gui_backend.h"
 #include "platform/gui_null.h"
+#include "ui/framework/faces.h"
 
 namespace dorvane::platform::gui {
 
@@ -274,43 +275,6 @@ int ShownWidth(const QFontMetrics& metrics, const QString& line, bool accelerato
   return metrics.horizontalAdvance(ToQString(StripAccelerator(line.toStdString())));
 }
 
-// The lines of a wrapped text as Windows breaks them: at blanks only (and at line breaks); a word
-// wider than the box stands alone on its line and is cut off at the edge.
-QStringList WrapAtBlanks(const QString& text, const QFontMetrics& metrics, int width,
-                         bool accelerators) {
-  QStringList lines;
-  QString all = text;
-  all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  for (const QString& paragraph : all.split(QLatin1Char('\n'))) {
-    const qsizetype n = paragraph.size();
-    if (n == 0) lines << QString();
-    qsizetype start = 0;
-    while (start < n) {
-      qsizetype end = start;  // the line so far is paragraph[start, end)
-      qsizetype pos = start;
-      while (pos < n) {
-        qsizetype word_end = pos;
-        while (word_end < n && paragraph[word_end] != QLatin1Char(' ')) ++word_end;
-        if (end > start &&
-            ShownWidth(metrics, paragraph.mid(start, word_end - start), accelerators) > width) {
-          break;
-        }
-        end = word_end;
-        pos = word_end;
-        while (pos < n && paragraph[pos] == QLatin1Char(' ')) ++pos;
-      }
-      QString line = paragraph.mid(start, end - start);
-      // A mark before the blank the break swallowed marks nothing that is shown.
-      qsizetype marks = 0;
-      while (marks < line.size() && line[line.size() - 1 - marks] == QLatin1Char('&')) ++marks;
-      if (accelerators && marks % 2 == 1) line.chop(1);
-      lines << line;
-      start = pos;
-    }
-  }
-  return lines;
-}
-
 // Labels and static texts: text drawn as Windows draws a static control's, with "&" processing.
 class TextBox : public QFrame {
  public:
@@ -335,9 +299,14 @@ class TextBox : public QFrame {
     }
     const QFontMetrics metrics(font());
     int top = area.top();
-    for (const QString& line : WrapAtBlanks(text, metrics, area.width(), desc.show_accelerator)) {
+    const auto measure = [&](std::string_view line) {
+      return ShownWidth(metrics, ToQString(std::string(line)), desc.show_accelerator);
+    };
+    for (const std::string& line :
+         ui::faces::WrapAtBlanks(desc.text, area.width(), desc.show_accelerator, measure)) {
       if (top >= area.bottom()) break;
-      painter.drawText(QRect(area.left(), top, area.width(), metrics.height()), flags, line);
+      painter.drawText(QRect(area.left(), top, area.width(), metrics.height()), flags,
+                       ToQString(line));
       top += metrics.height();
     }
   }
@@ -420,14 +389,11 @@ class ImageBox : public QWidget {
   void paintEvent(QPaintEvent*) override {
     if (image.isNull()) return;
     QPainter painter(this);
-    int x = 0;
-    int y = 0;
-    if (center) {
-      const QSizeF shown = image.deviceIndependentSize();
-      x = (width() - static_cast<int>(shown.width())) / 2;
-      y = (height() - static_cast<int>(shown.height())) / 2;
-    }
-    painter.drawImage(QPointF(x, y), image);
+    const QSizeF shown = image.deviceIndependentSize();
+    const Rect place = ui::faces::ImagePlace(
+        {width(), height()}, {static_cast<int>(shown.width()), static_cast<int>(shown.height())},
+        center);
+    painter.drawImage(QPointF(place.left, place.top), image);
   }
 };
 
@@ -471,6 +437,10 @@ class Reporting : public Base {
   WidgetSink& sink_;
 };
 
+QRect ToQRect(const Rect& rect) {
+  return QRect(rect.left, rect.top, rect.width, rect.height);
+}
+
 // One pixel of bevel around `rect`: light above and left, dark below and right when raised.
 void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel) {
   if (bevel == Bevel::kNone) return;
@@ -502,26 +472,31 @@ class ContainerBox : public QWidget {
                                    ? palette().color(QPalette::WindowText)
                                    : palette().color(QPalette::Disabled, QPalette::WindowText);
     if (desc.kind == WidgetKind::kPanel) {
-      QRect edge = rect();
-      DrawBevel(painter, edge, desc.bevel_outer);
-      if (desc.bevel_outer != Bevel::kNone) edge.adjust(1, 1, -1, -1);
-      DrawBevel(painter, edge, desc.bevel_inner);
+      const ui::faces::PanelFace face =
+          ui::faces::PanelFaceOf({width(), height()}, desc.bevel_outer, desc.bevel_inner);
+      DrawBevel(painter, ToQRect(face.outer), face.outer_bevel);
+      DrawBevel(painter, ToQRect(face.inner), face.inner_bevel);
       painter.setPen(text_colour);
-      painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
-                       caption);
+      painter.drawText(ToQRect(face.caption),
+                       Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, caption);
       return;
     }
     const QFontMetrics metrics(font());
-    const int half = metrics.height() / 2;
+    std::optional<int> text_width;
+    if (!caption.isEmpty()) {
+      text_width = metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, caption).width();
+    }
+    const ui::faces::GroupBoxFace face =
+        ui::faces::GroupBoxFaceOf({width(), height()}, text_width, metrics.height());
+    const QRect frame = ToQRect(face.frame);
     const QPalette system = QApplication::palette();
     // An etched line: dark, with a light one a pixel below and right.
     painter.setPen(system.color(QPalette::Light));
-    painter.drawRect(QRect(1, half + 1, width() - 2, height() - half - 2));
+    painter.drawRect(frame.adjusted(1, 1, -1, -1));
     painter.setPen(system.color(QPalette::Dark));
-    painter.drawRect(QRect(0, half, width() - 2, height() - half - 2));
-    if (caption.isEmpty()) return;
-    const int text_width = metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, caption).width();
-    const QRect place(8, 0, text_width + 2, metrics.height());
+    painter.drawRect(frame.adjusted(0, 0, -2, -2));
+    if (!face.caption) return;
+    const QRect place = ToQRect(*face.caption);
     painter.fillRect(place, palette().color(QPalette::Window));
     painter.setPen(text_colour);
     painter.drawText(place, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, caption);
@@ -665,55 +640,40 @@ class SpeedBox : public QWidget {
     setAttribute(Qt::WA_Hover);
   }
   WidgetDesc desc;
-  bool hot = false;
-  bool pressed = false;
+  ui::faces::SpeedButtonState state;
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    if (!desc.transparent) painter.fillRect(rect(), palette().color(QPalette::Window));
-    const bool down = pressed && hot;
-    if (down) {
-      DrawBevel(painter, rect(), Bevel::kLowered);
-    } else if (hot || !desc.flat) {
-      DrawBevel(painter, rect(), Bevel::kRaised);
-    }
+    const ui::faces::SpeedButtonFace face = ui::faces::SpeedButtonFaceOf(
+        {width(), height()}, desc.flat, desc.transparent, state.Hot(), state.Down());
+    if (face.fill) painter.fillRect(rect(), ToQColor(*face.fill));
+    DrawBevel(painter, rect(), face.bevel);
     painter.setFont(font());
     painter.setPen(isEnabled() ? palette().color(QPalette::WindowText)
                                : palette().color(QPalette::Disabled, QPalette::WindowText));
-    const int shift = down ? 1 : 0;
-    painter.drawText(rect().translated(shift, shift),
+    painter.drawText(ToQRect(face.caption),
                      Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
                      ToQString(desc.text));
   }
   void enterEvent(QEnterEvent*) override {
-    hot = true;
-    update();
+    if (state.Move(true)) update();
   }
   void leaveEvent(QEvent*) override {
-    hot = false;
-    update();
+    if (state.Leave()) update();
   }
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton) return;
-    pressed = true;
-    hot = rect().contains(event->position().toPoint());
-    update();
+    if (state.Press()) update();
   }
   void mouseMoveEvent(QMouseEvent* event) override {
-    if (!pressed) return;
-    const bool inside = rect().contains(event->position().toPoint());
-    if (inside != hot) {
-      hot = inside;
-      update();
-    }
+    if (state.Move(rect().contains(event->position().toPoint()))) update();
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton || !pressed) return;
-    pressed = false;
-    const bool inside = rect().contains(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !state.Pressed()) return;
+    const bool clicked = state.Release(rect().contains(event->position().toPoint()));
     update();
-    if (inside) sink_.NativeClicked();
+    if (clicked) sink_.NativeClicked();
   }
 
  private:

@@ -16,6 +16,7 @@
 
 #include "platform/gui_backend.h"
 #include "platform/pixel_canvas_win32.h"
+#include "ui/framework/faces.h"
 
 namespace dorvane::platform::gui {
 namespace {
@@ -509,13 +510,9 @@ class ImagePeer : public Win32Peer {
     RECT rect;
     GetClientRect(hwnd_, &rect);
     FillRect(dc, &rect, Gdi().Brush(desc_.color));
-    int x = 0;
-    int y = 0;
-    if (desc_.center) {
-      x = (rect.right - desc_.picture.width) / 2;
-      y = (rect.bottom - desc_.picture.height) / 2;
-    }
-    DrawPixels(dc, x, y, desc_.picture, ToColorRef(desc_.color), false);
+    const Rect place = ui::faces::ImagePlace(
+        {rect.right, rect.bottom}, {desc_.picture.width, desc_.picture.height}, desc_.center);
+    DrawPixels(dc, place.left, place.top, desc_.picture, ToColorRef(desc_.color), false);
     EndPaint(hwnd_, &paint);
   }
 };
@@ -558,11 +555,15 @@ LRESULT CALLBACK CustomProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
   return DefWindowProcA(hwnd, message, wparam, lparam);
 }
 
+RECT ToRect(const Rect& rect) {
+  return {rect.left, rect.top, rect.left + rect.width, rect.top + rect.height};
+}
+
 // A one-pixel bevel: raised (light above and left) or lowered.
-void DrawBevel(HDC dc, RECT& rect, Bevel bevel) {
+void DrawBevel(HDC dc, const Rect& place, Bevel bevel) {
   if (bevel == Bevel::kNone) return;
+  RECT rect = ToRect(place);
   DrawEdge(dc, &rect, bevel == Bevel::kRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
-  InflateRect(&rect, -1, -1);
 }
 
 Size TextSize(HDC dc, const std::string& text) {
@@ -653,20 +654,25 @@ class ContainerPeer : public CustomPeer {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, desc_.enabled ? ToColorRef(desc_.font.color) : GetSysColor(COLOR_GRAYTEXT));
     const std::string& caption = desc_.text;
+    const Size size{rect.right, rect.bottom};
     if (desc_.kind == WidgetKind::kPanel) {
-      RECT inside = rect;
-      DrawBevel(dc, inside, desc_.bevel_outer);
-      DrawBevel(dc, inside, desc_.bevel_inner);
+      const ui::faces::PanelFace face =
+          ui::faces::PanelFaceOf(size, desc_.bevel_outer, desc_.bevel_inner);
+      DrawBevel(dc, face.outer, face.outer_bevel);
+      DrawBevel(dc, face.inner, face.inner_bevel);
       if (!caption.empty()) {
-        DrawTextA(dc, caption.c_str(), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        RECT place = ToRect(face.caption);
+        DrawTextA(dc, caption.c_str(), -1, &place, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
       }
     } else {
       const Size text = TextSize(dc, caption);
-      RECT frame = rect;
-      frame.top += text.height / 2;
+      std::optional<int> text_width;
+      if (!caption.empty()) text_width = text.width;
+      const ui::faces::GroupBoxFace face = ui::faces::GroupBoxFaceOf(size, text_width, text.height);
+      RECT frame = ToRect(face.frame);
       DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-      if (!caption.empty()) {
-        RECT place{8, 0, 8 + text.width + 2, text.height};
+      if (face.caption) {
+        RECT place = ToRect(*face.caption);
         FillRect(dc, &place, Gdi().Brush(desc_.color));
         DrawTextA(dc, caption.c_str(), -1, &place, DT_CENTER | DT_SINGLELINE);
       }
@@ -763,37 +769,31 @@ class SpeedButtonPeer : public CustomPeer {
         }
         break;
       case WM_MOUSEMOVE: {
-        const bool inside = Inside(lparam);
         if (!tracking_) {
           TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
           tracking_ = TrackMouseEvent(&track);
         }
-        SetHot(inside);
+        Changed(state_.Move(Inside(lparam)));
         return 0;
       }
       case WM_MOUSELEAVE:
         tracking_ = false;
-        if (!pressed_) SetHot(false);
+        Changed(state_.Leave());
         return 0;
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
-        pressed_ = true;
+        Changed(state_.Press());
         SetCapture(hwnd_);
-        SetHot(true);
         return 0;
       case WM_LBUTTONUP: {
-        const bool clicked = pressed_ && Inside(lparam);
-        pressed_ = false;
+        const bool clicked = state_.Release(Inside(lparam));
         if (GetCapture() == hwnd_) ReleaseCapture();
-        SetHot(Inside(lparam));
+        Changed(true);
         if (clicked) sink_.NativeClicked();
         return 0;
       }
       case WM_CAPTURECHANGED:
-        if (pressed_) {
-          pressed_ = false;
-          InvalidateRect(hwnd_, nullptr, TRUE);
-        }
+        Changed(state_.Cancel());
         return 0;
       default:
         break;
@@ -808,34 +808,28 @@ class SpeedButtonPeer : public CustomPeer {
     const POINT point{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
     return PtInRect(&rect, point);
   }
-  void SetHot(bool hot) {
-    if (hot == hot_) return;
-    hot_ = hot;
-    InvalidateRect(hwnd_, nullptr, TRUE);
+  void Changed(bool changed) {
+    if (changed) InvalidateRect(hwnd_, nullptr, TRUE);
   }
   void Paint() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd_, &paint);
     RECT rect;
     GetClientRect(hwnd_, &rect);
-    FillRect(dc, &rect, Gdi().Brush(desc_.transparent ? desc_.color : kClBtnFace));
-    const bool down = pressed_ && hot_;
-    RECT inside = rect;
-    if (down) {
-      DrawBevel(dc, inside, Bevel::kLowered);
-    } else if (hot_ || !desc_.flat) {
-      DrawBevel(dc, inside, Bevel::kRaised);
-    }
+    const ui::faces::SpeedButtonFace face = ui::faces::SpeedButtonFaceOf(
+        {rect.right, rect.bottom}, desc_.flat, desc_.transparent, state_.Hot(), state_.Down());
+    // A child window cannot let its parent show through: it takes the parent's colour instead.
+    FillRect(dc, &rect, Gdi().Brush(face.fill.value_or(desc_.color)));
+    DrawBevel(dc, {0, 0, rect.right, rect.bottom}, face.bevel);
     HGDIOBJ old_font = SelectObject(dc, Gdi().Font(desc_.font));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, desc_.enabled ? ToColorRef(desc_.font.color) : GetSysColor(COLOR_GRAYTEXT));
-    if (down) OffsetRect(&rect, 1, 1);
-    DrawTextA(dc, desc_.text.c_str(), -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    RECT caption = ToRect(face.caption);
+    DrawTextA(dc, desc_.text.c_str(), -1, &caption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SelectObject(dc, old_font);
     EndPaint(hwnd_, &paint);
   }
-  bool hot_ = false;
-  bool pressed_ = false;
+  ui::faces::SpeedButtonState state_;
   bool tracking_ = false;
 };
 

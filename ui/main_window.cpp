@@ -198,6 +198,8 @@ void TDorvaneF::FormCreate(Component&) {
   ShowDirectory(WpOptions.WDir);
   const int current = WPaperFLB->IndexOf(ExtractFileName(WpOptions.WCur));
   if (current >= 0) WPaperFLB->SetItemIndex(current);
+  // Called as steps of the window's creation, not as events: they run even where the lists did not
+  // change, and a failure in them belongs to the creation.
   WPaperDLBChange(*WPaperDLB);
   WPaperFLBChange(*WPaperFLB);
   ShowOptions();

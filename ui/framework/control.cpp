@@ -333,6 +333,10 @@ void Control::Fire(const NotifyEvent& handler) {
   if (handler) Dispatch([&] { handler(*this); });
 }
 
+void Control::Notify(const NotifyEvent& handler) {
+  if (handler) handler(*this);
+}
+
 void Control::NativeClicked() {
   Dispatch([this] { Click(); });
 }

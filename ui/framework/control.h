@@ -124,9 +124,12 @@ class Control : public Component, protected platform::gui::WidgetSink {
   // control used the key.
   virtual bool ReturnPressed() { return false; }
 
-  // Runs `handler` in the dispatch: a failure is shown in the standard error box and goes no
-  // further.
+  // The two ways a handler runs. Fire: in the dispatch, for an event that starts at the window
+  // system or at a dialog key; a failure is shown in the standard error box and goes no further.
+  // Notify: at once, for the change event of a property that was just set; whoever set it (the
+  // program, or a user's action already inside the dispatch) gets the failure.
   void Fire(const NotifyEvent& handler);
+  void Notify(const NotifyEvent& handler);
   // Brings the peer up to date with the control.
   void Changed();
   // Applies the whole description again, for when the native side shows what the control refused

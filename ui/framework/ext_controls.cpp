@@ -73,8 +73,8 @@ void CheckBox::SetChecked(bool checked) {
 }
 
 void CheckBox::Click() {
-  // Not through the dispatch: a failure in a click the program caused goes back to the program.
-  if (OnClick) OnClick(*this);
+  // The click of a box follows its Checked property; a click on the box comes in the dispatch.
+  Notify(OnClick);
 }
 
 void CheckBox::FillDesc(gui::WidgetDesc& desc) const {
@@ -102,7 +102,8 @@ void RadioGroup::SetItemIndex(int index) {
 }
 
 void RadioGroup::Click() {
-  if (OnClick) OnClick(*this);
+  // As a check box's: follows ItemIndex.
+  Notify(OnClick);
 }
 
 std::vector<Rect> RadioGroup::ItemBounds() const {

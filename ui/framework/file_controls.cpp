@@ -135,7 +135,7 @@ void DriveComboBox::SetDrive(const std::string& root) {
   if (index == item_index_) return;
   item_index_ = index;
   Changed();
-  if (OnChange) OnChange(*this);
+  Notify(OnChange);
 }
 
 void DriveComboBox::SetDirList(DirectoryListBox* dir_list) {
@@ -164,7 +164,7 @@ void DriveComboBox::Follow(const std::string& directory) {
   if (index == item_index_) return;
   item_index_ = index;
   Changed();
-  if (OnChange) OnChange(*this);
+  Notify(OnChange);
 }
 
 void DriveComboBox::FillDesc(gui::WidgetDesc& desc) const {
@@ -247,9 +247,9 @@ void DirectoryListBox::Enter(const std::string& directory) {
   if (file_list_) {
     // One reading of the directory serves both lists.
     file_list_->Show(directory_, listing);
-    if (file_list_->OnChange) file_list_->OnChange(*file_list_);
+    file_list_->Notify(file_list_->OnChange);
   }
-  if (OnChange) OnChange(*this);
+  Notify(OnChange);
 }
 
 void DirectoryListBox::Update() {
@@ -368,7 +368,7 @@ void FileListBox::SetDirectory(const std::string& directory) {
   const std::string full = platform::FullPath(directory);
   if (SamePath(full, directory_)) return;
   Read(full);
-  if (OnChange) OnChange(*this);
+  Notify(OnChange);
 }
 
 void FileListBox::SetMask(const std::string& mask) {
@@ -381,12 +381,12 @@ void FileListBox::SetMask(const std::string& mask) {
     mask_ = old;
     throw;
   }
-  if (OnChange) OnChange(*this);
+  Notify(OnChange);
 }
 
 void FileListBox::Update() {
   Read(directory_);
-  if (OnChange) OnChange(*this);
+  Notify(OnChange);
 }
 
 int FileListBox::IndexOf(const std::string& name) const {
@@ -429,7 +429,7 @@ void FileListBox::NativeItemSelected(int index) {
     if (index < 0 || index >= static_cast<int>(items_.size()) || index == item_index_) return;
     item_index_ = index;
     Changed();
-    if (OnChange) OnChange(*this);
+    Notify(OnChange);
   });
 }
 

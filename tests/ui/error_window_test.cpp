@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "headless.h"
+#include "tests/framework/headless.h"
 
 namespace dorvane::test {
 namespace {
