@@ -8,7 +8,8 @@ namespace dorvane::ui {
 
 // The maker's details that the about box shows; the links open these addresses.
 inline constexpr char kAuthorName[] = "The Dorvane developers";
-inline constexpr char kReleaseDate[] = "December 2026";
+// Abbreviated: the whole month name would run past the panel in the design font.
+inline constexpr char kReleaseDate[] = "Dec. 2026";
 inline constexpr char kContactEmail[] = "contact@example.org";
 inline constexpr char kWebAddress[] = "www.example.org";
 

@@ -50,7 +50,7 @@ TEST_F(AboutBoxTest, ShowsTheProductAndTheMakerLaidOutAsDesigned) {
     EXPECT_EQ(box.ProductName->Caption(), "Dorvane");
     EXPECT_EQ(box.Label1->Caption(), "Author:");
     EXPECT_EQ(box.Label2->Caption(), "The Dorvane developers");
-    EXPECT_EQ(box.DateL->Caption(), "December 2026");
+    EXPECT_EQ(box.DateL->Caption(), "Dec. 2026");
     EXPECT_EQ(box.VersionL->Caption(), "Version " DORVANE_VERSION);
     EXPECT_EQ(box.SpeedButton1->Caption(), "contact@example.org");
     EXPECT_EQ(box.SpeedButton2->Caption(), "www.example.org");

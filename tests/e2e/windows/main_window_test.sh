@@ -172,7 +172,7 @@ if wait_window "About" 20 >/dev/null; then
   else
     fail "about box line [$(head -n 1 <<<"$about")]"
   fi
-  expect_eq "about box texts" "||Dorvane|Author:|The Dorvane developers|December 2026|Version 1.0.0|contact@example.org|www.example.org|OK" \
+  expect_eq "about box texts" "||Dorvane|Author:|The Dorvane developers|Dec. 2026|Version 1.0.0|contact@example.org|www.example.org|OK" \
     "$(sed -n 's/^control|[^|]*|[^|]*|[^|]*|[^|]*|//p' <<<"$about" | paste -sd '|')"
   expect_line "OK focused" "$about" "control|Button|86,165|75x25|focus,tabstop,ownerdraw|OK"
   read -r AX AY < <(origin About)
