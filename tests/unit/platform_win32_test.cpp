@@ -178,8 +178,8 @@ TEST(Win32FileSystem, BitmapSearchFindsNothingWithoutBitmapsOrDirectory) {
 TEST(Win32FileSystem, ReadsWholeFilesByteForByte) {
   TempDir dir;
   const std::string content("[General]\r\nWDir=C:\\x\\\r\n\0tail\xff", 26);
-  EXPECT_EQ(ReadWholeFile(dir.Write("a.ini", content)), content);
-  EXPECT_EQ(ReadWholeFile(dir.Write("empty.ini", "")), std::string());
+  EXPECT_EQ(ReadWholeFile(dir.Write("a.ini", content)).ToOptional(), content);
+  EXPECT_EQ(ReadWholeFile(dir.Write("empty.ini", "")).ToOptional(), std::string());
   EXPECT_FALSE(ReadWholeFile(dir.Path() + "missing.ini").has_value());
   EXPECT_FALSE(ReadWholeFile(dir.MakeDir("folder")).has_value());
 }
@@ -231,14 +231,14 @@ TEST(Win32FileSystem, ReplacementRefusesWhatCannotBeWritten) {
 TEST(Win32FileSystem, ReadingForAnUpdateTellsMissingFromUnreadable) {
   TempDir dir;
   const std::string path = dir.Write("dorvane.ini", "[General]\r\n");
-  EXPECT_EQ(ReadFileToUpdate(path), "[General]\r\n");
-  EXPECT_EQ(ReadFileToUpdate(dir.Path() + "missing.ini"), std::string());
-  EXPECT_EQ(ReadFileToUpdate(dir.Path() + "missing\\dorvane.ini"), std::string());
+  EXPECT_EQ(ReadFileToUpdate(path).ToOptional(), "[General]\r\n");
+  EXPECT_EQ(ReadFileToUpdate(dir.Path() + "missing.ini").ToOptional(), std::string());
+  EXPECT_EQ(ReadFileToUpdate(dir.Path() + "missing\\dorvane.ini").ToOptional(), std::string());
   // Another process holding the file without sharing it makes it unreadable, not missing.
   const HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(ReadFileToUpdate(path), std::nullopt);
+  EXPECT_EQ(ReadFileToUpdate(path).ToOptional(), std::nullopt);
   ::CloseHandle(held);
 }
 

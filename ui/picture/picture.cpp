@@ -119,9 +119,10 @@ void TPicture::LoadFromFile(const std::string& path) {
     InvalidGraphic("Unknown picture file extension (." + extension + ")");
   }
 
-  std::string reason;
-  std::optional<platform::FileBytes> bytes = platform::ReadFileBytes(path, reason);
-  if (!bytes) throw Error("EFOpenError", "Cannot open file \"" + path + "\". " + reason);
+  platform::Result<platform::FileBytes> bytes = platform::ReadFileBytes(path);
+  if (!bytes) {
+    throw Error("EFOpenError", "Cannot open file \"" + path + "\". " + bytes.failure().reason);
+  }
   LoadFromBytes(std::move(*bytes), kind);
 }
 
