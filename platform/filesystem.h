@@ -41,7 +41,11 @@ Result<std::string> ReadWholeFile(const std::string& path);
 
 // The content of a file about to be updated: "" when nothing is there yet (a link to nothing
 // included), the failure when something is there that cannot be read as ReadWholeFile reads it.
-Result<std::string> ReadFileToUpdate(const std::string& path);
+inline Result<std::string> ReadFileToUpdate(const std::string& path) {
+  Result<std::string> content = ReadWholeFile(path);
+  if (!content && content.failure().kind == FailureKind::kNotFound) return std::string();
+  return content;
+}
 
 // Replaces the content of `path` by `content` so that a crash at any moment leaves either the old
 // file or the new one: the content goes to a temporary file beside it, reaches the disk, and is
@@ -52,10 +56,11 @@ Result<std::string> ReadFileToUpdate(const std::string& path);
 // writable, the file is updated in place instead (written over, then cut to length), as the
 // system's profile functions do. Fails (leaving `path` as it was) when `path` exists but is
 // read-only or no regular file, or does not exist and its folder takes no new file.
-[[nodiscard]] Status ReplaceFileAtomically(const std::string& path, const std::string& content);
+[[nodiscard]] Result<void> ReplaceFileAtomically(const std::string& path,
+                                                 const std::string& content);
 
 // Deletes a file; fails when it could not be deleted (or was not there).
-Status DeleteFileAt(const std::string& path);
+Result<void> DeleteFileAt(const std::string& path);
 
 // Full path of the running program's own file, as the system reports it.
 std::string ProgramFilePath();

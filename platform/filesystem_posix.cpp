@@ -30,9 +30,11 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, path.rfind('/') + 1);
 }
 
+}  // namespace
+
 // A regular file's content. Opened without blocking, so that a pipe is refused rather than
 // waited on.
-Result<std::string> ReadRegularFile(const std::string& path) {
+Result<std::string> ReadWholeFile(const std::string& path) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info;
   if (!fd.valid() || ::fstat(fd.get(), &info) != 0) return PosixError("open " + path, errno);
@@ -50,6 +52,8 @@ Result<std::string> ReadRegularFile(const std::string& path) {
   content.resize(used);
   return content;
 }
+
+namespace {
 
 // Where a chain of symbolic links that starts at `path` ends, relative links read from the folder
 // of the link that holds them; `path` itself when it is no link. That end may not exist yet.
@@ -96,12 +100,12 @@ bool FolderRefused(int error) {
 // The way the profile functions write: over the old content, then cut to the new length. A crash
 // meanwhile can leave a torn file, so this serves only where no temporary file can be made. `fd`
 // is freshly opened, so writing starts at the beginning.
-Status UpdateInPlace(int fd, const std::string& path, const std::string& content) {
+Result<void> UpdateInPlace(int fd, const std::string& path, const std::string& content) {
   if (!posix::WriteAll(fd, content) || ::ftruncate(fd, static_cast<off_t>(content.size())) != 0 ||
       ::fsync(fd) != 0) {
     return PosixError("update " + path, errno);
   }
-  return Status();
+  return {};
 }
 
 // Whether a directory entry is a regular file or a directory, links followed. A pipe, socket or
@@ -140,17 +144,7 @@ void ForEachBitmapEntry(const std::string& dir,
   ::closedir(stream);
 }
 
-Result<std::string> ReadWholeFile(const std::string& path) {
-  return ReadRegularFile(path);
-}
-
-Result<std::string> ReadFileToUpdate(const std::string& path) {
-  Result<std::string> content = ReadRegularFile(path);
-  if (!content && content.failure().kind == FailureKind::kNotFound) return std::string();
-  return content;
-}
-
-Status ReplaceFileAtomically(const std::string& path, const std::string& content) {
+Result<void> ReplaceFileAtomically(const std::string& path, const std::string& content) {
   const std::optional<std::string> target = FollowLinks(path);
   if (!target) return PosixError("follow " + path, ELOOP);
 
@@ -200,12 +194,12 @@ Status ReplaceFileAtomically(const std::string& path, const std::string& content
   const UniqueFd dir_fd(
       ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir_fd.valid()) ::fsync(dir_fd.get());
-  return Status();
+  return {};
 }
 
-Status DeleteFileAt(const std::string& path) {
+Result<void> DeleteFileAt(const std::string& path) {
   if (::unlink(path.c_str()) != 0) return PosixError("delete " + path, errno);
-  return Status();
+  return {};
 }
 
 std::string ProgramFilePath() {

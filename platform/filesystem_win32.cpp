@@ -49,8 +49,10 @@ HANDLE CreateTemporaryBeside(const std::string& path, DWORD attributes, std::str
   return INVALID_HANDLE_VALUE;
 }
 
+}  // namespace
+
 // A file's content. Only disk files are read: a pipe or a device named like a file is refused.
-Result<std::string> ReadRegularFile(const std::string& path) {
+Result<std::string> ReadWholeFile(const std::string& path) {
   const UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -75,10 +77,12 @@ Result<std::string> ReadRegularFile(const std::string& path) {
   return content;
 }
 
+namespace {
+
 // The way the profile functions write: over the old content, then cut to the new length; the file
 // keeps its attributes and security. A crash meanwhile can leave a torn file, so this serves only
 // where the folder takes no temporary file or no rename.
-Status UpdateInPlace(const std::string& path, const std::string& content) {
+Result<void> UpdateInPlace(const std::string& path, const std::string& content) {
   UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) return WindowsError("open " + path, ::GetLastError());
@@ -86,7 +90,7 @@ Status UpdateInPlace(const std::string& path, const std::string& content) {
                        ::FlushFileBuffers(file.Get()) != 0;
   const DWORD error = written ? ERROR_SUCCESS : ::GetLastError();
   const bool closed = file.Close();
-  if (written && closed) return Status();
+  if (written && closed) return {};
   return WindowsError("update " + path, written ? ::GetLastError() : error);
 }
 
@@ -156,17 +160,7 @@ void ForEachBitmapEntry(const std::string& dir,
   } while (::FindNextFileW(search.Get(), &entry));
 }
 
-Result<std::string> ReadWholeFile(const std::string& path) {
-  return ReadRegularFile(path);
-}
-
-Result<std::string> ReadFileToUpdate(const std::string& path) {
-  Result<std::string> content = ReadRegularFile(path);
-  if (!content && content.failure().kind == FailureKind::kNotFound) return std::string();
-  return content;
-}
-
-Status ReplaceFileAtomically(const std::string& path, const std::string& content) {
+Result<void> ReplaceFileAtomically(const std::string& path, const std::string& content) {
   const DWORD existing = ::GetFileAttributesA(path.c_str());
   const bool exists = existing != INVALID_FILE_ATTRIBUTES;
   // The rename would go through a read-only file on some systems (Wine run by root, for one), so
@@ -200,12 +194,12 @@ Status ReplaceFileAtomically(const std::string& path, const std::string& content
     if (exists && FolderRefused(error)) return UpdateInPlace(path, content);
     return WindowsError("rename " + temp_path + " to " + path, error);
   }
-  return Status();
+  return {};
 }
 
-Status DeleteFileAt(const std::string& path) {
+Result<void> DeleteFileAt(const std::string& path) {
   if (!::DeleteFileA(path.c_str())) return WindowsError("delete " + path, ::GetLastError());
-  return Status();
+  return {};
 }
 
 std::string ProgramFilePath() {

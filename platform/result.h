@@ -5,9 +5,9 @@
 #include <utility>
 #include <variant>
 
-// How the platform layer reports a failure: a Result<T> holds either the value or a Failure, a
-// Status only the Failure. The failure says what was attempted and the system's reason for
-// refusing it; the portable code above turns it into its own errors and texts.
+// How the platform layer reports a failure: a Result<T> holds either the value or a Failure;
+// Result<void> nothing or the Failure. The failure says what was attempted and the system's reason
+// for refusing it; the portable code above turns it into its own errors and texts.
 namespace dorvane::platform {
 
 // The few kinds of failure callers tell apart; everything else is kOther.
@@ -61,15 +61,16 @@ class Result {
 };
 
 // Success, or the failure of an action that makes no value.
-class Status {
+template <>
+class Result<void> {
  public:
-  Status() = default;
-  Status(Failure failure) : failure_(std::move(failure)) {}
+  Result() = default;
+  Result(Failure failure) : failure_(std::move(failure)) {}
 
-  bool ok() const { return !failure_.has_value(); }
-  explicit operator bool() const { return ok(); }
+  bool has_value() const { return !failure_.has_value(); }
+  explicit operator bool() const { return has_value(); }
 
-  // Only when !ok().
+  // Only when !has_value().
   const Failure& failure() const { return *failure_; }
 
  private:

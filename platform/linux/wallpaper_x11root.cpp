@@ -24,6 +24,7 @@
 
 #include "platform/linux/fill_geometry.h"
 #include "platform/linux/wallpaper.h"
+#include "platform/posix_util.h"
 
 namespace dorvane::platform::linux_desktop {
 namespace {
@@ -99,23 +100,22 @@ class AllocationLimit {
 QImage ReadPicture(const std::string& path, std::string& reason) {
   // A pipe or a device named like a picture could keep the reader waiting for ever: the file is
   // opened without waiting and read only when it is a regular file.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
+  posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd.valid()) {
     reason = std::string("cannot read the picture: ") + std::strerror(errno);
     return {};
   }
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     reason = "cannot read the picture: Not a regular file";
     return {};
   }
   QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
+  if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     reason = "cannot read the picture: " + file.errorString().toStdString();
     return {};
   }
+  fd.release();  // the file closes it now
   const AllocationLimit limit(kPictureAllocationLimitMb);
   QImageReader reader(&file);
   reader.setAutoTransform(true);
