@@ -123,30 +123,31 @@ class SwayConnection {
 
 }  // namespace
 
-bool SetWallpaperSway(const std::string& absolute_path, std::string& reason) {
+Result<void> SetWallpaperSway(const std::string& absolute_path) {
+  std::string reason;
   const std::optional<std::string> file = SwayFileArgument(absolute_path);
   if (!file) {
     reason = "sway's commands cannot hold a path with a line break";
-    return false;
+    return Failure{{}, reason};
   }
   SwayConnection sway;
-  if (!sway.Open(reason)) return false;
+  if (!sway.Open(reason)) return Failure{{}, reason};
   // sway's background command needs a mode, and sway tells nobody the one in use: the user's is
   // the one the configuration sets (a change made since with swaymsg is not seen).
   const std::optional<QJsonDocument> config = sway.Exchange(kGetConfig, "", reason);
-  if (!config) return false;
+  if (!config) return Failure{{}, reason};
   const std::string text = config->object().value("config").toString().toStdString();
   const std::string command = SwayBackgroundCommand(*file, SwayBackgrounds(text));
 
   const std::optional<QJsonDocument> reply = sway.Exchange(kRunCommand, command, reason);
-  if (!reply) return false;
+  if (!reply) return Failure{{}, reason};
   // One result per command; the first, for every output, decides.
   const QJsonObject first = reply->array().at(0).toObject();
   if (!first.value("success").toBool()) {
     reason = "sway refused the command: " + first.value("error").toString().toStdString();
-    return false;
+    return Failure{{}, reason};
   }
-  return true;
+  return {};
 }
 
 }  // namespace dorvane::platform::linux_desktop

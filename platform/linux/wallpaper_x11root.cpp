@@ -220,14 +220,15 @@ Pixmap ReadPixmapProperty(Display* display, Window root, Atom property) {
 
 }  // namespace
 
-bool SetWallpaperX11Root(const std::string& path, std::string& reason) {
+Result<void> SetWallpaperX11Root(const std::string& path) {
+  std::string reason;
   DisplayPtr display(XOpenDisplay(nullptr));
   if (!display) {
     reason = "no X display";
-    return false;
+    return Failure{{}, reason};
   }
   const QImage picture = ReadPicture(path, reason);
-  if (picture.isNull()) return false;
+  if (picture.isNull()) return Failure{{}, reason};
 
   Display* dpy = display.get();
   const ErrorTrap trap;
@@ -240,7 +241,7 @@ bool SetWallpaperX11Root(const std::string& path, std::string& reason) {
   const auto image = ToXImage(dpy, DefaultVisual(dpy, screen), depth, canvas);
   if (!image) {
     reason = "the screen's colour format is not supported";
-    return false;
+    return Failure{{}, reason};
   }
   const Pixmap pixmap = XCreatePixmap(dpy, root, static_cast<unsigned>(width),
                                       static_cast<unsigned>(height), static_cast<unsigned>(depth));
@@ -274,9 +275,9 @@ bool SetWallpaperX11Root(const std::string& path, std::string& reason) {
   XSync(dpy, False);
   if (trap.Errors() != errors_before) {
     reason = "the X server refused the background";
-    return false;
+    return Failure{{}, reason};
   }
-  return true;
+  return {};
 }
 
 }  // namespace dorvane::platform::linux_desktop
