@@ -1,8 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/result.h"
 
 // What the file controls read from the system: directory entries with their kind and attributes,
 // the volumes, current directories and full paths. One implementation per system
@@ -16,13 +17,10 @@ struct DirectoryEntry {
   bool system = false;  // never on Linux
 };
 
-enum class ListError { kNone, kNotFound, kAccessDenied };
-
 // The entries of the directory `dir` (a full path, with or without a trailing separator), "." and
-// ".." left out, in the order the system lists them. Nothing, with `*error` set, when `dir` is
-// missing, no directory (kNotFound) or may not be read (kAccessDenied).
-std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& dir,
-                                                         ListError* error = nullptr);
+// ".." left out, in the order the system lists them. Fails when `dir` may not be read (of kind
+// kAccessDenied) or is missing or no directory (any other kind).
+Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& dir);
 
 // A volume the user can choose: its root directory ("C:\", "/", "/media/usb") and how it is shown
 // ("c:", or the mount point).

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/directory_listing.h"
+#include "platform/filesystem.h"
 #include "platform/linux/mount_table.h"
+#include "platform/posix_util.h"
 
 namespace dorvane::platform {
 namespace {
@@ -19,22 +21,11 @@ struct DirCloser {
   void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-bool IsDirectory(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 }  // namespace
 
-std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& dir, ListError* error) {
-  auto fail = [error](ListError why) {
-    if (error) *error = why;
-    return std::nullopt;
-  };
+Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& dir) {
   std::unique_ptr<DIR, DirCloser> handle(::opendir(dir.c_str()));
-  if (!handle)
-    return fail(errno == EACCES || errno == EPERM ? ListError::kAccessDenied
-                                                  : ListError::kNotFound);
+  if (!handle) return posix::PosixError("list " + dir, errno);
   const std::string prefix = dir.ends_with('/') ? dir : dir + '/';
   std::vector<DirectoryEntry> entries;
   while (const dirent* item = ::readdir(handle.get())) {
@@ -47,11 +38,10 @@ std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& dir,
     if (item->d_type == DT_DIR) {
       entry.directory = true;
     } else if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
-      entry.directory = IsDirectory(prefix + name);
+      entry.directory = DirectoryExists(prefix + name);
     }
     entries.push_back(std::move(entry));
   }
-  if (error) *error = ListError::kNone;
   return entries;
 }
 
@@ -64,7 +54,7 @@ std::vector<Volume> ListVolumes() {
   std::sort(mounts.begin(), mounts.end());
   for (const std::string& mount : mounts) {
     // A file bind-mounted over another (as containers do with /etc/hosts) is no volume.
-    if (mount == "/" || !IsDirectory(mount)) continue;
+    if (mount == "/" || !DirectoryExists(mount)) continue;
     volumes.push_back({mount, mount});
   }
   return volumes;

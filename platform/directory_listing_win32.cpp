@@ -3,29 +3,11 @@
 #include <vector>
 
 #include "platform/directory_listing.h"
+#include "platform/filesystem.h"
+#include "platform/win32_util.h"
 
 namespace dorvane::platform {
 namespace {
-
-// Closes a find handle when it goes out of scope.
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE handle) : handle_(handle) {}
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-  ~FindHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) FindClose(handle_);
-  }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
-
-bool IsDirectory(const std::string& path) {
-  const DWORD attributes = GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // A drive root ("C:\") or a share's root ("\\server\share\") keeps its separator.
 bool IsRoot(const std::string& path) {
@@ -40,22 +22,16 @@ bool IsRoot(const std::string& path) {
 
 }  // namespace
 
-std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& dir, ListError* error) {
+Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& dir) {
   const std::string prefix = dir.empty() || dir.back() == '\\' ? dir : dir + '\\';
   WIN32_FIND_DATAA data;
-  FindHandle find(FindFirstFileA((prefix + "*").c_str(), &data));
+  const win32::FindHandle find(FindFirstFileA((prefix + "*").c_str(), &data));
   std::vector<DirectoryEntry> entries;
-  if (find.get() == INVALID_HANDLE_VALUE) {
+  if (!find.Valid()) {
     const DWORD code = GetLastError();
     // An empty drive root has not even "." and "..".
-    if (code == ERROR_FILE_NOT_FOUND && IsDirectory(prefix)) {
-      if (error) *error = ListError::kNone;
-      return entries;
-    }
-    if (error) {
-      *error = code == ERROR_ACCESS_DENIED ? ListError::kAccessDenied : ListError::kNotFound;
-    }
-    return std::nullopt;
+    if (code == ERROR_FILE_NOT_FOUND && DirectoryExists(prefix)) return entries;
+    return win32::WindowsError("list " + dir, code);
   }
   do {
     const std::string name = data.cFileName;
@@ -66,8 +42,7 @@ std::optional<std::vector<DirectoryEntry>> ListDirectory(const std::string& dir,
     entry.hidden = data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN;
     entry.system = data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM;
     entries.push_back(std::move(entry));
-  } while (FindNextFileA(find.get(), &data));
-  if (error) *error = ListError::kNone;
+  } while (FindNextFileA(find.Get(), &data));
   return entries;
 }
 

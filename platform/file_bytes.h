@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
+
+#include "platform/result.h"
 
 namespace dorvane::platform {
 
@@ -17,8 +18,7 @@ struct FileBytes {
 
 // Opens the whole file; Windows lets others read it but not change it while it is being read.
 // Should a mapped file shrink while it is held, the part that is gone reads as zeros instead of
-// ending the program. On failure returns nothing and sets `reason` to the system's description of
-// the failure.
-std::optional<FileBytes> ReadFileBytes(const std::string& path, std::string& reason);
+// ending the program. A failure's reason is the system's description of it.
+Result<FileBytes> ReadFileBytes(const std::string& path);
 
 }  // namespace dorvane::platform

@@ -7,11 +7,12 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <mutex>
 #include <new>
+#include <optional>
 
 #include "platform/file_bytes.h"
+#include "platform/posix_util.h"
 
 namespace dorvane::platform {
 namespace {
@@ -102,69 +103,48 @@ void Unregister(MappedRegion& region) {
   region.claimed.store(false, std::memory_order_release);
 }
 
-struct Closer {
-  int fd;
-  ~Closer() { ::close(fd); }
-};
-
 // The whole file read into memory, for what cannot be mapped (or when no slot is left).
-std::optional<FileBytes> ReadIntoMemory(int fd, std::size_t size, std::string& reason) {
+Result<FileBytes> ReadIntoMemory(int fd, std::size_t size, const std::string& path) {
   std::shared_ptr<uint8_t> data(new (std::nothrow) uint8_t[size == 0 ? 1 : size],
                                 std::default_delete<uint8_t[]>());
-  if (!data) {
-    reason = std::strerror(ENOMEM);
-    return std::nullopt;
-  }
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::read(fd, data.get() + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      reason = std::strerror(errno);
-      return std::nullopt;
-    }
-    if (n == 0) break;  // the file shrank meanwhile
-    done += static_cast<std::size_t>(n);
-  }
-  return FileBytes{std::move(data), done};
+  if (!data) return posix::PosixError("read " + path, ENOMEM);
+  // Less than `size` when the file shrank meanwhile.
+  const long done = posix::ReadUpTo(fd, data.get(), size);
+  if (done < 0) return posix::PosixError("read " + path, errno);
+  return FileBytes{std::move(data), static_cast<std::size_t>(done)};
 }
 
-// The reason a file that is not a regular file cannot be read as a picture.
-bool RegularFile(const struct stat& info, std::string& reason) {
-  if (S_ISREG(info.st_mode)) return true;
-  reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : kNotRegularFile;
-  return false;
+// Nothing for a regular file; for anything else the reason it cannot be read as a picture.
+std::optional<Failure> NotRegularFile(const struct stat& info, const std::string& path) {
+  if (S_ISREG(info.st_mode)) return std::nullopt;
+  if (S_ISDIR(info.st_mode)) return posix::PosixError("open " + path, EISDIR);
+  return Failure{"open " + path, kNotRegularFile};
 }
 
 }  // namespace
 
-std::optional<FileBytes> ReadFileBytes(const std::string& path, std::string& reason) {
+Result<FileBytes> ReadFileBytes(const std::string& path) {
   // A pipe or a device is refused before it is opened (opening one may wait for a writer, or
   // act on the device), and again after, should the name have changed meanwhile. The open never
   // waits: O_NONBLOCK does not change how a regular file reads.
   struct stat info;
-  if (::stat(path.c_str(), &info) == 0 && !RegularFile(info, reason)) return std::nullopt;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return std::nullopt;
+  if (::stat(path.c_str(), &info) == 0) {
+    if (std::optional<Failure> refused = NotRegularFile(info, path)) return std::move(*refused);
   }
-  const Closer closer{fd};
-  if (::fstat(fd, &info) != 0) {
-    reason = std::strerror(errno);
-    return std::nullopt;
-  }
-  if (!RegularFile(info, reason)) return std::nullopt;
+  const posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd.valid()) return posix::PosixError("open " + path, errno);
+  if (::fstat(fd.get(), &info) != 0) return posix::PosixError("open " + path, errno);
+  if (std::optional<Failure> refused = NotRegularFile(info, path)) return std::move(*refused);
   const auto size = static_cast<std::size_t>(info.st_size);
-  if (size == 0) return ReadIntoMemory(fd, size, reason);
+  if (size == 0) return ReadIntoMemory(fd.get(), size, path);
 
   InstallSigbusHandler();
-  void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-  if (mapping == MAP_FAILED) return ReadIntoMemory(fd, size, reason);
+  void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
+  if (mapping == MAP_FAILED) return ReadIntoMemory(fd.get(), size, path);
   MappedRegion* region = Register(mapping, size);
   if (region == nullptr) {
     ::munmap(mapping, size);
-    return ReadIntoMemory(fd, size, reason);
+    return ReadIntoMemory(fd.get(), size, path);
   }
   std::shared_ptr<const uint8_t> data(static_cast<const uint8_t*>(mapping),
                                       [region, size](const uint8_t* start) {

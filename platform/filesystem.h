@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 // File-system services, one implementation per system (filesystem_win32.cpp, filesystem_posix.cpp).
 // Paths are the program's 8-bit strings: the ANSI code page on Windows, UTF-8 on Linux.
 namespace dorvane::platform {
@@ -41,13 +43,17 @@ inline std::optional<std::vector<std::string>> FindBitmapEntries(
   return names;
 }
 
-// The whole content of a file, or nothing when it cannot be read or is no regular file (a pipe or
-// a device is never read, so reading never blocks).
-std::optional<std::string> ReadWholeFile(const std::string& path);
+// The whole content of a file, or the failure when it cannot be read or is no regular file (a pipe
+// or a device is never read, so reading never blocks).
+Result<std::string> ReadWholeFile(const std::string& path);
 
 // The content of a file about to be updated: "" when nothing is there yet (a link to nothing
-// included), nothing when something is there that cannot be read as ReadWholeFile reads it.
-std::optional<std::string> ReadFileToUpdate(const std::string& path);
+// included), the failure when something is there that cannot be read as ReadWholeFile reads it.
+inline Result<std::string> ReadFileToUpdate(const std::string& path) {
+  Result<std::string> content = ReadWholeFile(path);
+  if (!content && content.failure().kind == FailureKind::kNotFound) return std::string();
+  return content;
+}
 
 // Replaces the content of `path` by `content` so that a crash at any moment leaves either the old
 // file or the new one: the content goes to a temporary file beside it, reaches the disk, and is
@@ -56,12 +62,13 @@ std::optional<std::string> ReadFileToUpdate(const std::string& path);
 // new files; a replaced file keeps its permissions and attributes, and its owner and group where
 // the process may set them. When the folder takes no new file or no rename but the file itself is
 // writable, the file is updated in place instead (written over, then cut to length), as the
-// system's profile functions do. Fails (returns false, leaving `path` as it was) when `path` exists
-// but is read-only or no regular file, or does not exist and its folder takes no new file.
-[[nodiscard]] bool ReplaceFileAtomically(const std::string& path, const std::string& content);
+// system's profile functions do. Fails (leaving `path` as it was) when `path` exists but is
+// read-only or no regular file, or does not exist and its folder takes no new file.
+[[nodiscard]] Result<void> ReplaceFileAtomically(const std::string& path,
+                                                 const std::string& content);
 
-// Deletes a file; the result tells whether it is gone.
-bool DeleteFileAt(const std::string& path);
+// Deletes a file; fails when it could not be deleted (or was not there).
+Result<void> DeleteFileAt(const std::string& path);
 
 // Full path of the running program's own file, as the system reports it.
 std::string ProgramFilePath();

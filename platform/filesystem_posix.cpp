@@ -11,77 +11,44 @@
 #include <string_view>
 
 #include "platform/filesystem.h"
+#include "platform/posix_util.h"
 #include "platform/wildcard.h"
 
 namespace dorvane::platform {
 namespace {
 
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
-
-bool WriteAll(int fd, const std::string& content) {
-  std::size_t done = 0;
-  while (done < content.size()) {
-    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+using posix::PosixError;
+using posix::UniqueFd;
 
 // The folder part of a path, with its separator; "" for a bare name.
 std::string DirectoryOf(const std::string& path) {
   return path.substr(0, path.rfind('/') + 1);
 }
 
-// A regular file's content; `error` receives the reason when there is none. Opened without
-// blocking, so that a pipe is refused rather than waited on.
-std::optional<std::string> ReadRegularFile(const std::string& path, int& error) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+}  // namespace
+
+// A regular file's content. Opened without blocking, so that a pipe is refused rather than
+// waited on.
+Result<std::string> ReadWholeFile(const std::string& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info;
-  if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
-    error = errno;
-    return std::nullopt;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    error = EINVAL;
-    return std::nullopt;
-  }
+  if (!fd.valid() || ::fstat(fd.get(), &info) != 0) return PosixError("open " + path, errno);
+  if (!S_ISREG(info.st_mode)) return PosixError("open " + path, EINVAL);
   // One buffer of the file's size, grown only when the file grows meanwhile.
   std::string content(static_cast<std::size_t>(info.st_size) + 1, '\0');
   std::size_t used = 0;
   while (true) {
     if (used == content.size()) content.resize(content.size() * 2);
-    const ssize_t n = ::read(fd.get(), content.data() + used, content.size() - used);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      return std::nullopt;
-    }
-    if (n == 0) break;
+    const long n = posix::ReadUpTo(fd.get(), content.data() + used, content.size() - used);
+    if (n < 0) return PosixError("read " + path, errno);
     used += static_cast<std::size_t>(n);
+    if (used < content.size()) break;  // the end of the file
   }
   content.resize(used);
   return content;
 }
+
+namespace {
 
 // Where a chain of symbolic links that starts at `path` ends, relative links read from the folder
 // of the link that holds them; `path` itself when it is no link. That end may not exist yet.
@@ -126,17 +93,14 @@ bool FolderRefused(int error) {
 }
 
 // The way the profile functions write: over the old content, then cut to the new length. A crash
-// meanwhile can leave a torn file, so this serves only where no temporary file can be made.
-bool UpdateInPlace(int fd, const std::string& content) {
-  std::size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t n =
-        ::pwrite(fd, content.data() + done, content.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
+// meanwhile can leave a torn file, so this serves only where no temporary file can be made. `fd`
+// is freshly opened, so writing starts at the beginning.
+Result<void> UpdateInPlace(int fd, const std::string& path, const std::string& content) {
+  if (!posix::WriteAll(fd, content) || ::ftruncate(fd, static_cast<off_t>(content.size())) != 0 ||
+      ::fsync(fd) != 0) {
+    return PosixError("update " + path, errno);
   }
-  return ::ftruncate(fd, static_cast<off_t>(content.size())) == 0 && ::fsync(fd) == 0;
+  return {};
 }
 
 // Whether a directory entry is a regular file or a directory, links followed. A pipe, socket or
@@ -180,37 +144,30 @@ void ForEachMatchingEntry(const std::string& dir, const std::vector<std::string>
   ::closedir(stream);
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  int error = 0;
-  return ReadRegularFile(path, error);
-}
-
-std::optional<std::string> ReadFileToUpdate(const std::string& path) {
-  int error = 0;
-  std::optional<std::string> content = ReadRegularFile(path, error);
-  if (!content && (error == ENOENT || error == ENOTDIR)) return std::string();
-  return content;
-}
-
-bool ReplaceFileAtomically(const std::string& path, const std::string& content) {
+Result<void> ReplaceFileAtomically(const std::string& path, const std::string& content) {
   const std::optional<std::string> target = FollowLinks(path);
-  if (!target) return false;
+  if (!target) return PosixError("follow " + path, ELOOP);
 
   // The file itself, opened for writing without changing it: whether it can be written decides
   // before anything is made, and the handle serves the update in place.
   struct stat existing;
   const bool exists = ::stat(target->c_str(), &existing) == 0;
-  if (exists && !S_ISREG(existing.st_mode)) return false;
-  FileDescriptor original(
-      exists ? ::open(target->c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC) : -1);
-  if (exists && (original.get() < 0 || ::fstat(original.get(), &existing) != 0)) return false;
+  if (exists && !S_ISREG(existing.st_mode)) return PosixError("replace " + *target, EINVAL);
+  UniqueFd original(exists ? ::open(target->c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)
+                           : -1);
+  if (exists && (!original.valid() || ::fstat(original.get(), &existing) != 0)) {
+    return PosixError("open " + *target, errno);
+  }
 
   std::string temp_path;
-  FileDescriptor temp(CreateTemporaryBeside(*target, temp_path));
-  if (temp.get() < 0)
-    return exists && FolderRefused(errno) && UpdateInPlace(original.get(), content);
+  UniqueFd temp(CreateTemporaryBeside(*target, temp_path));
+  if (!temp.valid()) {
+    const int error = errno;
+    if (exists && FolderRefused(error)) return UpdateInPlace(original.get(), *target, content);
+    return PosixError("create " + temp_path, error);
+  }
 
-  bool ok = WriteAll(temp.get(), content);
+  bool ok = posix::WriteAll(temp.get(), content);
   if (ok && exists) {
     // Only a privileged process may give a file away; a member of the file's group may still keep
     // the group. The permissions come after, since a change of owner may clear some of them.
@@ -220,26 +177,29 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& content) 
     ok = ::fchmod(temp.get(), existing.st_mode & 07777) == 0;
   }
   ok = ok && ::fsync(temp.get()) == 0;
-  ok = ::close(temp.release()) == 0 && ok;
+  ok = temp.Close() && ok;
   if (!ok) {
+    const int error = errno;
     ::unlink(temp_path.c_str());
-    return false;
+    return PosixError("write " + temp_path, error);
   }
   if (::rename(temp_path.c_str(), target->c_str()) != 0) {
     const int error = errno;
     ::unlink(temp_path.c_str());
-    return exists && FolderRefused(error) && UpdateInPlace(original.get(), content);
+    if (exists && FolderRefused(error)) return UpdateInPlace(original.get(), *target, content);
+    return PosixError("rename " + temp_path + " to " + *target, error);
   }
   // The rename itself reaches the disk with the directory.
   const std::string dir = DirectoryOf(*target);
-  FileDescriptor dir_fd(
+  const UniqueFd dir_fd(
       ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir_fd.get() >= 0) ::fsync(dir_fd.get());
-  return true;
+  if (dir_fd.valid()) ::fsync(dir_fd.get());
+  return {};
 }
 
-bool DeleteFileAt(const std::string& path) {
-  return ::unlink(path.c_str()) == 0;
+Result<void> DeleteFileAt(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return PosixError("delete " + path, errno);
+  return {};
 }
 
 std::string ProgramFilePath() {

@@ -7,46 +7,15 @@
 #include <string>
 
 #include "platform/filesystem.h"
+#include "platform/win32_util.h"
 
 namespace dorvane::platform {
 namespace {
 
-// Owns a file handle from CreateFileA.
-class ScopedFile {
- public:
-  explicit ScopedFile(HANDLE handle) : handle_(handle) {}
-  ScopedFile(const ScopedFile&) = delete;
-  ScopedFile& operator=(const ScopedFile&) = delete;
-  ~ScopedFile() { Close(); }
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
-  // Closes now; false when closing failed, which for a written file can mean lost data.
-  bool Close() {
-    if (!Valid()) return true;
-    const bool ok = ::CloseHandle(handle_) != 0;
-    handle_ = INVALID_HANDLE_VALUE;
-    return ok;
-  }
-
- private:
-  HANDLE handle_;
-};
-
-// Owns a directory search from FindFirstFileA or FindFirstFileW.
-class ScopedFind {
- public:
-  explicit ScopedFind(HANDLE handle) : handle_(handle) {}
-  ScopedFind(const ScopedFind&) = delete;
-  ScopedFind& operator=(const ScopedFind&) = delete;
-  ~ScopedFind() {
-    if (Valid()) ::FindClose(handle_);
-  }
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
+// The name ForEachBitmapEntry knows the search owner by.
+using ScopedFind = win32::FindHandle;
+using win32::UniqueHandle;
+using win32::WindowsError;
 
 bool WriteAll(HANDLE file, const std::string& content) {
   std::size_t done = 0;
@@ -81,19 +50,16 @@ HANDLE CreateTemporaryBeside(const std::string& path, DWORD attributes, std::str
   return INVALID_HANDLE_VALUE;
 }
 
-// A file's content; `error` receives the system's reason when there is none. Only disk files
-// are read: a pipe or a device named like a file is refused.
-std::optional<std::string> ReadRegularFile(const std::string& path, DWORD& error) {
-  const ScopedFile file(::CreateFileA(path.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) {
-    error = ::GetLastError();
-    return std::nullopt;
-  }
+}  // namespace
+
+// A file's content. Only disk files are read: a pipe or a device named like a file is refused.
+Result<std::string> ReadWholeFile(const std::string& path) {
+  const UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return WindowsError("open " + path, ::GetLastError());
   if (::GetFileType(file.Get()) != FILE_TYPE_DISK) {
-    error = ERROR_INVALID_FUNCTION;
-    return std::nullopt;
+    return WindowsError("open " + path, ERROR_INVALID_FUNCTION);
   }
   LARGE_INTEGER size{};
   std::string content;
@@ -104,8 +70,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, DWORD& error
   while (true) {
     DWORD read = 0;
     if (!::ReadFile(file.Get(), buffer, sizeof buffer, &read, nullptr)) {
-      error = ::GetLastError();
-      return std::nullopt;
+      return WindowsError("read " + path, ::GetLastError());
     }
     if (read == 0) break;
     content.append(buffer, read);
@@ -113,16 +78,21 @@ std::optional<std::string> ReadRegularFile(const std::string& path, DWORD& error
   return content;
 }
 
+namespace {
+
 // The way the profile functions write: over the old content, then cut to the new length; the file
 // keeps its attributes and security. A crash meanwhile can leave a torn file, so this serves only
 // where the folder takes no temporary file or no rename.
-bool UpdateInPlace(const std::string& path, const std::string& content) {
-  ScopedFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) return false;
-  bool ok = WriteAll(file.Get(), content) && ::SetEndOfFile(file.Get()) != 0 &&
-            ::FlushFileBuffers(file.Get()) != 0;
-  return file.Close() && ok;
+Result<void> UpdateInPlace(const std::string& path, const std::string& content) {
+  UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) return WindowsError("open " + path, ::GetLastError());
+  const bool written = WriteAll(file.Get(), content) && ::SetEndOfFile(file.Get()) != 0 &&
+                       ::FlushFileBuffers(file.Get()) != 0;
+  const DWORD error = written ? ERROR_SUCCESS : ::GetLastError();
+  const bool closed = file.Close();
+  if (written && closed) return {};
+  return WindowsError("update " + path, written ? ::GetLastError() : error);
 }
 
 // True for the reasons of a folder that takes no new file or no rename (a write-protected medium
@@ -198,55 +168,46 @@ void ForEachMatchingEntry(const std::string& dir, const std::vector<std::string>
   }
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  DWORD error = 0;
-  return ReadRegularFile(path, error);
-}
-
-std::optional<std::string> ReadFileToUpdate(const std::string& path) {
-  DWORD error = 0;
-  std::optional<std::string> content = ReadRegularFile(path, error);
-  if (!content && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) {
-    return std::string();
-  }
-  return content;
-}
-
-bool ReplaceFileAtomically(const std::string& path, const std::string& content) {
+Result<void> ReplaceFileAtomically(const std::string& path, const std::string& content) {
   const DWORD existing = ::GetFileAttributesA(path.c_str());
   const bool exists = existing != INVALID_FILE_ATTRIBUTES;
   // The rename would go through a read-only file on some systems (Wine run by root, for one), so
   // the attribute is honoured here.
   if (exists && (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
-    return false;
+    return WindowsError("replace " + path, ERROR_ACCESS_DENIED);
   }
   // The replacement keeps the hidden and system marks of the file it replaces.
   const DWORD attributes = exists && (existing & kKeptAttributes) != 0 ? existing & kKeptAttributes
                                                                        : FILE_ATTRIBUTE_NORMAL;
 
   std::string temp_path;
-  ScopedFile temp(CreateTemporaryBeside(path, attributes, temp_path));
+  UniqueHandle temp(CreateTemporaryBeside(path, attributes, temp_path));
   if (!temp.Valid()) {
-    return exists && FolderRefused(::GetLastError()) && UpdateInPlace(path, content);
+    const DWORD error = ::GetLastError();
+    if (exists && FolderRefused(error)) return UpdateInPlace(path, content);
+    return WindowsError("create " + temp_path, error);
   }
 
   bool ok = WriteAll(temp.Get(), content) && ::FlushFileBuffers(temp.Get()) != 0;
   ok = temp.Close() && ok;
   if (!ok) {
+    const DWORD error = ::GetLastError();
     ::DeleteFileA(temp_path.c_str());
-    return false;
+    return WindowsError("write " + temp_path, error);
   }
   if (!::MoveFileExA(temp_path.c_str(), path.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = ::GetLastError();
     ::DeleteFileA(temp_path.c_str());
-    return exists && FolderRefused(error) && UpdateInPlace(path, content);
+    if (exists && FolderRefused(error)) return UpdateInPlace(path, content);
+    return WindowsError("rename " + temp_path + " to " + path, error);
   }
-  return true;
+  return {};
 }
 
-bool DeleteFileAt(const std::string& path) {
-  return ::DeleteFileA(path.c_str()) != 0;
+Result<void> DeleteFileAt(const std::string& path) {
+  if (!::DeleteFileA(path.c_str())) return WindowsError("delete " + path, ::GetLastError());
+  return {};
 }
 
 std::string ProgramFilePath() {

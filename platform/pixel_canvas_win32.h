@@ -4,7 +4,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "platform/win32_util.h"
 
 namespace dorvane::platform {
 
@@ -22,17 +25,17 @@ class PixelCanvas {
     info.bmiHeader.biCompression = BI_RGB;
     dc_ = CreateCompatibleDC(nullptr);
     bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    if (bitmap_) old_ = SelectObject(dc_, bitmap_);
+    selected_.emplace(dc_, bitmap_);
   }
   PixelCanvas(const PixelCanvas&) = delete;
   PixelCanvas& operator=(const PixelCanvas&) = delete;
   ~PixelCanvas() {
-    if (old_) SelectObject(dc_, old_);
+    selected_.reset();
     if (bitmap_) DeleteObject(bitmap_);
     DeleteDC(dc_);
   }
 
-  bool Valid() const { return bitmap_ != nullptr && old_ != nullptr; }
+  bool Valid() const { return bitmap_ != nullptr && selected_->Selected(); }
   HDC Dc() const { return dc_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -61,7 +64,7 @@ class PixelCanvas {
   int height_;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
+  std::optional<win32::SelectedObject> selected_;  // the bitmap, for the canvas's lifetime
   void* bits_ = nullptr;
 };
 

@@ -38,24 +38,24 @@ void MakeDirectories(const std::string& dir) {
   }
 }
 
-bool SetWith(Mechanism mechanism, const std::string& absolute_path, std::string& reason) {
+Result<void> SetWith(Mechanism mechanism, const std::string& absolute_path) {
   switch (mechanism) {
     case Mechanism::kGnomeSettings:
     case Mechanism::kCinnamonSettings:
     case Mechanism::kMateSettings:
-      return linux_desktop::SetWallpaperGSettings(mechanism, absolute_path, reason);
+      return linux_desktop::SetWallpaperGSettings(mechanism, absolute_path);
     case Mechanism::kXfconf:
-      return linux_desktop::SetWallpaperXfce(absolute_path, reason);
+      return linux_desktop::SetWallpaperXfce(absolute_path);
     case Mechanism::kPlasmaScript:
-      return linux_desktop::SetWallpaperPlasma(absolute_path, reason);
+      return linux_desktop::SetWallpaperPlasma(absolute_path);
     case Mechanism::kPcmanfmQt:
-      return linux_desktop::SetWallpaperPcmanfmQt(absolute_path, reason);
+      return linux_desktop::SetWallpaperPcmanfmQt(absolute_path);
     case Mechanism::kSwayIpc:
-      return linux_desktop::SetWallpaperSway(absolute_path, reason);
+      return linux_desktop::SetWallpaperSway(absolute_path);
     case Mechanism::kX11Root:
-      return linux_desktop::SetWallpaperX11Root(absolute_path, reason);
+      return linux_desktop::SetWallpaperX11Root(absolute_path);
   }
-  return false;
+  return Failure{};
 }
 
 class LinuxShell final : public Shell {
@@ -66,10 +66,10 @@ class LinuxShell final : public Shell {
     std::string reasons;
     for (const Mechanism mechanism :
          linux_desktop::WallpaperMechanisms(&linux_desktop::ProcessEnv)) {
-      std::string reason;
-      if (SetWith(mechanism, absolute, reason)) return;
+      const Result<void> set = SetWith(mechanism, absolute);
+      if (set) return;
       reasons += (reasons.empty() ? "" : "; ") +
-                 std::string(linux_desktop::MechanismName(mechanism)) + ": " + reason;
+                 std::string(linux_desktop::MechanismName(mechanism)) + ": " + set.failure().reason;
     }
     if (reasons.empty()) reasons = "no known desktop, and no X11 root window to draw on";
     std::fprintf(stderr, "dorvane: could not set the wallpaper %s: %s\n", absolute.c_str(),

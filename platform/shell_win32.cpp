@@ -9,29 +9,12 @@
 
 #include "core/errors.h"
 #include "platform/shell.h"
+#include "platform/win32_util.h"
 
 namespace dorvane::platform {
 namespace {
 
-// The system's text for an error code (a Win32 error or an HRESULT), without the line break
-// the system appends.
-std::string WindowsErrorText(DWORD code) {
-  char* text = nullptr;
-  const DWORD length = ::FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
-  std::string message = length != 0 && text != nullptr ? std::string(text, length) : std::string();
-  if (text != nullptr) ::LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) {
-    message.pop_back();
-  }
-  if (message.empty()) {
-    char number[32];
-    wsprintfA(number, "Error %08lX", code);
-    message = number;
-  }
-  return message;
-}
+using win32::WindowsErrorText;
 
 // An open registry key, closed at the end of its scope.
 class RegKey {

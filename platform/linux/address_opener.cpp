@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/posix_util.h"
+
 namespace dorvane::platform::linux_desktop {
 namespace {
 
@@ -77,12 +79,9 @@ bool StartDetached(const std::vector<std::string>& argv) {
   }
   ::close(report[1]);
   int status = 0;
-  while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-  }
+  posix::RetryOnInterrupt([&] { return ::waitpid(middle, &status, 0); });
   int exec_error = 0;
-  ssize_t n;
-  while ((n = ::read(report[0], &exec_error, sizeof exec_error)) < 0 && errno == EINTR) {
-  }
+  const long n = posix::ReadUpTo(report[0], &exec_error, sizeof exec_error);
   ::close(report[0]);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
 }

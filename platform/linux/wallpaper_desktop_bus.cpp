@@ -76,10 +76,11 @@ std::vector<std::string> XfcePictureProperties(GVariant* all) {
 
 }  // namespace
 
-bool SetWallpaperXfce(const std::string& absolute_path, std::string& reason) {
-  if (!IsUtf8(absolute_path, reason)) return false;
+Result<void> SetWallpaperXfce(const std::string& absolute_path) {
+  std::string reason;
+  if (!IsUtf8(absolute_path, reason)) return Failure{{}, reason};
   const ConnectionPtr bus = SessionBus(reason);
-  if (!bus) return false;
+  if (!bus) return Failure{{}, reason};
   GError* error = nullptr;
   const VariantPtr all(g_dbus_connection_call_sync(
       bus.get(), "org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "GetAllProperties",
@@ -95,7 +96,7 @@ bool SetWallpaperXfce(const std::string& absolute_path, std::string& reason) {
     const bool empty =
         remote && std::string(remote.get()) == "org.xfce.Xfconf.Error.PropertyNotFound";
     reason = TakeMessage(error);
-    if (!empty) return false;
+    if (!empty) return Failure{{}, reason};
   }
   if (properties.empty()) {
     // A fresh desktop: the first workspace of each monitor, named as the desktop names them.
@@ -106,7 +107,7 @@ bool SetWallpaperXfce(const std::string& absolute_path, std::string& reason) {
     }
     if (properties.empty()) {
       reason = "no monitor has a picture yet, and no connected X output is known";
-      return false;
+      return Failure{{}, reason};
     }
   }
 
@@ -119,32 +120,41 @@ bool SetWallpaperXfce(const std::string& absolute_path, std::string& reason) {
              nullptr, G_DBUS_CALL_FLAGS_NONE, reason);
     taken = taken || reply != nullptr;
   }
-  return taken;
+  if (!taken) return Failure{{}, reason};
+  return {};
 }
 
-bool SetWallpaperPlasma(const std::string& absolute_path, std::string& reason) {
+Result<void> SetWallpaperPlasma(const std::string& absolute_path) {
+  std::string reason;
   const std::unique_ptr<gchar, decltype(&g_free)> uri(
       g_filename_to_uri(absolute_path.c_str(), nullptr, nullptr), &g_free);
   if (!uri) {
     reason = "the path cannot be written as a URI";
-    return false;
+    return Failure{{}, reason};
   }
   const ConnectionPtr bus = SessionBus(reason);
-  if (!bus) return false;
+  if (!bus) return Failure{{}, reason};
   const std::string script = PlasmaWallpaperScript(uri.get());
-  return Call(bus.get(), "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell",
-              "evaluateScript", g_variant_new("(s)", script.c_str()), nullptr,
-              G_DBUS_CALL_FLAGS_NO_AUTO_START, reason) != nullptr;
+  if (!Call(bus.get(), "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell",
+            "evaluateScript", g_variant_new("(s)", script.c_str()), nullptr,
+            G_DBUS_CALL_FLAGS_NO_AUTO_START, reason)) {
+    return Failure{{}, reason};
+  }
+  return {};
 }
 
-bool SetWallpaperPcmanfmQt(const std::string& absolute_path, std::string& reason) {
-  if (!IsUtf8(absolute_path, reason)) return false;
+Result<void> SetWallpaperPcmanfmQt(const std::string& absolute_path) {
+  std::string reason;
+  if (!IsUtf8(absolute_path, reason)) return Failure{{}, reason};
   const ConnectionPtr bus = SessionBus(reason);
-  if (!bus) return false;
+  if (!bus) return Failure{{}, reason};
   // An empty mode keeps the placement the desktop has.
-  return Call(bus.get(), "org.pcmanfm.PCManFM", "/Application", "org.pcmanfm.Application",
-              "setWallpaper", g_variant_new("(ss)", absolute_path.c_str(), ""), nullptr,
-              G_DBUS_CALL_FLAGS_NO_AUTO_START, reason) != nullptr;
+  if (!Call(bus.get(), "org.pcmanfm.PCManFM", "/Application", "org.pcmanfm.Application",
+            "setWallpaper", g_variant_new("(ss)", absolute_path.c_str(), ""), nullptr,
+            G_DBUS_CALL_FLAGS_NO_AUTO_START, reason)) {
+    return Failure{{}, reason};
+  }
+  return {};
 }
 
 }  // namespace dorvane::platform::linux_desktop

@@ -76,8 +76,8 @@ bool SetStringKey(const BackgroundKey& target, const char* value, std::string& r
 
 }  // namespace
 
-bool SetWallpaperGSettings(Mechanism settings, const std::string& absolute_path,
-                           std::string& reason) {
+Result<void> SetWallpaperGSettings(Mechanism settings, const std::string& absolute_path) {
+  std::string reason;
   const BackgroundKey* begin;
   const BackgroundKey* end;
   switch (settings) {
@@ -92,13 +92,13 @@ bool SetWallpaperGSettings(Mechanism settings, const std::string& absolute_path,
       break;
     default:
       reason = "not a GSettings desktop";
-      return false;
+      return Failure{{}, reason};
   }
   // g_filename_to_uri percent-encodes every byte a URI may not hold as it is.
   std::unique_ptr<gchar, GFree> uri(g_filename_to_uri(absolute_path.c_str(), nullptr, nullptr));
   if (!uri) {
     reason = "the path cannot be written as a URI";
-    return false;
+    return Failure{{}, reason};
   }
 
   for (const BackgroundKey* target = begin; target != end; ++target) {
@@ -107,12 +107,12 @@ bool SetWallpaperGSettings(Mechanism settings, const std::string& absolute_path,
         SetStringKey(*target, target->uri ? uri.get() : absolute_path.c_str(), key_reason);
     if (target == begin && !set) {
       reason = key_reason;
-      return false;
+      return Failure{{}, reason};
     }
   }
   // Writes are asynchronous; the program may end right after this call.
   g_settings_sync();
-  return true;
+  return {};
 }
 
 }  // namespace dorvane::platform::linux_desktop

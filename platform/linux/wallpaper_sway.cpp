@@ -17,6 +17,7 @@
 
 #include "platform/linux/sway_text.h"
 #include "platform/linux/wallpaper.h"
+#include "platform/posix_util.h"
 
 namespace dorvane::platform::linux_desktop {
 namespace {
@@ -28,47 +29,18 @@ constexpr char kMagic[] = {'i', '3', '-', 'i', 'p', 'c'};
 constexpr std::uint32_t kRunCommand = 0;
 constexpr std::uint32_t kGetConfig = 9;
 
-class Socket {
- public:
-  Socket() : fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  ~Socket() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 // `what` and the reason errno holds.
-std::string SystemReason(std::string_view what) {
-  const int error = errno;
-  return std::string(what) + ": " + std::strerror(error);
+std::string SystemReason(const std::string& what) {
+  return posix::PosixError(what, errno).Describe();
 }
 
-bool WriteAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
+// Reads exactly `size` bytes; a connection that ends before counts as reset.
 bool ReadAll(int fd, char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::recv(fd, data, size, 0);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ECONNRESET;
-      return false;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
+  const long n = posix::ReadUpTo(fd, data, size);
+  if (n < 0) return false;
+  if (static_cast<std::size_t>(n) < size) {
+    errno = ECONNRESET;
+    return false;
   }
   return true;
 }
@@ -99,8 +71,7 @@ class SwayConnection {
     ::setsockopt(socket_.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     if (::connect(socket_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
         0) {
-      const int error = errno;
-      reason = std::string("cannot connect to ") + path + ": " + std::strerror(error);
+      reason = SystemReason(std::string("cannot connect to ") + path);
       return false;
     }
     return true;
@@ -113,8 +84,8 @@ class SwayConnection {
     std::memcpy(header, kMagic, sizeof kMagic);
     std::memcpy(header + sizeof kMagic, &length, 4);
     std::memcpy(header + sizeof kMagic + 4, &type, 4);
-    if (!WriteAll(socket_.get(), header, sizeof header) ||
-        !WriteAll(socket_.get(), payload.data(), payload.size())) {
+    if (!posix::WriteAll(socket_.get(), {header, sizeof header}, posix::Sink::kSocket) ||
+        !posix::WriteAll(socket_.get(), payload, posix::Sink::kSocket)) {
       reason = SystemReason("cannot send to sway");
       return std::nullopt;
     }
@@ -147,35 +118,36 @@ class SwayConnection {
   }
 
  private:
-  Socket socket_;
+  posix::UniqueFd socket_{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
 };
 
 }  // namespace
 
-bool SetWallpaperSway(const std::string& absolute_path, std::string& reason) {
+Result<void> SetWallpaperSway(const std::string& absolute_path) {
+  std::string reason;
   const std::optional<std::string> file = SwayFileArgument(absolute_path);
   if (!file) {
     reason = "sway's commands cannot hold a path with a line break";
-    return false;
+    return Failure{{}, reason};
   }
   SwayConnection sway;
-  if (!sway.Open(reason)) return false;
+  if (!sway.Open(reason)) return Failure{{}, reason};
   // sway's background command needs a mode, and sway tells nobody the one in use: the user's is
   // the one the configuration sets (a change made since with swaymsg is not seen).
   const std::optional<QJsonDocument> config = sway.Exchange(kGetConfig, "", reason);
-  if (!config) return false;
+  if (!config) return Failure{{}, reason};
   const std::string text = config->object().value("config").toString().toStdString();
   const std::string command = SwayBackgroundCommand(*file, SwayBackgrounds(text));
 
   const std::optional<QJsonDocument> reply = sway.Exchange(kRunCommand, command, reason);
-  if (!reply) return false;
+  if (!reply) return Failure{{}, reason};
   // One result per command; the first, for every output, decides.
   const QJsonObject first = reply->array().at(0).toObject();
   if (!first.value("success").toBool()) {
     reason = "sway refused the command: " + first.value("error").toString().toStdString();
-    return false;
+    return Failure{{}, reason};
   }
-  return true;
+  return {};
 }
 
 }  // namespace dorvane::platform::linux_desktop

@@ -24,6 +24,7 @@
 
 #include "platform/linux/fill_geometry.h"
 #include "platform/linux/wallpaper.h"
+#include "platform/posix_util.h"
 
 namespace dorvane::platform::linux_desktop {
 namespace {
@@ -99,23 +100,22 @@ class AllocationLimit {
 QImage ReadPicture(const std::string& path, std::string& reason) {
   // A pipe or a device named like a picture could keep the reader waiting for ever: the file is
   // opened without waiting and read only when it is a regular file.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
+  posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (!fd.valid()) {
     reason = std::string("cannot read the picture: ") + std::strerror(errno);
     return {};
   }
   struct stat info;
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     reason = "cannot read the picture: Not a regular file";
     return {};
   }
   QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
+  if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     reason = "cannot read the picture: " + file.errorString().toStdString();
     return {};
   }
+  fd.release();  // the file closes it now
   const AllocationLimit limit(kPictureAllocationLimitMb);
   QImageReader reader(&file);
   reader.setAutoTransform(true);
@@ -220,14 +220,15 @@ Pixmap ReadPixmapProperty(Display* display, Window root, Atom property) {
 
 }  // namespace
 
-bool SetWallpaperX11Root(const std::string& path, std::string& reason) {
+Result<void> SetWallpaperX11Root(const std::string& path) {
+  std::string reason;
   DisplayPtr display(XOpenDisplay(nullptr));
   if (!display) {
     reason = "no X display";
-    return false;
+    return Failure{{}, reason};
   }
   const QImage picture = ReadPicture(path, reason);
-  if (picture.isNull()) return false;
+  if (picture.isNull()) return Failure{{}, reason};
 
   Display* dpy = display.get();
   const ErrorTrap trap;
@@ -240,7 +241,7 @@ bool SetWallpaperX11Root(const std::string& path, std::string& reason) {
   const auto image = ToXImage(dpy, DefaultVisual(dpy, screen), depth, canvas);
   if (!image) {
     reason = "the screen's colour format is not supported";
-    return false;
+    return Failure{{}, reason};
   }
   const Pixmap pixmap = XCreatePixmap(dpy, root, static_cast<unsigned>(width),
                                       static_cast<unsigned>(height), static_cast<unsigned>(depth));
@@ -274,9 +275,9 @@ bool SetWallpaperX11Root(const std::string& path, std::string& reason) {
   XSync(dpy, False);
   if (trap.Errors() != errors_before) {
     reason = "the X server refused the background";
-    return false;
+    return Failure{{}, reason};
   }
-  return true;
+  return {};
 }
 
 }  // namespace dorvane::platform::linux_desktop

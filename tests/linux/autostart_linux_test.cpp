@@ -34,14 +34,14 @@ TEST(AutoStartLinuxTest, EntryIsWrittenToTheXdgAutostartFolderAndRemoved) {
 
   SetAutoStart(true);  // the folder and its parent are made on the way
   EXPECT_TRUE(AutoStartLinkExists());
-  EXPECT_EQ(platform::ReadWholeFile(entry), ExpectedEntry());
+  EXPECT_EQ(platform::ReadWholeFile(entry).ToOptional(), ExpectedEntry());
   struct stat info;
   ASSERT_EQ(::stat(folder.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
 
   config.Write("cfg/autostart/Dorvane AUTO mode.desktop", "stale");
   SetAutoStart(true);  // written again over the old one
-  EXPECT_EQ(platform::ReadWholeFile(entry), ExpectedEntry());
+  EXPECT_EQ(platform::ReadWholeFile(entry).ToOptional(), ExpectedEntry());
 
   SetAutoStart(false);
   EXPECT_FALSE(AutoStartLinkExists());
@@ -55,7 +55,8 @@ TEST(AutoStartLinuxTest, WithoutXdgConfigHomeTheHomeConfigFolderIsUsed) {
   const ScopedEnv xdg("XDG_CONFIG_HOME", "relative/config");  // not absolute: ignored
   const ScopedEnv home_env("HOME", home.Path().c_str());
   SetAutoStart(true);
-  EXPECT_EQ(platform::ReadWholeFile(home.Path() + ".config/autostart/Dorvane AUTO mode.desktop"),
+  EXPECT_EQ(platform::ReadWholeFile(home.Path() + ".config/autostart/Dorvane AUTO mode.desktop")
+                .ToOptional(),
             ExpectedEntry());
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 std::optional<std::string> WaitForFile(const std::string& path) {
   for (int i = 0; i < 200; ++i) {
-    if (auto content = ReadWholeFile(path)) return content;
+    if (auto content = ReadWholeFile(path)) return *content;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return std::nullopt;

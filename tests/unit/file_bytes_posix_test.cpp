@@ -32,9 +32,8 @@ void Shrink(const std::string& path, off_t size) {
 TEST(ReadFileBytes, AMappedFileThatShrinksReadsAsZerosBeyondItsNewEnd) {
   test::TempDir dir;
   const std::string path = dir.Write("p.bmp", Content());
-  std::string reason;
-  const std::optional<FileBytes> bytes = ReadFileBytes(path, reason);
-  ASSERT_TRUE(bytes) << reason;
+  const Result<FileBytes> bytes = ReadFileBytes(path);
+  ASSERT_TRUE(bytes) << bytes.failure().Describe();
   ASSERT_EQ(bytes->size, kSize);
   Shrink(path, 4096);
   const std::string seen(reinterpret_cast<const char*>(bytes->data.get()), bytes->size);
@@ -46,10 +45,11 @@ TEST(ReadFileBytes, APipeIsRefusedAtOnceWithoutAWriter) {
   test::TempDir dir;
   const std::string path = dir.Path() + "a.bmp";
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-  std::string reason;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(ReadFileBytes(path, reason));
-  EXPECT_EQ(reason, "Not a regular file");
+  const Result<FileBytes> bytes = ReadFileBytes(path);
+  ASSERT_FALSE(bytes);
+  EXPECT_EQ(bytes.failure().reason, "Not a regular file");
+  EXPECT_EQ(bytes.failure().context, "open " + path);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
@@ -62,8 +62,7 @@ class SigbusTest : public ::testing::Test {
   // Maps a file through ReadFileBytes, which installs the handler.
   static FileBytes MapWithHandler(const test::TempDir& dir) {
     ::signal(SIGBUS, SIG_DFL);
-    std::string reason;
-    std::optional<FileBytes> bytes = ReadFileBytes(dir.Write("p.bmp", Content()), reason);
+    Result<FileBytes> bytes = ReadFileBytes(dir.Write("p.bmp", Content()));
     if (!bytes) std::abort();
     return std::move(*bytes);
   }
@@ -106,9 +105,8 @@ TEST_F(SigbusTest, AnEarlierHandlerGetsSentSignalsAndPicturesStayProtected) {
   EXPECT_EXIT(
       {
         ::signal(SIGBUS, [](int) { sent_signals = sent_signals + 1; });
-        std::string reason;
         const std::string path = dir.Write("p.bmp", Content());
-        std::optional<FileBytes> bytes = ReadFileBytes(path, reason);
+        Result<FileBytes> bytes = ReadFileBytes(path);
         if (!bytes) std::_Exit(2);
         ::kill(::getpid(), SIGBUS);
         ::kill(::getpid(), SIGBUS);

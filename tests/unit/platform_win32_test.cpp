@@ -15,6 +15,7 @@
 #include "core/errors.h"
 #include "core/options.h"
 #include "platform/collation.h"
+#include "platform/directory_listing.h"
 #include "platform/filesystem.h"
 #include "platform/shell.h"
 #include "tests/support/program_dir.h"
@@ -178,8 +179,8 @@ TEST(Win32FileSystem, BitmapSearchFindsNothingWithoutBitmapsOrDirectory) {
 TEST(Win32FileSystem, ReadsWholeFilesByteForByte) {
   TempDir dir;
   const std::string content("[General]\r\nWDir=C:\\x\\\r\n\0tail\xff", 26);
-  EXPECT_EQ(ReadWholeFile(dir.Write("a.ini", content)), content);
-  EXPECT_EQ(ReadWholeFile(dir.Write("empty.ini", "")), std::string());
+  EXPECT_EQ(ReadWholeFile(dir.Write("a.ini", content)).ToOptional(), content);
+  EXPECT_EQ(ReadWholeFile(dir.Write("empty.ini", "")).ToOptional(), std::string());
   EXPECT_FALSE(ReadWholeFile(dir.Path() + "missing.ini").has_value());
   EXPECT_FALSE(ReadWholeFile(dir.MakeDir("folder")).has_value());
 }
@@ -231,14 +232,14 @@ TEST(Win32FileSystem, ReplacementRefusesWhatCannotBeWritten) {
 TEST(Win32FileSystem, ReadingForAnUpdateTellsMissingFromUnreadable) {
   TempDir dir;
   const std::string path = dir.Write("dorvane.ini", "[General]\r\n");
-  EXPECT_EQ(ReadFileToUpdate(path), "[General]\r\n");
-  EXPECT_EQ(ReadFileToUpdate(dir.Path() + "missing.ini"), std::string());
-  EXPECT_EQ(ReadFileToUpdate(dir.Path() + "missing\\dorvane.ini"), std::string());
+  EXPECT_EQ(ReadFileToUpdate(path).ToOptional(), "[General]\r\n");
+  EXPECT_EQ(ReadFileToUpdate(dir.Path() + "missing.ini").ToOptional(), std::string());
+  EXPECT_EQ(ReadFileToUpdate(dir.Path() + "missing\\dorvane.ini").ToOptional(), std::string());
   // Another process holding the file without sharing it makes it unreadable, not missing.
   const HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_EQ(ReadFileToUpdate(path), std::nullopt);
+  EXPECT_EQ(ReadFileToUpdate(path).ToOptional(), std::nullopt);
   ::CloseHandle(held);
 }
 
@@ -265,6 +266,45 @@ TEST(Win32Settings, UnreadableFileIsLeftAloneAndLongValuesAreCut) {
   }
   ::CloseHandle(held);
   EXPECT_EQ(dir.Settings(), text);
+}
+
+// A failure names the attempt and its path, and carries the system's code, its text and the kind
+// callers tell apart.
+TEST(Win32FileSystem, FailuresCarryTheAttemptTheSystemsReasonAndTheKind) {
+  TempDir dir;
+  AttributeReset reset;
+  const std::string read_only = dir.Write("read-only.ini", "kept");
+  reset.Set(read_only, FILE_ATTRIBUTE_READONLY);
+  const std::string missing = dir.Path() + "missing.ini";
+  const std::string missing_dir = dir.Path() + "missing";
+  const auto failure_of = [](const auto& result) {
+    return result ? std::nullopt : std::optional<Failure>(result.failure());
+  };
+  const struct {
+    const char* what;
+    std::optional<Failure> failure;
+    std::string context;
+    DWORD code;
+    FailureKind kind;
+  } checks[] = {
+      {"reading a missing file", failure_of(ReadWholeFile(missing)), "open " + missing,
+       ERROR_FILE_NOT_FOUND, FailureKind::kNotFound},
+      {"listing a missing directory", failure_of(ListDirectory(missing_dir)), "list " + missing_dir,
+       ERROR_PATH_NOT_FOUND, FailureKind::kNotFound},
+      {"deleting a missing file", failure_of(DeleteFileAt(missing)), "delete " + missing,
+       ERROR_FILE_NOT_FOUND, FailureKind::kNotFound},
+      {"replacing a read-only file", failure_of(ReplaceFileAtomically(read_only, "new")),
+       "replace " + read_only, ERROR_ACCESS_DENIED, FailureKind::kAccessDenied},
+  };
+  for (const auto& c : checks) {
+    ASSERT_TRUE(c.failure) << c.what;
+    EXPECT_EQ(c.failure->context, c.context) << c.what;
+    EXPECT_EQ(c.failure->code, static_cast<long>(c.code)) << c.what;
+    EXPECT_EQ(c.failure->kind, c.kind) << c.what;
+    EXPECT_FALSE(c.failure->reason.empty()) << c.what;
+    EXPECT_EQ(c.failure->reason.find_first_of("\r\n"), std::string::npos) << c.what;
+    EXPECT_EQ(c.failure->Describe(), c.context + ": " + c.failure->reason) << c.what;
+  }
 }
 
 TEST(Win32FileSystem, DeletesFiles) {

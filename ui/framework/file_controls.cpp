@@ -80,12 +80,11 @@ std::map<std::string, std::string>& LastDirectories() {
 }
 
 std::vector<platform::DirectoryEntry> ReadDirectory(const std::string& dir) {
-  platform::ListError error = platform::ListError::kNone;
-  std::optional<std::vector<platform::DirectoryEntry>> entries =
-      platform::ListDirectory(dir, &error);
+  platform::Result<std::vector<platform::DirectoryEntry>> entries = platform::ListDirectory(dir);
   if (!entries) {
-    throw Error("EInOutError", error == platform::ListError::kAccessDenied ? "File access denied"
-                                                                           : "File not found");
+    throw Error("EInOutError", entries.failure().kind == platform::FailureKind::kAccessDenied
+                                   ? "File access denied"
+                                   : "File not found");
   }
   return std::move(*entries);
 }

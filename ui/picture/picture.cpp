@@ -138,27 +138,27 @@ int32_t TPicture::Height() const {
 void TPicture::LoadFromFile(const std::string& path) {
   const std::string extension = Extension(path);
   const std::string kind_name = Lower(extension);
-  platform::PictureKind kind;
+  platform::PictureKind kind = platform::PictureKind::kBitmap;
+  const bool photo = IsPhotoExtension(kind_name);
   if (kind_name == "bmp") {
     kind = platform::PictureKind::kBitmap;
   } else if (kind_name == "ico") {
     kind = platform::PictureKind::kIcon;
   } else if (kind_name == "wmf" || kind_name == "emf") {
     kind = platform::PictureKind::kMetafile;
-  } else if (IsPhotoExtension(kind_name)) {
-    std::string reason;
-    std::optional<platform::FileBytes> bytes = platform::ReadFileBytes(path, reason);
-    if (!bytes) throw Error("EFOpenError", "Cannot open file \"" + path + "\". " + reason);
-    LoadPhotoFromBytes(std::move(*bytes));
-    return;
-  } else {
+  } else if (!photo) {
     InvalidGraphic("Unknown picture file extension (." + extension + ")");
   }
 
-  std::string reason;
-  std::optional<platform::FileBytes> bytes = platform::ReadFileBytes(path, reason);
-  if (!bytes) throw Error("EFOpenError", "Cannot open file \"" + path + "\". " + reason);
-  LoadFromBytes(std::move(*bytes), kind);
+  platform::Result<platform::FileBytes> bytes = platform::ReadFileBytes(path);
+  if (!bytes) {
+    throw Error("EFOpenError", "Cannot open file \"" + path + "\". " + bytes.failure().reason);
+  }
+  if (photo) {
+    LoadPhotoFromBytes(std::move(*bytes));
+  } else {
+    LoadFromBytes(std::move(*bytes), kind);
+  }
 }
 
 void TPicture::LoadFromBytes(platform::FileBytes bytes, platform::PictureKind kind) {
