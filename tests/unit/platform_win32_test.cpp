@@ -256,7 +256,7 @@ TEST(Win32Settings, UnreadableFileIsLeftAloneAndLongValuesAreCut) {
   const HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  WpOptions = TWpOptions{"C:\\p\\", "", 0};
+  WpOptions = TWpOptions{"C:\\p\\", "", 0, ""};
   try {
     SaveOptions();
     ADD_FAILURE() << "saved over a file it could not read";
