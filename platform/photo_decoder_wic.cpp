@@ -7,6 +7,7 @@
 
 #include "platform/photo_decoder.h"
 #include "platform/photo_plan.h"
+#include "platform/win32_util.h"
 
 namespace dorvane::platform {
 namespace {
@@ -25,25 +26,6 @@ struct SourceTransform : public IUnknown {
 };
 constexpr IID kSourceTransformId = {
     0x3b16811b, 0x6a43, 0x4ec9, {0xb7, 0x13, 0x3d, 0x5a, 0x0c, 0x13, 0xb9, 0x40}};
-
-// Owns one reference to a COM object.
-template <typename T>
-class Com {
- public:
-  Com() = default;
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  ~Com() {
-    if (object_ != nullptr) object_->Release();
-  }
-  T* operator->() const { return object_; }
-  T* Get() const { return object_; }
-  T** Receive() { return &object_; }
-  void** ReceiveVoid() { return reinterpret_cast<void**>(&object_); }
-
- private:
-  T* object_ = nullptr;
-};
 
 // Enters the thread into COM for one call where the program has not done so already; every
 // successful CoInitializeEx, S_FALSE included, is balanced.
@@ -68,10 +50,10 @@ std::string HresultText(HRESULT result) {
 
 // The first frame of the picture in `data`, and the decoder and stream it reads from.
 struct Source {
-  Com<IWICImagingFactory> factory;
-  Com<IWICStream> stream;
-  Com<IWICBitmapDecoder> decoder;
-  Com<IWICBitmapFrameDecode> frame;
+  win32::ComPtr<IWICImagingFactory> factory;
+  win32::ComPtr<IWICStream> stream;
+  win32::ComPtr<IWICBitmapDecoder> decoder;
+  win32::ComPtr<IWICBitmapFrameDecode> frame;
   UINT width = 0;
   UINT height = 0;
 };
@@ -113,7 +95,7 @@ bool Open(const uint8_t* data, std::size_t size, Source& source, std::string& re
 // Converts `bitmap` to 32-bit BGR, which in memory is 0xXXRRGGBB, into `pixels`.
 bool CopyConverted(IWICImagingFactory& factory, IWICBitmapSource* bitmap, UINT width, UINT height,
                    uint32_t* pixels) {
-  Com<IWICFormatConverter> converter;
+  win32::ComPtr<IWICFormatConverter> converter;
   if (FAILED(factory.CreateFormatConverter(converter.Receive())) ||
       FAILED(converter->Initialize(bitmap, GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
                                    nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
@@ -138,12 +120,12 @@ bool CopyTransformed(IWICImagingFactory& factory, SourceTransform& transform, UI
                                           reinterpret_cast<BYTE*>(pixels)));
   }
   // Another layout (24-bit BGR, grey): decoded into a bitmap of its own, then converted.
-  Com<IWICBitmap> bitmap;
+  win32::ComPtr<IWICBitmap> bitmap;
   if (FAILED(factory.CreateBitmap(width, height, format, WICBitmapCacheOnLoad, bitmap.Receive()))) {
     return false;
   }
   {
-    Com<IWICBitmapLock> lock;
+    win32::ComPtr<IWICBitmapLock> lock;
     WICRect all{0, 0, static_cast<INT>(width), static_cast<INT>(height)};
     UINT stride = 0;
     UINT buffer_size = 0;
@@ -162,7 +144,7 @@ bool CopyTransformed(IWICImagingFactory& factory, SourceTransform& transform, UI
 // still decodes in full, but only the scaled pixels are kept.
 bool CopyScaled(IWICImagingFactory& factory, IWICBitmapSource* frame, UINT width, UINT height,
                 uint32_t* pixels) {
-  Com<IWICBitmapScaler> scaler;
+  win32::ComPtr<IWICBitmapScaler> scaler;
   return SUCCEEDED(factory.CreateBitmapScaler(scaler.Receive())) &&
          SUCCEEDED(scaler->Initialize(frame, width, height, WICBitmapInterpolationModeFant)) &&
          CopyConverted(factory, scaler.Get(), width, height, pixels);
@@ -217,7 +199,7 @@ std::optional<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size,
     copied = CopyConverted(factory, source.frame.Get(), width, height, picture.pixels.data());
   } else {
     // The frame's own scaling where it has one: its closest size, at least the plan's.
-    Com<SourceTransform> transform;
+    win32::ComPtr<SourceTransform> transform;
     UINT closest_width = width;
     UINT closest_height = height;
     if (SUCCEEDED(source.frame->QueryInterface(kSourceTransformId, transform.ReceiveVoid())) &&

@@ -39,24 +39,6 @@ class RegKey {
   HKEY key_ = nullptr;
 };
 
-// A COM interface pointer, released at the end of its scope.
-template <typename Interface>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ~ComPtr() {
-    if (pointer_ != nullptr) pointer_->Release();
-  }
-  Interface* operator->() const { return pointer_; }
-  Interface* Get() const { return pointer_; }
-  void** Receive() { return reinterpret_cast<void**>(&pointer_); }
-
- private:
-  Interface* pointer_ = nullptr;
-};
-
 // The text of a registry value, unexpanded and up to its first NUL; "" when it is missing or
 // cannot be read. Throws when the value holds something other than text.
 std::string ReadStringValue(HKEY key, const std::string& name) {
@@ -116,17 +98,17 @@ class Win32Shell final : public Shell {
 
   void WriteAutoStartLink(const std::string& link_path, const std::string& target,
                           const std::string& arguments, const std::string& working_dir) override {
-    ComPtr<IUnknown> object;
+    win32::ComPtr<IUnknown> object;
     const HRESULT created =
         ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                           IID_IUnknown, object.Receive());
+                           IID_IUnknown, object.ReceiveVoid());
     if (FAILED(created)) {
       throw Error("EOleSysError", WindowsErrorText(static_cast<DWORD>(created)));
     }
-    ComPtr<IShellLinkA> link;
-    ComPtr<IPersistFile> file;
-    if (FAILED(object->QueryInterface(IID_IShellLinkA, link.Receive())) ||
-        FAILED(object->QueryInterface(IID_IPersistFile, file.Receive()))) {
+    win32::ComPtr<IShellLinkA> link;
+    win32::ComPtr<IPersistFile> file;
+    if (FAILED(object->QueryInterface(IID_IShellLinkA, link.ReceiveVoid())) ||
+        FAILED(object->QueryInterface(IID_IPersistFile, file.ReceiveVoid()))) {
       throw Error("EIntfCastError", "Interface not supported");
     }
     // A failed property or save is not reported: the caller only tests the file later.

@@ -76,4 +76,24 @@ std::string WindowsErrorText(DWORD code);
 // The failure `code` (from GetLastError) means for the attempt `context`.
 Failure WindowsError(std::string context, DWORD code);
 
+// Owns one reference to a COM object, released at the end of its scope.
+template <typename T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  ~ComPtr() {
+    if (object_ != nullptr) object_->Release();
+  }
+  T* operator->() const { return object_; }
+  T* Get() const { return object_; }
+  // Where a call that creates the object puts it, typed or as QueryInterface takes it.
+  T** Receive() { return &object_; }
+  void** ReceiveVoid() { return reinterpret_cast<void**>(&object_); }
+
+ private:
+  T* object_ = nullptr;
+};
+
 }  // namespace dorvane::platform::win32
