@@ -67,11 +67,8 @@ TEST_F(AboutBoxTest, ShowsTheProductAndTheMakerLaidOutAsDesigned) {
       EXPECT_EQ(control->BoundsRect(), bounds) << control->Name();
     }
     const std::pair<const ui::Control*, ui::Size> labels[] = {
-        {box.ProductName, {56, 15}},
-        {box.Label1, {19, 47}},
-        {box.Label2, {60, 45}},
-        {box.DateL, {149, 123}},
-        {box.VersionL, {19, 123}},
+        {box.ProductName, {56, 15}}, {box.Label1, {19, 47}},    {box.Label2, {60, 45}},
+        {box.DateL, {149, 123}},     {box.VersionL, {19, 123}},
     };
     for (const auto& [label, place] : labels) {
       EXPECT_EQ(label->Left(), place.width) << label->Name();
