@@ -289,6 +289,32 @@ TEST_F(MainWindowTest, CurrentWallpaperNameIsSelectedInTheDirectoryOnShow) {
   EXPECT_FALSE(SettingsWritten());
 }
 
+// The settings' WMask is the file list's mask; without it the list shows bitmaps only.
+TEST_F(MainWindowTest, FileListShowsThePatternsOfTheSettings) {
+  pictures.Write("a.bmp", BitmapFile(8, 6));
+  pictures.Write("b.JPG", "not decoded by the list");
+  pictures.Write("c.png", "not decoded by the list");
+  pictures.Write("notes.txt");
+  const struct {
+    const char* mask;
+    std::vector<std::string> items;
+  } cases[] = {
+      {"", {"a.bmp"}},
+      {"*.jpg;*.bmp", {"a.bmp", "b.JPG"}},
+      {"*.bmp;*.jpg;*.jpeg;*.png;*.webp", {"a.bmp", "b.JPG", "c.png"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    App().Reset();
+    App().Initialize("Dorvane");
+    WpOptions.WDir = pictures.Path();
+    WpOptions.WMask = c.mask;
+    ui::TDorvaneF& w = Open();
+    EXPECT_EQ(w.WPaperFLB->Items(), c.items);
+  }
+  WpOptions.WMask.clear();
+}
+
 // With no stored directory the lists stay where the program started, and the current wallpaper's
 // name is looked up there.
 TEST_F(MainWindowTest, EmptyWallpaperDirectoryKeepsTheStartingDirectory) {
