@@ -16,12 +16,12 @@ int main(int argc, char** argv) {
     std::fputs("usage: photo_driver FILE WIDTH HEIGHT\n", stderr);
     return 2;
   }
-  std::string reason;
-  const std::optional<FileBytes> file = ReadFileBytes(argv[1], reason);
+  const Result<FileBytes> file = ReadFileBytes(argv[1]);
   if (!file) {
-    std::fprintf(stderr, "%s: %s\n", argv[1], reason.c_str());
+    std::fprintf(stderr, "%s\n", file.failure().Describe().c_str());
     return 1;
   }
+  std::string reason;
   const std::optional<DecodedPhoto> photo =
       DecodePhoto(file->data.get(), file->size, std::atoi(argv[2]), std::atoi(argv[3]), reason);
   if (!photo) {

@@ -14,28 +14,13 @@ import os
 import shutil
 import statistics
 import subprocess
-import sys
 import tempfile
-import time
 
-
-def timed(command):
-    """Wall seconds (measured here) and peak memory in KiB (from /usr/bin/time) of one run."""
-    with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
-        start = time.perf_counter()
-        process = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command,
-                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                 stderr=subprocess.PIPE, check=False)
-        wall = time.perf_counter() - start
-        fields = report.read().split()
-    if process.returncode != 0:
-        sys.exit("%s failed (%d): %s" % (" ".join(command), process.returncode,
-                                         process.stderr.decode(errors="replace")))
-    return wall, int(fields[-1]), process.stdout.decode().strip()
+from preview_bench import timed_with_output
 
 
 def median_of(runs, command):
-    results = [timed(command) for _ in range(runs)]
+    results = [timed_with_output(command, stdout=subprocess.PIPE) for _ in range(runs)]
     return (statistics.median(r[0] for r in results), statistics.median(r[1] for r in results),
             results[0][2])
 

@@ -24,8 +24,9 @@ import tempfile
 import time
 
 
-def timed(command, env=None, stdout=subprocess.DEVNULL):
-    """Wall seconds (measured here) and peak memory in KiB (from /usr/bin/time) of one run."""
+def timed_with_output(command, env=None, stdout=subprocess.DEVNULL):
+    """Wall seconds (measured here), peak memory in KiB (from /usr/bin/time) and what the command
+    printed (with stdout=subprocess.PIPE) of one run."""
     with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
         start = time.perf_counter()
         process = subprocess.run(["/usr/bin/time", "-f", "%e %M", "-o", report.name] + command,
@@ -36,7 +37,12 @@ def timed(command, env=None, stdout=subprocess.DEVNULL):
     if process.returncode != 0:
         sys.exit("%s failed (%d): %s" % (" ".join(command), process.returncode,
                                          process.stderr.decode(errors="replace")))
-    return wall, int(fields[-1])
+    return wall, int(fields[-1]), (process.stdout or b"").decode().strip()
+
+
+def timed(command, env=None, stdout=subprocess.DEVNULL):
+    """Wall seconds and peak memory in KiB of one run."""
+    return timed_with_output(command, env, stdout)[:2]
 
 
 def median_of(runs, command, env=None, stdout=subprocess.DEVNULL):

@@ -57,7 +57,7 @@ int Redraw(const std::string& file, int count) {
 int Window(const std::string& program_dir, const std::string& wallpaper_dir,
            const std::string& current) {
   AppDir = program_dir;
-  WpOptions = TWpOptions{wallpaper_dir, current, 0};
+  WpOptions = TWpOptions{wallpaper_dir, current, 0, ""};
   ui::Application& application = ui::Application::Instance();
   application.Initialize("Dorvane");
   application.SetTitle("Dorvane");

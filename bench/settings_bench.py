@@ -13,10 +13,10 @@ import argparse
 import os
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
-import time
+
+from rotation_bench import timed
 
 
 def write_settings(path, size, pictures):
@@ -39,22 +39,6 @@ def write_settings(path, size, pictures):
         section += 1
     with open(path, "wb") as f:
         f.write("".join(chunks).encode())
-
-
-def timed(command, env, cwd):
-    """Wall and processor seconds and peak memory in KiB (from time)."""
-    with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
-        start = time.perf_counter()
-        process = subprocess.Popen(["/usr/bin/time", "-f", "%e %M", "-o", report.name] + command,
-                                   env=env, cwd=cwd, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        _, status, usage = os.wait4(process.pid, 0)
-        wall = time.perf_counter() - start
-        process.returncode = os.waitstatus_to_exitcode(status)
-        fields = report.read().split()
-    if process.returncode != 0:
-        sys.exit("%s failed (%d)" % (" ".join(command), process.returncode))
-    return wall, usage.ru_utime + usage.ru_stime, int(fields[-1])
 
 
 def main():

@@ -171,8 +171,9 @@ Result<void> ReplaceFileAtomically(const std::string& path, const std::string& c
   if (ok && exists) {
     // Only a privileged process may give a file away; a member of the file's group may still keep
     // the group. The permissions come after, since a change of owner may clear some of them.
-    if (::fchown(temp.get(), existing.st_uid, existing.st_gid) != 0) {
-      (void)::fchown(temp.get(), static_cast<uid_t>(-1), existing.st_gid);
+    if (::fchown(temp.get(), existing.st_uid, existing.st_gid) != 0 &&
+        ::fchown(temp.get(), static_cast<uid_t>(-1), existing.st_gid) != 0) {
+      // Neither: the file takes the process's own owner and group.
     }
     ok = ::fchmod(temp.get(), existing.st_mode & 07777) == 0;
   }

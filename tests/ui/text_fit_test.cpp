@@ -1,4 +1,4 @@
-// Every specified text of the main window and the about box fits its designed box in the fonts
+// Every fixed text of the main window and the about box fits its designed box in the fonts
 // the build really draws with (Qt's on Linux, GDI's under Wine on Windows), measured by the
 // system's own backend.
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The main window at 192 dpi (Wine's LogPixels, in a prefix and on an X server of its own with
-# twice the pixels): twice its designed client size with the fonts to match, and every specified
+# twice the pixels): twice its designed client size with the fonts to match, and every fixed
 # text still within its box. A screenshot goes to the build's e2e-state folder.
 source "$(dirname "$0")/lib.sh"
 tmp=$(e2e_tempdir)
