@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/ini_text.h"
+#include "core/wallpaper_mask.h"
 
 namespace {
 
@@ -123,6 +124,19 @@ std::string FlipCase(std::string s) {
   return s;
 }
 
+// A settings value read as the wallpaper directory's patterns: never none, never an empty one,
+// none naming a folder, none twice, and the joined mask reads back as the same patterns.
+void CheckPatterns(const std::string& mask) {
+  const std::vector<std::string> patterns = dorvane::WallpaperPatterns(mask);
+  Check(!patterns.empty(), "some pattern");
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    Check(!patterns[i].empty(), "no empty pattern");
+    Check(patterns[i].find_first_of("/\\:;") == std::string::npos, "no folder in a pattern");
+    for (std::size_t j = 0; j < i; ++j) Check(patterns[i] != patterns[j], "each pattern once");
+  }
+  Check(dorvane::WallpaperPatterns(dorvane::WallpaperMask(mask)) == patterns, "mask reads back");
+}
+
 void CheckInteger(std::string_view text) {
   const std::optional<int32_t> number = ParseInteger(text);
   if (number) Check(ParseInteger(std::to_string(*number)) == number, "integer reads back");
@@ -188,6 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::optional<std::string> cut = ReadValue(text, section, key, 2047);
     Check(cut && *cut == old_value->substr(0, 2047), "a limited read is the whole read, cut");
     CheckInteger(*old_value);
+    CheckPatterns(*old_value);
   }
   CheckInteger(value);
   Check(ParseInteger(std::to_string(number)) == number, "decimal text of an integer reads back");
