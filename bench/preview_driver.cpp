@@ -17,9 +17,9 @@
 #include "core/options.h"
 #include "core/startup.h"
 #include "platform/gui_backend.h"
-#include "ui/fit_size.h"
 #include "ui/framework/application.h"
 #include "ui/main_window.h"
+#include "ui/picture/fit_size.h"
 #include "ui/picture/picture.h"
 #include "ui/preview_bitmap.h"
 

@@ -1,5 +1,6 @@
-# Warnings every target of the project builds with.
-function(dorvane_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-                                           -Wno-sign-conversion -Werror=return-type)
-endfunction()
+# The warnings every target of the project builds with. The base library passes them on to
+# everything built on it; the few programs outside that tree link this target themselves.
+add_library(dorvane_warnings INTERFACE)
+target_compile_options(dorvane_warnings INTERFACE
+  $<$<COMPILE_LANGUAGE:C,CXX>:-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion
+                              -Werror=return-type>)

@@ -1,8 +1,8 @@
 #include "core/autostart.h"
 
+#include "base/path.h"
 #include "core/startup.h"
 #include "platform/filesystem.h"
-#include "platform/path.h"
 #include "platform/shell.h"
 
 namespace dorvane {
@@ -12,8 +12,7 @@ std::string GetShellFolder(const std::string& name) {
 }
 
 std::string AutoStartLinkPath() {
-  return GetShellFolder("Startup") + platform::kPathSeparator +
-         platform::CurrentShell().AutoStartLinkName();
+  return GetShellFolder("Startup") + kPathSeparator + platform::CurrentShell().AutoStartLinkName();
 }
 
 bool AutoStartLinkExists() {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/ini_text.h"
 #include "core/startup.h"
 #include "platform/filesystem.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/path.h"
 #include "core/options.h"
 #include "core/random.h"
 #include "core/recordable.h"
@@ -9,7 +10,6 @@
 #include "core/wallpaper_mask.h"
 #include "platform/collation.h"
 #include "platform/filesystem.h"
-#include "platform/path.h"
 
 namespace dorvane {
 
@@ -35,7 +35,7 @@ void AppendPartKey(std::string_view part, std::string& out) {
 // stood.
 void AppendPathKey(std::string_view path, std::string& out) {
   while (true) {
-    const std::size_t separator = path.find(platform::kPathSeparator);
+    const std::size_t separator = path.find(kPathSeparator);
     AppendPartKey(path.substr(0, separator), out);
     if (separator == std::string_view::npos) return;
     out.push_back('\0');
@@ -85,7 +85,7 @@ void WallpaperList::SortRange(std::size_t first, std::size_t last, std::size_t d
     if (wa != wb) return wa < wb;
     // A window that holds the end of both keys leaves them equal; where equal keys may be two
     // files, their bytes order them.
-    if (wa < 8 && !platform::kFileNamesIgnoreCase) {
+    if (wa < 8 && !kFileNamesIgnoreCase) {
       const int order = NameOf(a).compare(NameOf(b));
       if (order != 0) return order < 0;
     }
@@ -119,7 +119,7 @@ void WallpaperList::AppendRelative(std::string_view name) {
 void WallpaperList::Append(std::string_view path) {
   if (items_.empty()) {
     Clear();
-    const std::size_t separator = path.rfind(platform::kPathSeparator);
+    const std::size_t separator = path.rfind(kPathSeparator);
     prefix_ = path.substr(0, separator == std::string_view::npos ? 0 : separator + 1);
     AppendPathKey(prefix_, prefix_key_);
   } else if (path.substr(0, prefix_.size()) != prefix_) {
@@ -130,12 +130,12 @@ void WallpaperList::Append(std::string_view path) {
 
 bool WallpaperList::Before(const Item& entry, std::string_view key, std::string_view name) const {
   const int order = KeyOf(entry).compare(key);
-  if (order != 0 || platform::kFileNamesIgnoreCase) return order < 0;
+  if (order != 0 || kFileNamesIgnoreCase) return order < 0;
   return NameOf(entry) < name;
 }
 
 bool WallpaperList::Same(const Item& a, const Item& b) const {
-  return KeyOf(a) == KeyOf(b) && (platform::kFileNamesIgnoreCase || NameOf(a) == NameOf(b));
+  return KeyOf(a) == KeyOf(b) && (kFileNamesIgnoreCase || NameOf(a) == NameOf(b));
 }
 
 void WallpaperList::SortAppended() {
@@ -206,7 +206,7 @@ long WallpaperList::Find(const std::string& path) const {
   // Where equal keys may be two files, the path itself comes first; otherwise the first of the
   // entries equal to it without regard to case.
   auto found = first;
-  if (!platform::kFileNamesIgnoreCase && path.starts_with(prefix_)) {
+  if (!kFileNamesIgnoreCase && path.starts_with(prefix_)) {
     const std::string_view name = std::string_view(path).substr(prefix_.size());
     const auto exact =
         std::find_if(first, last, [&](const Item& item) { return NameOf(item) == name; });
@@ -218,7 +218,7 @@ long WallpaperList::Find(const std::string& path) const {
 void ListWallpapers(std::string dir, WallpaperList& list,
                     const std::vector<std::string>& patterns) {
   if (dir.empty()) return;
-  if (dir.back() != platform::kPathSeparator) dir.push_back(platform::kPathSeparator);
+  if (dir.back() != kPathSeparator) dir.push_back(kPathSeparator);
   // The list changes only once the directory has shown a picture.
   bool started = false;
   platform::ForEachMatchingEntry(dir, patterns, [&](const std::string& name) {

@@ -1,11 +1,11 @@
 #include "core/startup.h"
 
+#include "base/path.h"
 #include "core/command_line.h"
 #include "core/options.h"
 #include "core/random.h"
 #include "core/wallpaper_mask.h"
 #include "platform/filesystem.h"
-#include "platform/path.h"
 #include "platform/settings_place.h"
 
 namespace dorvane {
@@ -21,15 +21,6 @@ TRunMode ClassifyArguments(const std::vector<std::string>& arguments, std::strin
   if (IsAutoKeyword(arguments.front())) return rmAuto;
   param = TrimBlanks(arguments.front());
   return rmSetFile;
-}
-
-std::string DirectoryPart(const std::string& path) {
-  const std::size_t separator = path.rfind(platform::kPathSeparator);
-  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
-
-std::string FilePart(const std::string& path) {
-  return path.substr(DirectoryPart(path).size());
 }
 
 std::string TitleFromProgramPath(const std::string& program_path) {

@@ -16,12 +16,6 @@ extern std::string ParamWallpaper;  // the trimmed first argument, in rmSetFile 
 // first argument for rmSetFile and is emptied otherwise.
 TRunMode ClassifyArguments(const std::vector<std::string>& arguments, std::string& param);
 
-// `path` cut after its last separator, which it keeps; "" when it has none.
-std::string DirectoryPart(const std::string& path);
-
-// `path` from after its last separator.
-std::string FilePart(const std::string& path);
-
 // The application title of the unattended modes: the program file's name without directory and
 // without everything from its first ".", every letter after the first in lower case.
 std::string TitleFromProgramPath(const std::string& program_path);

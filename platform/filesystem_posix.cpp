@@ -10,6 +10,7 @@
 #include <random>
 #include <string_view>
 
+#include "base/path.h"
 #include "platform/filesystem.h"
 #include "platform/posix_util.h"
 #include "platform/wildcard.h"
@@ -19,11 +20,6 @@ namespace {
 
 using posix::PosixError;
 using posix::UniqueFd;
-
-// The folder part of a path, with its separator; "" for a bare name.
-std::string DirectoryOf(const std::string& path) {
-  return path.substr(0, path.rfind('/') + 1);
-}
 
 }  // namespace
 
@@ -65,7 +61,7 @@ std::optional<std::string> FollowLinks(std::string path) {
     }
     if (n <= 0) return std::nullopt;
     target.resize(static_cast<std::size_t>(n));
-    path = target.front() == '/' ? target : DirectoryOf(path) + target;
+    path = target.front() == '/' ? target : DirectoryPart(path) + target;
   }
   return std::nullopt;
 }
@@ -191,7 +187,7 @@ Result<void> ReplaceFileAtomically(const std::string& path, const std::string& c
     return PosixError("rename " + temp_path + " to " + *target, error);
   }
   // The rename itself reaches the disk with the directory.
-  const std::string dir = DirectoryOf(*target);
+  const std::string dir = DirectoryPart(*target);
   const UniqueFd dir_fd(
       ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir_fd.valid()) ::fsync(dir_fd.get());

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "platform/filesystem.h"
 #include "platform/linux/address_opener.h"
 #include "platform/linux/desktop_detect.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "platform/shell.h"
 #include "platform/win32_util.h"
 

@@ -4,16 +4,17 @@
 #include <cstdio>
 #include <utility>
 
+#include "base/errors.h"
+#include "base/path.h"
 #include "core/autostart.h"
-#include "core/errors.h"
 #include "core/options.h"
 #include "core/recordable.h"
 #include "core/wallpaper.h"
 #include "core/wallpaper_mask.h"
 #include "ui/about_box.h"
-#include "ui/fit_size.h"
 #include "ui/framework/application.h"
 #include "ui/framework/screen.h"
+#include "ui/picture/fit_size.h"
 #include "ui/preview_bitmap.h"
 #include "ui/window_glyphs.h"
 
@@ -53,16 +54,6 @@ BitBtn* MakeButton(Form* form, Control* parent, const char* name, Rect bounds, c
   button->SetCaption(caption);
   button->SetHint(hint);
   return button;
-}
-
-// The name part of a path: what follows its last separator (on Windows also a drive's ":").
-std::string ExtractFileName(const std::string& path) {
-#ifdef _WIN32
-  const std::size_t end = path.find_last_of("\\:");
-#else
-  const std::size_t end = path.find_last_of('/');
-#endif
-  return end == std::string::npos ? path : path.substr(end + 1);
 }
 
 std::string SizeText(const char* format, int width, int height) {

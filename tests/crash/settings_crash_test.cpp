@@ -18,7 +18,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/ini_text.h"
 #include "core/options.h"
 #include "core/startup.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "headless.h"
 #include "ui/framework/ext_controls.h"
 #include "ui/framework/file_controls.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/path.h"
 #include "headless.h"
 #include "platform/directory_listing.h"
-#include "platform/path.h"
 #include "tests/support/temp_dir.h"
 #include "ui/framework/form.h"
 
@@ -25,7 +25,7 @@ namespace {
 
 using platform::gui::DialogKey;
 using platform::gui::NullWidget;
-constexpr char kSep = platform::kPathSeparator;
+constexpr char kSep = kPathSeparator;
 
 // A file the system counts as hidden: on Linux its name begins with ".", on Windows it carries the
 // attribute (and a dotted name alone is nothing special there).
@@ -182,7 +182,7 @@ TEST_F(FileControls, SettingTheDirectoryToNothingNewChangesNothing) {
       root + kSep,                            // with a trailing separator
       sub + kSep + ".." + kSep + "." + kSep,  // by another road
   };
-  if (platform::kFileNamesIgnoreCase) cases.push_back(upper(root));  // the same file there
+  if (kFileNamesIgnoreCase) cases.push_back(upper(root));  // the same file there
   for (const std::string& text : cases) {
     form->dirs->SetDirectory(text);
     EXPECT_EQ(form->dirs->Directory(), root) << text;

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "headless.h"
 #include "ui/framework/dispatch.h"
 #include "ui/framework/glyphs.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
 #include "headless.h"
 #include "platform/gui_backend.h"
-#include "platform/path.h"
 #include "tests/support/temp_dir.h"
 #include "ui/framework/application.h"
 #include "ui/framework/ext_controls.h"
@@ -383,7 +383,7 @@ TEST_F(NativeControls, TheUsersActionsReachTheFramework) {
   native::UserClicksRadio(form->radios, 1);  // the selected one: nothing
   native::UserClicks(form->link);
   native::Pump();
-  const std::string sep(1, platform::kPathSeparator);
+  const std::string sep(1, kPathSeparator);
   EXPECT_EQ(form->log, (std::vector<std::string>{"files " + root + sep + "b.bmp", "checked",
                                                  "radio 1", "link"}));
   EXPECT_TRUE(native::Checked(form->check));

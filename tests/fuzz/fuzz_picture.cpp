@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "platform/photo_decoder.h"
 #include "platform/picture_decoder.h"
 #include "ui/picture/bitmap_layout.h"

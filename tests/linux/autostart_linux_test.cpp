@@ -3,8 +3,9 @@
 
 #include <string>
 
+#include "base/errors.h"
+#include "base/path.h"
 #include "core/autostart.h"
-#include "core/errors.h"
 #include "core/startup.h"
 #include "platform/filesystem.h"
 #include "tests/linux/scoped_env.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "platform/filesystem.h"
 #include "platform/shell.h"
 #include "tests/linux/tricky_paths.h"

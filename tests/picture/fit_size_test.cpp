@@ -1,8 +1,8 @@
-#include "ui/fit_size.h"
+#include "ui/picture/fit_size.h"
 
 #include <gtest/gtest.h>
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 namespace dorvane::ui {
 namespace {

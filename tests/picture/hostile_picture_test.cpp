@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "tests/picture/bitmap_files.h"
 #include "tests/support/temp_dir.h"
 #include "ui/picture/picture.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "tests/picture/bitmap_files.h"
 #include "tests/support/temp_dir.h"
 #include "ui/picture/picture.h"

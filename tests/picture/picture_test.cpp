@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "tests/picture/bitmap_files.h"
 #include "tests/support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 namespace dorvane::test {
 

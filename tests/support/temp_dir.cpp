@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/path.h"
+#include "base/path.h"
 
 namespace dorvane::test {
 namespace fs = std::filesystem;
@@ -21,7 +21,7 @@ TempDir::TempDir() {
        "-" + std::to_string(std::hash<std::string>{}(fs::current_path().string())));
   fs::remove_all(base);
   fs::create_directories(base);
-  path_ = base.string() + platform::kPathSeparator;
+  path_ = base.string() + kPathSeparator;
 }
 
 TempDir::~TempDir() {

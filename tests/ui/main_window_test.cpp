@@ -5,9 +5,9 @@
 #include <cctype>
 #include <filesystem>
 
+#include "base/path.h"
 #include "core/options.h"
 #include "platform/filesystem.h"
-#include "platform/path.h"
 #include "tests/ui/window_test_support.h"
 
 namespace dorvane::test {
@@ -18,7 +18,7 @@ using platform::gui::MessageIcon;
 using platform::gui::MessageResult;
 using ui::DorvaneF;
 
-constexpr char kSep = platform::kPathSeparator;
+constexpr char kSep = kPathSeparator;
 
 class MainWindowTest : public WindowTest {
  protected:

@@ -1,6 +1,6 @@
 #include "tests/ui/window_test_support.h"
 
-#include "platform/path.h"
+#include "base/path.h"
 
 namespace dorvane::test {
 namespace {
@@ -30,7 +30,7 @@ std::string BitmapFile(int32_t w, int32_t h, uint32_t rgb) {
 }
 
 std::string WindowTest::LinkPath() const {
-  return startup.Path() + platform::kPathSeparator + "Dorvane AUTO mode.lnk";
+  return startup.Path() + kPathSeparator + "Dorvane AUTO mode.lnk";
 }
 
 std::string WindowTest::NoSeparator(const std::string& dir) {

@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "base/path.h"
 #include "core/startup.h"
 #include "platform/filesystem.h"
-#include "platform/path.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/temp_dir.h"
 
 namespace dorvane {
 namespace {
 
-constexpr char kSep = platform::kPathSeparator;
+constexpr char kSep = kPathSeparator;
 
 class AutoStartTest : public ::testing::Test {
  protected:

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/options.h"
 #include "platform/collation.h"
 #include "platform/directory_listing.h"

@@ -13,19 +13,19 @@
 #include <unistd.h>
 #endif
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/path.h"
 #include "core/options.h"
 #include "core/random.h"
 #include "core/wallpaper_mask.h"
 #include "platform/collation.h"
-#include "platform/path.h"
 #include "tests/support/program_dir.h"
 #include "tests/support/recording_shell.h"
 
 namespace dorvane {
 namespace {
 
-constexpr char kSep = platform::kPathSeparator;
+constexpr char kSep = kPathSeparator;
 
 // A program folder whose wallpaper directory "walls" holds the given names.
 class RotationTest : public ::testing::Test {
@@ -116,7 +116,7 @@ TEST(WallpaperListAdd, KeepsEachFileOnce) {
   list.Add("c");
   std::vector<std::string> entries;
   for (std::size_t i = 0; i < list.Count(); ++i) entries.push_back(list[i]);
-  if (platform::kFileNamesIgnoreCase) {
+  if (kFileNamesIgnoreCase) {
     EXPECT_EQ(entries, (std::vector<std::string>{"A", "b", "c"}));
   } else {
     EXPECT_EQ(entries, (std::vector<std::string>{"A", "a", "B", "b", "C", "c"}));

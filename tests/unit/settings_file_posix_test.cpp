@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/options.h"
 #include "core/startup.h"
 #include "tests/support/program_dir.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/path.h"
 #include "core/options.h"
 #include "core/random.h"
-#include "platform/path.h"
 #include "tests/support/program_dir.h"
 #ifndef _WIN32
 #include "tests/linux/scoped_env.h"
@@ -15,7 +15,7 @@ namespace dorvane {
 namespace {
 
 using test::ProgramDir;
-constexpr char kSep = platform::kPathSeparator;
+constexpr char kSep = kPathSeparator;
 
 struct ModeCase {
   std::vector<std::string> arguments;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/path.h"
 #include "core/rotation.h"
-#include "platform/path.h"
 #include "tests/support/temp_dir.h"
 
 namespace dorvane {
@@ -17,7 +17,7 @@ namespace {
 // "/x/a.bmp" in the system's own separator.
 std::string P(std::string path) {
   for (char& c : path) {
-    if (c == '/') c = platform::kPathSeparator;
+    if (c == '/') c = kPathSeparator;
   }
   return path;
 }
@@ -48,7 +48,7 @@ TEST_P(WallpaperListMixTest, OrdersPartByPartAndKeepsEachFileOnce) {
   const MixCase& c = GetParam();
   std::vector<std::string> paths, expected;
   for (const std::string& p : c.paths) paths.push_back(P(p));
-  const bool distinct = !platform::kFileNamesIgnoreCase && !c.expected_distinct.empty();
+  const bool distinct = !kFileNamesIgnoreCase && !c.expected_distinct.empty();
   for (const std::string& p : distinct ? c.expected_distinct : c.expected) expected.push_back(P(p));
 
   WallpaperList at_once;
@@ -124,10 +124,10 @@ TEST(WallpaperListFind, LooksUpThroughTheSharedDirectory) {
   }
   EXPECT_EQ(list.Find(upper_dir + "PEAR.BMP"), 1);
   EXPECT_EQ(list.Find(dir.Path() + "apple.bmp"), 0);
-  EXPECT_EQ(list.Find(dir.Path() + "sub" + platform::kPathSeparator + "apple.bmp"), -1);
-  EXPECT_EQ(list.Find(dir.Path().substr(0, dir.Path().size() - 1) + "x" + platform::kPathSeparator +
-                      "apple.bmp"),
-            -1);
+  EXPECT_EQ(list.Find(dir.Path() + "sub" + kPathSeparator + "apple.bmp"), -1);
+  EXPECT_EQ(
+      list.Find(dir.Path().substr(0, dir.Path().size() - 1) + "x" + kPathSeparator + "apple.bmp"),
+      -1);
   EXPECT_EQ(list.Find(dir.Path()), -1);
   EXPECT_EQ(list.Find("apple.bmp"), -1);
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "ui/framework/dispatch.h"
 #include "ui/framework/form.h"
 

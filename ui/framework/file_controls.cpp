@@ -4,16 +4,15 @@
 #include <map>
 #include <utility>
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/path.h"
 #include "platform/collation.h"
 #include "platform/directory_listing.h"
-#include "platform/path.h"
 #include "ui/framework/dispatch.h"
 
 namespace dorvane::ui {
 
 namespace gui = platform::gui;
-using platform::kPathSeparator;
 
 namespace {
 
@@ -36,12 +35,12 @@ bool SameText(const std::string& a, const std::string& b) {
 // Whether two paths or names name the same thing as the file system matches them: without regard
 // to case on Windows, byte for byte on Linux.
 bool SamePath(const std::string& a, const std::string& b) {
-  return platform::kFileNamesIgnoreCase ? SameText(a, b) : a == b;
+  return kFileNamesIgnoreCase ? SameText(a, b) : a == b;
 }
 
 // A path in the form under which the file system takes it as one: lower case on Windows.
 std::string PathKey(const std::string& path) {
-  return platform::kFileNamesIgnoreCase ? LowerText(path) : path;
+  return kFileNamesIgnoreCase ? LowerText(path) : path;
 }
 
 bool EndsWithSeparator(const std::string& path) {
@@ -390,7 +389,7 @@ void FileListBox::Update() {
 
 int FileListBox::IndexOf(const std::string& name) const {
   // Where names that differ in case are different files, the name itself comes first.
-  if (!platform::kFileNamesIgnoreCase) {
+  if (!kFileNamesIgnoreCase) {
     const auto exact = std::find(items_.begin(), items_.end(), name);
     if (exact != items_.end()) return static_cast<int>(exact - items_.begin());
   }

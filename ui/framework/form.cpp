@@ -1,6 +1,6 @@
 #include "ui/framework/form.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "ui/framework/application.h"
 #include "ui/framework/dispatch.h"
 #include "ui/framework/std_controls.h"

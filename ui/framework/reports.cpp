@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/startup.h"
+#include "base/path.h"
 #include "platform/filesystem.h"
 #include "platform/gui_backend.h"
 #include "ui/framework/dispatch.h"

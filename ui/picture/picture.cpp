@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "platform/file_bytes.h"
 #include "platform/photo_decoder.h"
 #include "platform/picture_decoder.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/errors.h"
 #include "core/autostart.h"
-#include "core/errors.h"
 #include "platform/shell.h"
 
 int main(int argc, char** argv) {

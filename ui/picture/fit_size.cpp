@@ -1,9 +1,9 @@
-#include "ui/fit_size.h"
+#include "ui/picture/fit_size.h"
 
 #include <cfenv>
 #include <cmath>
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 namespace dorvane::ui {
 namespace {
