@@ -1,10 +1,8 @@
 #include "platform/linux/desktop_entry.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <vector>
+
+#include "platform/linux/xdg_dirs.h"
 
 namespace dorvane::platform::linux_desktop {
 namespace {
@@ -72,20 +70,8 @@ std::string AutostartFolder(const char* xdg_config_home, const char* home) {
 }
 
 std::string CurrentAutostartFolder() {
-  const char* home = std::getenv("HOME");
-  std::string home_from_passwd;
-  if (home == nullptr || home[0] == '\0') {
-    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-    passwd entry;
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr) {
-      home_from_passwd = found->pw_dir;
-      home = home_from_passwd.c_str();
-    }
-  }
-  return AutostartFolder(std::getenv("XDG_CONFIG_HOME"), home);
+  const std::string home = HomeDirectory();
+  return AutostartFolder(std::getenv("XDG_CONFIG_HOME"), home.empty() ? nullptr : home.c_str());
 }
 
 std::string QuoteExecArgument(std::string_view argument, bool always_quote) {
