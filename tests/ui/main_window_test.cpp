@@ -103,11 +103,13 @@ TEST_F(MainWindowTest, MatchesItsLayoutTable) {
     EXPECT_EQ(names, children[name]) << "controls of " << name;
   }
 
-  for (const ui::Size client : {ui::Size{634, 446}, ui::Size{834, 546}, ui::Size{1000, 700},
-                                ui::Size{500, 400}, ui::Size{634, 446}}) {
+  // Client sizes as changes of the designed one.
+  for (const ui::Size change : {ui::Size{0, 0}, ui::Size{200, 100}, ui::Size{366, 254},
+                                ui::Size{-134, -46}, ui::Size{0, 0}}) {
+    const int dw = change.width;
+    const int dh = change.height;
+    const ui::Size client{window.bounds.width + dw, window.bounds.height + dh};
     ResizeClient(w, client.width, client.height);
-    const int dw = client.width - window.bounds.width;
-    const int dh = client.height - window.bounds.height;
     for (const LayoutRow& row : rows) {
       if (&row == &window) continue;
       const ui::Rect& r = controls[row.name]->BoundsRect();
@@ -125,6 +127,7 @@ TEST_F(MainWindowTest, MatchesItsLayoutTable) {
 // overlap and every control but a self-sizing text lies within its parent.
 TEST_F(MainWindowTest, NoControlCoversAnotherAtHalfSingleAndDoubleSize) {
   ui::TDorvaneF& w = Open();
+  const ui::Rect designed = MainWindowLayout().front().bounds;
   auto overlap = [](const ui::Rect& a, const ui::Rect& b) {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
            b.top < a.top + a.height;
@@ -133,7 +136,8 @@ TEST_F(MainWindowTest, NoControlCoversAnotherAtHalfSingleAndDoubleSize) {
     return c->Visible() && c->Width() > 0 && c->Height() > 0;
   };
   for (const double scale : {0.5, 1.0, 2.0}) {
-    ResizeClient(w, static_cast<int>(634 * scale), static_cast<int>(446 * scale));
+    ResizeClient(w, static_cast<int>(designed.width * scale),
+                 static_cast<int>(designed.height * scale));
     std::vector<const ui::Control*> parents{&w};
     while (!parents.empty()) {
       const ui::Control* parent = parents.back();
