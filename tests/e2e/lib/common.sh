@@ -48,6 +48,17 @@ expect_file() {
   fi
 }
 
+# wait_until SECONDS COMMAND...: waits up to SECONDS until COMMAND succeeds.
+wait_until() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # expect_no_file WHAT FILE
 expect_no_file() {
   if [ -e "$2" ]; then fail "$1: $2 exists"; else pass "$1"; fi

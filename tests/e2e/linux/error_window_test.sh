@@ -21,7 +21,7 @@ if id=$(wait_window "Dorvane error" 30); then
   expect_eq "position and client size" "319,111 370x130" "$(window_geometry "$id")"
   sleep 1  # drawn
   shot=$E2E_STATE_DIR/error-window-linux.png
-  screenshot "$shot" 370x130+319+111
+  screenshot_window "$shot" "$id"
   # The sun of the icon, at 21,9 within it.
   expect_eq "icon shown at 12,28" "srgb(255,214,50)" "$(pixel "$shot" 33 37)"
   colours=$(convert "$shot" -crop 309x45+54+28 +repage -format "%k" info:)

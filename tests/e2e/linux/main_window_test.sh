@@ -63,6 +63,7 @@ expect_file "method stored" "$app/dorvane.ini" "$expected"
 # The start-up check box, clicked on its box: OK, then Cancel, then OK.
 click_control "$id" AutoChangeCB 7 8
 answer "Confirm" Return
+wait_until 5 test -e "$link" || true  # written once the box has gone
 if [ -f "$link" ] && grep -q "^Exec=.*$app/dorvane.* AUTO\$" "$link"; then
   pass "OK: autostart entry written"
 else
@@ -73,6 +74,7 @@ answer "Confirm" Escape
 if [ -f "$link" ]; then pass "Cancel: entry kept"; else fail "Cancel deleted the entry"; fi
 click_control "$id" AutoChangeCB 7 8  # still checked after Cancel: this click asks to disable
 answer "Confirm" Return
+wait_until 5 test ! -e "$link" || true
 expect_no_file "OK: entry deleted" "$link"
 expect_file "the check box writes no settings" "$app/dorvane.ini" "$expected"
 

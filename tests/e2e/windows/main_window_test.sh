@@ -105,6 +105,7 @@ expect_file "method stored" "$app/dorvane.ini" "$expected"
 click_control "$id" AutoChangeCB 7 8
 ask_text "the question" "Enable autochange wallpaper On StartUp?"
 answer "Confirm" Return
+wait_until 5 test -e "$link" || true  # written once the box has gone
 expect_eq "OK: shortcut to the program" "$(winpath "$app")\\dorvane.exe" "$(lnk_field "$link" 'Local path')"
 expect_eq "OK: shortcut arguments" AUTO "$(lnk_field "$link" 'Command line arguments')"
 click_control "$id" AutoChangeCB 7 8
@@ -113,6 +114,7 @@ if [ -f "$link" ]; then pass "Cancel: shortcut kept"; else fail "Cancel deleted 
 click_control "$id" AutoChangeCB 7 8  # still checked after Cancel: this click asks to disable
 ask_text "after Cancel the box is still checked" "Disable autochange wallpaper On StartUp?"
 answer "Confirm" Return
+wait_until 5 test ! -e "$link" || true
 expect_no_file "OK: shortcut deleted" "$link"
 expect_file "the check box writes no settings" "$app/dorvane.ini" "$expected"
 
