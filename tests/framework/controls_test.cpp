@@ -84,8 +84,8 @@ TEST_F(Headless, AFailureInARadioClickFromCodeGoesToTheCodeAndFromTheUserToTheEr
 
 TEST_F(Headless, TheCheckBoxClicksAfterItsStateChangedByTheUserOrByCode) {
   auto* form = App().CreateForm<PlainForm>();
-  auto* box = Add<ui::CheckBox>(form, 8, 385, 170, 17);
-  box->SetCaption("Change wallpaper on StartUp");
+  auto* box = Add<ui::CheckBox>(form, 8, 8, 170, 17);
+  box->SetCaption("Ask first");
   std::vector<bool> seen;
   bool muted = false;
   box->OnClick = [&](ui::Component&) {
@@ -168,7 +168,7 @@ TEST_F(Headless, TheSpeedButtonIsAFlatLinkThatNeverTakesTheFocus) {
 
 TEST_F(Headless, TheImageKeepsACopyOfOpaquePixelsOrNoPicture) {
   auto* form = App().CreateForm<PlainForm>();
-  auto* image = Add<ui::Image>(form, 1, 24, 447, 322);
+  auto* image = Add<ui::Image>(form, 1, 1, 200, 150);
   image->SetCenter(true);
   form->Show();
   EXPECT_FALSE(image->HasPicture());
@@ -217,97 +217,6 @@ TEST_F(Headless, TheScreenSizeAndFormsCentredOnIt) {
     box->Close();
   });
   EXPECT_EQ(box->ShowModal(), ui::MessageResult::kCancel);
-}
-
-// The main window's controls as its design lays them out, with their kinds, bevels and alignment.
-class MainLayoutForm : public ui::Form {
- public:
-  explicit MainLayoutForm(ui::Component* owner) : Form(owner) {
-    SetBounds(192, 107, 642, 473);
-    Panel1 = Add<ui::Panel>(this, 449, 0, 185, 446);
-    Panel1->SetAlign(Align::kRight);
-    Panel7 = Add<ui::Panel>(Panel1, 1, 1, 183, 52);
-    Panel7->SetBevelOuter(Bevel::kLowered);
-    Panel7->SetAlign(Align::kTop);
-    SetWPDirBB = Add<ui::BitBtn>(Panel7, 7, 3, 170, 25);
-    DriveComboBox1 = Add<ui::DriveComboBox>(Panel1, 5, 56, 174, 19);
-    WPaperDLB = Add<ui::DirectoryListBox>(Panel1, 5, 77, 174, 97);
-    WPaperFLB = Add<ui::FileListBox>(Panel1, 5, 176, 174, 203);
-    WPaperFLB->SetAnchors({.left = true, .top = true, .right = false, .bottom = true});
-    AutoChangeCB = Add<ui::CheckBox>(Panel1, 8, 385, 170, 17);
-    Panel3 = Add<ui::Panel>(Panel1, 1, 404, 183, 41);
-    Panel3->SetBevelOuter(Bevel::kNone);
-    Panel3->SetAlign(Align::kBottom);
-    BitBtn1 = Add<ui::BitBtn>(Panel3, 6, 9, 171, 25);
-    Panel2 = Add<ui::Panel>(this, 0, 0, 449, 446);
-    Panel2->SetBevelOuter(Bevel::kLowered);
-    Panel2->SetColor(ui::kClBtnShadow);
-    Panel2->SetAlign(Align::kClient);
-    Panel5 = Add<ui::Panel>(Panel2, 1, 1, 447, 23);
-    Panel5->SetAlign(Align::kTop);
-    WpI = Add<ui::Image>(Panel2, 1, 24, 447, 322);
-    WpI->SetAlign(Align::kClient);
-    Panel4 = Add<ui::Panel>(Panel2, 1, 346, 447, 99);
-    Panel4->SetAlign(Align::kBottom);
-    Panel6 = Add<ui::Panel>(Panel4, 5, 4, 359, 33);
-    Panel6->SetBevelOuter(Bevel::kLowered);
-    AboutBB = Add<ui::BitBtn>(Panel4, 372, 7, 67, 27);
-    DorvaneMethodRG = Add<ui::RadioGroup>(Panel4, 5, 39, 131, 56);
-    GroupBox1 = Add<ui::GroupBox>(Panel4, 144, 39, 297, 56);
-    Panel2->OnResize = [this](ui::Component&) { image_on_resize.push_back(WpI->BoundsRect()); };
-  }
-  ui::Panel *Panel1, *Panel7, *Panel3, *Panel2, *Panel5, *Panel4, *Panel6;
-  ui::BitBtn *SetWPDirBB, *BitBtn1, *AboutBB;
-  ui::DriveComboBox* DriveComboBox1;
-  ui::DirectoryListBox* WPaperDLB;
-  ui::FileListBox* WPaperFLB;
-  ui::CheckBox* AutoChangeCB;
-  ui::Image* WpI;
-  ui::RadioGroup* DorvaneMethodRG;
-  ui::GroupBox* GroupBox1;
-  std::vector<Rect> image_on_resize;
-};
-
-TEST_F(Headless, TheMainWindowKeepsItsColumnAndStripsAndOnlyTheFileListGrows) {
-  auto* form = App().CreateForm<MainLayoutForm>();
-  ASSERT_EQ(form->ClientWidth(), 634);
-  ASSERT_EQ(form->ClientHeight(), 446);
-  const struct {
-    int client_width;
-    int client_height;
-  } sizes[] = {{634, 446}, {734, 546}, {1000, 700}, {500, 400}, {634, 446}};
-  Rect before = form->WpI->BoundsRect();
-  for (const auto& size : sizes) {
-    form->image_on_resize.clear();
-    form->SetClientSize(size.client_width, size.client_height);
-    const int w = size.client_width;
-    const int h = size.client_height;
-    const int dh = h - 446;
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    EXPECT_EQ(form->Panel1->BoundsRect(), (Rect{w - 185, 0, 185, h}));
-    EXPECT_EQ(form->Panel7->BoundsRect(), (Rect{1, 1, 183, 52}));
-    EXPECT_EQ(form->DriveComboBox1->BoundsRect(), (Rect{5, 56, 174, 19}));
-    EXPECT_EQ(form->WPaperDLB->BoundsRect(), (Rect{5, 77, 174, 97}));
-    EXPECT_EQ(form->WPaperFLB->BoundsRect(), (Rect{5, 176, 174, 203 + dh}));
-    EXPECT_EQ(form->AutoChangeCB->BoundsRect(), (Rect{8, 385, 170, 17}));
-    EXPECT_EQ(form->Panel3->BoundsRect(), (Rect{1, h - 42, 183, 41}));
-    EXPECT_EQ(form->BitBtn1->BoundsRect(), (Rect{6, 9, 171, 25}));
-    EXPECT_EQ(form->Panel2->BoundsRect(), (Rect{0, 0, w - 185, h}));
-    EXPECT_EQ(form->Panel5->BoundsRect(), (Rect{1, 1, w - 187, 23}));
-    EXPECT_EQ(form->WpI->BoundsRect(), (Rect{1, 24, w - 187, h - 124}));
-    EXPECT_EQ(form->Panel4->BoundsRect(), (Rect{1, h - 100, w - 187, 99}));
-    EXPECT_EQ(form->Panel6->BoundsRect(), (Rect{5, 4, 359, 33}));
-    EXPECT_EQ(form->AboutBB->BoundsRect(), (Rect{372, 7, 67, 27}));
-    EXPECT_EQ(form->DorvaneMethodRG->BoundsRect(), (Rect{5, 39, 131, 56}));
-    EXPECT_EQ(form->GroupBox1->BoundsRect(), (Rect{144, 39, 297, 56}));
-    // The preview side reports its new size once, after its image took its own.
-    if (form->WpI->BoundsRect() != before) {
-      EXPECT_EQ(form->image_on_resize, std::vector<Rect>{form->WpI->BoundsRect()});
-    } else {
-      EXPECT_TRUE(form->image_on_resize.empty());
-    }
-    before = form->WpI->BoundsRect();
-  }
 }
 
 }  // namespace

@@ -34,6 +34,16 @@ inline platform::gui::NullWidget& PeerOf(const ui::Control* control) {
   return *peer;
 }
 
+// A plain control to lay out: a container with nothing of its own to show.
+class Box : public ui::Control {
+ public:
+  Box(ui::Control* parent, int left, int top, int width, int height)
+      : Control(parent, platform::gui::WidgetKind::kStaticText) {
+    SetParent(parent);
+    SetBounds(left, top, width, height);
+  }
+};
+
 // A control of kind T on `parent` at the given bounds.
 template <class T>
 T* Add(ui::Control* parent, int left, int top, int width, int height) {

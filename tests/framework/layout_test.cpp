@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "headless.h"
 #include "ui/framework/control.h"
 #include "ui/framework/form.h"
@@ -10,62 +12,55 @@ namespace {
 using ui::Align;
 using ui::Rect;
 
-// A plain container control.
-class Box : public ui::Control {
- public:
-  Box(ui::Control* parent, int left, int top, int width, int height)
-      : Control(parent, platform::gui::WidgetKind::kStaticText) {
-    SetParent(parent);
-    SetBounds(left, top, width, height);
-  }
-};
-
 class PlainForm : public ui::Form {
  public:
   explicit PlainForm(ui::Component* owner) : Form(owner) {}
 };
 
-// The main window's skeleton: a column on the right with a list that stretches, the preview side
-// filling the rest between a top and a bottom strip.
-TEST_F(Headless, AlignAndAnchorsKeepTheMainWindowsShapeWhenItGrows) {
+// Alignment inside alignment: a column on the right with a list that stretches, and beside it an
+// area filled between a top and a bottom strip. The area reports a change of its size once, after
+// its children took theirs, and not at all when its size stays.
+TEST_F(Headless, NestedAlignmentAndAnchorsFollowTheWindowsSize) {
   auto* form = App().CreateForm<PlainForm>();
-  form->SetClientSize(634, 446);
-  auto* column = new Box(form, 449, 0, 185, 446);
+  form->SetClientSize(300, 200);
+  auto* column = new Box(form, 240, 0, 60, 200);
   column->SetAlign(Align::kRight);
-  auto* preview_side = new Box(form, 0, 0, 449, 446);
-  preview_side->SetAlign(Align::kClient);
-  auto* top = new Box(column, 0, 0, 185, 52);
+  auto* side = new Box(form, 0, 0, 240, 200);
+  side->SetAlign(Align::kClient);
+  auto* top = new Box(column, 0, 0, 60, 20);
   top->SetAlign(Align::kTop);
-  auto* list = new Box(column, 5, 176, 174, 203);
+  auto* list = new Box(column, 5, 30, 50, 100);
   list->SetAnchors({.left = true, .top = true, .right = false, .bottom = true});
-  auto* check = new Box(column, 8, 385, 170, 17);
-  auto* bottom = new Box(column, 0, 404, 185, 42);
+  auto* check = new Box(column, 5, 140, 50, 10);
+  auto* bottom = new Box(column, 0, 170, 60, 30);
   bottom->SetAlign(Align::kBottom);
-  auto* strip_top = new Box(preview_side, 0, 0, 449, 23);
+  auto* strip_top = new Box(side, 0, 0, 240, 15);
   strip_top->SetAlign(Align::kTop);
-  auto* strip_bottom = new Box(preview_side, 0, 347, 449, 99);
+  auto* strip_bottom = new Box(side, 0, 160, 240, 40);
   strip_bottom->SetAlign(Align::kBottom);
-  auto* image = new Box(preview_side, 0, 23, 449, 324);
+  auto* image = new Box(side, 0, 15, 240, 145);
   image->SetAlign(Align::kClient);
-  Rect image_seen_on_resize;
-  preview_side->OnResize = [&](ui::Component&) { image_seen_on_resize = image->BoundsRect(); };
+  std::vector<Rect> image_seen_on_resize;
+  side->OnResize = [&](ui::Component&) { image_seen_on_resize.push_back(image->BoundsRect()); };
 
-  EXPECT_EQ(image->BoundsRect(), (Rect{0, 23, 449, 324}));
-  form->SetClientSize(734, 546);
+  EXPECT_EQ(image->BoundsRect(), (Rect{0, 15, 240, 145}));
+  form->SetClientSize(300, 200);
+  EXPECT_TRUE(image_seen_on_resize.empty()) << "no resize without a change of size";
+  form->SetClientSize(400, 260);
 
-  EXPECT_EQ(column->BoundsRect(), (Rect{549, 0, 185, 546}));
-  EXPECT_EQ(top->BoundsRect(), (Rect{0, 0, 185, 52}));
-  EXPECT_EQ(list->BoundsRect(), (Rect{5, 176, 174, 303}));
-  EXPECT_EQ(check->BoundsRect(), (Rect{8, 385, 170, 17}));
-  EXPECT_EQ(bottom->BoundsRect(), (Rect{0, 504, 185, 42}));
-  EXPECT_EQ(preview_side->BoundsRect(), (Rect{0, 0, 549, 546}));
-  EXPECT_EQ(strip_top->BoundsRect(), (Rect{0, 0, 549, 23}));
-  EXPECT_EQ(strip_bottom->BoundsRect(), (Rect{0, 447, 549, 99}));
-  EXPECT_EQ(image->BoundsRect(), (Rect{0, 23, 549, 424}));
-  EXPECT_EQ(image_seen_on_resize, image->BoundsRect()) << "OnResize runs after the children moved";
+  EXPECT_EQ(column->BoundsRect(), (Rect{340, 0, 60, 260}));
+  EXPECT_EQ(top->BoundsRect(), (Rect{0, 0, 60, 20}));
+  EXPECT_EQ(list->BoundsRect(), (Rect{5, 30, 50, 160}));
+  EXPECT_EQ(check->BoundsRect(), (Rect{5, 140, 50, 10}));
+  EXPECT_EQ(bottom->BoundsRect(), (Rect{0, 230, 60, 30}));
+  EXPECT_EQ(side->BoundsRect(), (Rect{0, 0, 340, 260}));
+  EXPECT_EQ(strip_top->BoundsRect(), (Rect{0, 0, 340, 15}));
+  EXPECT_EQ(strip_bottom->BoundsRect(), (Rect{0, 220, 340, 40}));
+  EXPECT_EQ(image->BoundsRect(), (Rect{0, 15, 340, 205}));
+  EXPECT_EQ(image_seen_on_resize, std::vector<Rect>{image->BoundsRect()})
+      << "OnResize runs once, after the children moved";
   // The peers follow the model.
-  EXPECT_EQ(static_cast<platform::gui::NullWidget*>(image->Peer())->Desc().bounds,
-            image->BoundsRect());
+  EXPECT_EQ(PeerOf(image).Desc().bounds, image->BoundsRect());
 }
 
 TEST_F(Headless, AnchorsDecideHowAControlFollowsItsParentsSize) {

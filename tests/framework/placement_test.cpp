@@ -12,15 +12,6 @@ using platform::gui::NullWidget;
 using ui::Rect;
 using ui::ShowState;
 
-class Box : public ui::Control {
- public:
-  Box(ui::Control* parent, int left, int top, int width, int height)
-      : Control(parent, platform::gui::WidgetKind::kStaticText) {
-    SetParent(parent);
-    SetBounds(left, top, width, height);
-  }
-};
-
 class PlacedForm : public ui::Form {
  public:
   explicit PlacedForm(ui::Component* owner) : Form(owner) {

@@ -4,10 +4,14 @@
 
 #include <cctype>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "base/path.h"
 #include "core/options.h"
 #include "platform/filesystem.h"
+#include "tests/ui/layout_table.h"
 #include "tests/ui/window_test_support.h"
 
 namespace dorvane::test {
@@ -57,43 +61,64 @@ class MainWindowTest : public WindowTest {
   }
 };
 
-// Where every control lies, at the designed size and after the window grew: the right-hand column
-// keeps its width, only the file list grows with the height, the preview takes the rest.
-TEST_F(MainWindowTest, LayoutFollowsTheAlignments) {
+// The window against its layout table: every control in it, in creation order under its parent,
+// with its bounds, alignment, anchors, tab order and texts; and at other client sizes, larger and
+// smaller, each control moved or grown as the table says, back to the design without drift.
+TEST_F(MainWindowTest, MatchesItsLayoutTable) {
   ui::TDorvaneF& w = Open();
-  struct Place {
-    const ui::Control* control;
-    ui::Rect designed;
-    ui::Rect grown;  // client 834 x 546
-  };
-  const Place places[] = {
-      {w.Panel1, {449, 0, 185, 446}, {649, 0, 185, 546}},
-      {w.Panel7, {1, 1, 183, 52}, {1, 1, 183, 52}},
-      {w.SetWPDirBB, {7, 3, 170, 25}, {7, 3, 170, 25}},
-      {w.DriveComboBox1, {5, 56, 174, 19}, {5, 56, 174, 19}},
-      {w.WPaperDLB, {5, 77, 174, 97}, {5, 77, 174, 97}},
-      {w.WPaperFLB, {5, 176, 174, 203}, {5, 176, 174, 303}},
-      {w.AutoChangeCB, {8, 385, 170, 17}, {8, 485, 170, 17}},
-      {w.Panel3, {1, 404, 183, 41}, {1, 504, 183, 41}},
-      {w.BitBtn1, {6, 9, 171, 25}, {6, 9, 171, 25}},
-      {w.Panel2, {0, 0, 449, 446}, {0, 0, 649, 546}},
-      {w.Panel5, {1, 1, 447, 23}, {1, 1, 647, 23}},
-      {w.WpI, {1, 24, 447, 322}, {1, 24, 647, 422}},
-      {w.Panel4, {1, 346, 447, 99}, {1, 446, 647, 99}},
-      {w.Panel6, {5, 4, 359, 33}, {5, 4, 359, 33}},
-      {w.SetWallPBB, {3, 3, 105, 27}, {3, 3, 105, 27}},
-      {w.AboutBB, {372, 7, 67, 27}, {372, 7, 67, 27}},
-      {w.DorvaneMethodRG, {5, 39, 131, 56}, {5, 39, 131, 56}},
-      {w.GroupBox1, {144, 39, 297, 56}, {144, 39, 297, 56}},
-  };
-  EXPECT_EQ(w.ClientWidth(), 634);
-  EXPECT_EQ(w.ClientHeight(), 446);
-  for (const Place& place : places) {
-    EXPECT_EQ(place.control->BoundsRect(), place.designed) << place.control->Name();
+  const std::vector<LayoutRow> rows = MainWindowLayout();
+  const LayoutRow& window = rows.front();
+  EXPECT_EQ(w.Name(), window.name);
+  EXPECT_EQ((ui::Rect{w.Left(), w.Top(), w.ClientWidth(), w.ClientHeight()}), window.bounds);
+  EXPECT_EQ(w.Caption(), window.text);
+  EXPECT_EQ(w.ActiveControl(), w.WPaperFLB);
+
+  std::map<std::string, const ui::Control*> controls{{w.Name(), &w}};
+  std::map<std::string, std::vector<std::string>> children;
+  for (const LayoutRow& row : rows) {
+    if (&row == &window) continue;
+    const ui::Control* control = nullptr;
+    for (const ui::Component* c : w.Components()) {
+      if (c->Name() == row.name) control = dynamic_cast<const ui::Control*>(c);
+    }
+    ASSERT_NE(control, nullptr) << row.name;
+    ASSERT_NE(control->Parent(), nullptr) << row.name;
+    controls[row.name] = control;
+    children[row.parent].push_back(row.name);
+    EXPECT_EQ(control->Parent()->Name(), row.parent) << row.name;
+    EXPECT_EQ(control->GetAlign(), row.align) << row.name;
+    EXPECT_EQ(control->GetAnchors(), row.anchors) << row.name;
+    EXPECT_EQ(control->TabOrder(), row.tab) << row.name;
+    EXPECT_EQ(control->Hint(), row.hint) << row.name;
+    // A label's design text is replaced as the window opens; a failed opening keeps it (see
+    // MissingWallpaperDirectoryIsReportedAndTheWindowCarriesOn).
+    if (!dynamic_cast<const ui::Label*>(control)) {
+      EXPECT_EQ(control->Caption(), row.text) << row.name;
+    }
   }
-  ResizeClient(w, 834, 546);
-  for (const Place& place : places) {
-    EXPECT_EQ(place.control->BoundsRect(), place.grown) << place.control->Name() << " grown";
+  // Nothing more than the table holds, siblings in its order.
+  for (const auto& [name, control] : controls) {
+    std::vector<std::string> names;
+    for (const ui::Control* child : control->Controls()) names.push_back(child->Name());
+    EXPECT_EQ(names, children[name]) << "controls of " << name;
+  }
+
+  // Client sizes as changes of the designed one.
+  for (const ui::Size change : {ui::Size{0, 0}, ui::Size{200, 100}, ui::Size{366, 254},
+                                ui::Size{-134, -46}, ui::Size{0, 0}}) {
+    const int dw = change.width;
+    const int dh = change.height;
+    const ui::Size client{window.bounds.width + dw, window.bounds.height + dh};
+    ResizeClient(w, client.width, client.height);
+    for (const LayoutRow& row : rows) {
+      if (&row == &window) continue;
+      const ui::Rect& r = controls[row.name]->BoundsRect();
+      const ui::Rect& d = row.bounds;
+      const ui::Rect expected{d.left + (row.moves_x ? dw : 0), d.top + (row.moves_y ? dh : 0),
+                              row.SizesItself() ? r.width : d.width + (row.grows_w ? dw : 0),
+                              row.SizesItself() ? r.height : d.height + (row.grows_h ? dh : 0)};
+      EXPECT_EQ(r, expected) << row.name << " at " << client.width << "x" << client.height;
+    }
   }
 }
 
@@ -102,6 +127,7 @@ TEST_F(MainWindowTest, LayoutFollowsTheAlignments) {
 // overlap and every control but a self-sizing text lies within its parent.
 TEST_F(MainWindowTest, NoControlCoversAnotherAtHalfSingleAndDoubleSize) {
   ui::TDorvaneF& w = Open();
+  const ui::Rect designed = MainWindowLayout().front().bounds;
   auto overlap = [](const ui::Rect& a, const ui::Rect& b) {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
            b.top < a.top + a.height;
@@ -110,7 +136,8 @@ TEST_F(MainWindowTest, NoControlCoversAnotherAtHalfSingleAndDoubleSize) {
     return c->Visible() && c->Width() > 0 && c->Height() > 0;
   };
   for (const double scale : {0.5, 1.0, 2.0}) {
-    ResizeClient(w, static_cast<int>(634 * scale), static_cast<int>(446 * scale));
+    ResizeClient(w, static_cast<int>(designed.width * scale),
+                 static_cast<int>(designed.height * scale));
     std::vector<const ui::Control*> parents{&w};
     while (!parents.empty()) {
       const ui::Control* parent = parents.back();
@@ -199,20 +226,6 @@ TEST_F(MainWindowTest, ScalesWithTheScreensDensity) {
           << name;
     }
   }
-}
-
-TEST_F(MainWindowTest, TabOrderAndFocus) {
-  ui::TDorvaneF& w = Open();
-  const std::pair<const ui::Control*, int> orders[] = {
-      {w.Panel1, 0},          {w.Panel2, 1},  {w.DriveComboBox1, 0}, {w.WPaperDLB, 1},
-      {w.WPaperFLB, 2},       {w.Panel3, 3},  {w.Panel7, 4},         {w.AutoChangeCB, 5},
-      {w.Panel4, 0},          {w.Panel5, 1},  {w.SetWPDirBB, 0},     {w.BitBtn1, 0},
-      {w.DorvaneMethodRG, 0}, {w.AboutBB, 1}, {w.GroupBox1, 2},      {w.Panel6, 3},
-      {w.SetWallPBB, 0},
-  };
-  for (const auto& [control, order] : orders)
-    EXPECT_EQ(control->TabOrder(), order) << control->Name();
-  EXPECT_EQ(w.ActiveControl(), w.WPaperFLB);
 }
 
 TEST_F(MainWindowTest, FillsItsLabelsFromTheSettings) {

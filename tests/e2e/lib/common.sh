@@ -1,8 +1,11 @@
-# Helpers shared by the end-to-end test scripts; source it. The test's CMake entry sets DISPLAY,
-# and for the Windows tests WINEPREFIX and DORVANE_EXE; DORVANE_BIN for the Linux ones.
+# shellcheck shell=bash
+# Helpers shared by the end-to-end test scripts of both systems; source it through the system's
+# lib.sh, which sets what differs (PROGRAM_FILE, the built program; PROGRAM_NAME, its name in a
+# program folder; PROGRAM_RUNNER, the command that runs it, as an array) and adds the system's own
+# helpers. The test's CMake entry sets DISPLAY and E2E_LIB, and for the Windows tests WINEPREFIX
+# and DORVANE_EXE; DORVANE_BIN for the Linux ones.
 set -euo pipefail
 
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 E2E_FAILED=0
 E2E_PASSED=0
 
@@ -36,26 +39,6 @@ e2e_finish() {
   [ "$E2E_FAILED" -eq 0 ]
 }
 
-# Waits up to $2 seconds (default 20) for a window titled $1 and prints its id.
-wait_window() {
-  local title=$1 seconds=${2:-20} id
-  for _ in $(seq $((seconds * 10))); do
-    id=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-
-# Converts a Unix path to the Windows path Wine shows the program (Z: maps /).
-winpath() { echo "Z:${1//\//\\}"; }
-
-# The wallpaper recorded in the Wine profile.
-wine_wallpaper() {
-  wine reg query 'HKCU\Control Panel\Desktop' /v Wallpaper 2>/dev/null |
-    tr -d '\r' | sed -n 's/^ *Wallpaper *REG_SZ *//p'
-}
-
 # expect_file WHAT FILE BYTES: FILE holds exactly BYTES.
 expect_file() {
   if [ -f "$2" ] && cmp -s "$2" <(printf '%s' "$3"); then
@@ -63,6 +46,17 @@ expect_file() {
   else
     fail "$1: expected $(printf '%s' "$3" | od -An -c | tr -s ' '), got $(od -An -c "$2" 2>&1 | tr -s ' ')"
   fi
+}
+
+# wait_until SECONDS COMMAND...: waits up to SECONDS until COMMAND succeeds.
+wait_until() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 # expect_no_file WHAT FILE
@@ -73,3 +67,276 @@ expect_no_file() {
 # ini_text VAR WDIR WCUR WCHM: sets VAR to the settings file the program writes from scratch (a
 # variable, since a command substitution would drop the last line break).
 ini_text() { printf -v "$1" '[General]\r\nWDir=%s\r\nWCur=%s\r\nWChM=%s\r\n' "$2" "$3" "$4"; }
+
+# expect_line WHAT LISTING LINE: LISTING holds LINE as one of its lines.
+expect_line() {
+  if grep -qxF -- "$3" <<<"$2"; then pass "$1"; else fail "$1: no line [$3] in"$'\n'"$2"; fi
+}
+# expect_match WHAT LISTING REGEX: LISTING holds a line that the extended REGEX matches whole.
+expect_match() {
+  if grep -qxE -- "$3" <<<"$2"; then pass "$1"; else fail "$1: no line [$3] in"$'\n'"$2"; fi
+}
+
+# make_bitmap FILE COLOUR [WIDTHxHEIGHT]: a bitmap of one colour, 64 x 48 unless given.
+make_bitmap() {
+  mkdir -p "$(dirname "$1")"
+  convert -size "${3:-64x48}" "xc:$2" "BMP3:$1"
+}
+# make_bitmaps DIR NAME...: small navy bitmaps of the given names in DIR.
+make_bitmaps() {
+  local dir=$1 name
+  shift
+  for name in "$@"; do make_bitmap "$dir/$name" navy 4x4; done
+}
+# make_gradient FILE: a 640 x 480 bitmap whose every row has a colour of its own.
+make_gradient() {
+  mkdir -p "$(dirname "$1")"
+  convert -size 640x480 gradient:'#9fd3f0'-'#2e7d4f' "BMP3:$1"
+}
+
+# record_commands LOG NAME...: stand-ins for the commands NAME, first on PATH from now on, that
+# append their first argument to LOG as a line.
+record_commands() {
+  local log=$1 bin name
+  shift
+  bin=$(e2e_tempdir)
+  for name in "$@"; do
+    # shellcheck disable=SC2016  # $1 belongs to the stand-in
+    printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\n' "$log" >"$bin/$name"
+    chmod +x "$bin/$name"
+  done
+  export PATH="$bin:$PATH"
+}
+
+# read_only_mount PATH: PATH mounted over itself read-only until the script ends (root writes
+# through permission bits, not through a read-only mount); fails, counted, when it cannot.
+read_only_mount() {
+  if ! mount --bind -o ro "$1" "$1"; then
+    fail "cannot mount $1 read-only (the test needs root)"
+    return 1
+  fi
+  e2e_on_exit "umount '$1' 2>/dev/null || umount -l '$1'"
+}
+
+# --- Running the program ----------------------------------------------------------------------
+
+# install_program DIR: a copy of the program in DIR, which becomes its AppDir.
+install_program() {
+  mkdir -p "$1"
+  cp "$PROGRAM_FILE" "$1/$PROGRAM_NAME"
+}
+
+# run_program DIR ARG...: runs the program in DIR to its end and prints its exit code; its standard
+# error goes to program_stderr. A window that nobody closes ends the run after 60 s with code 124.
+run_program() {
+  local dir=$1 rc=0
+  shift
+  timeout 60 "${PROGRAM_RUNNER[@]}" "$dir/$PROGRAM_NAME" "$@" >/dev/null 2>"$E2E_ROOT/stderr" ||
+    rc=$?
+  echo "$rc"
+}
+# program_stderr: what the last program run or started wrote to standard error.
+program_stderr() { cat "$E2E_ROOT/stderr"; }
+
+# start_program DIR ARG...: starts the program in DIR in the background; PROGRAM_PID is its
+# process. It ends after 120 s at the latest.
+start_program() {
+  local dir=$1
+  shift
+  timeout 120 "${PROGRAM_RUNNER[@]}" "$dir/$PROGRAM_NAME" "$@" >/dev/null 2>"$E2E_ROOT/stderr" &
+  PROGRAM_PID=$!
+}
+# program_running: whether the program start_program started still runs.
+program_running() { kill -0 "$PROGRAM_PID" 2>/dev/null; }
+# wait_program: waits for the program start_program started; PROGRAM_RC is its exit code. (Not in
+# a command substitution: only the shell that started the program can wait for it.)
+# shellcheck disable=SC2034  # read by the scripts
+wait_program() {
+  PROGRAM_RC=0
+  wait "$PROGRAM_PID" || PROGRAM_RC=$?
+}
+# stop_program: ends the program start_program started, whatever it is doing.
+stop_program() {
+  kill "$PROGRAM_PID" 2>/dev/null || true
+  wait "$PROGRAM_PID" 2>/dev/null || true
+}
+
+# --- Windows on the X server --------------------------------------------------------------------
+
+# own_x_server DISPLAY WIDTHxHEIGHT: an X server of the test's own on DISPLAY, which becomes
+# DISPLAY; it stops when the script ends.
+own_x_server() {
+  local number=${1#:}
+  rm -f "/tmp/.X${number}-lock" "/tmp/.X11-unix/X${number}"
+  Xvfb "$1" -screen 0 "${2}x24" -nolisten tcp >"$E2E_ROOT/xvfb-$number.log" 2>&1 &
+  e2e_on_exit "kill $!"
+  export DISPLAY=$1
+  for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "no X server on $1"
+  return 1
+}
+
+# Waits up to $2 seconds (default 20) for a window titled $1 and prints its id.
+wait_window() {
+  local title=$1 seconds=${2:-20} id
+  for _ in $(seq $((seconds * 10))); do
+    id=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+# shown_window TITLE: the id of a shown window TITLE, "" when there is none.
+shown_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
+# wait_shown TITLE [SECONDS]: waits up to SECONDS (default 20) for a shown window TITLE and prints
+# its id.
+wait_shown() {
+  local id
+  for _ in $(seq $((${2:-20} * 10))); do
+    id=$(shown_window "$1")
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+# wait_gone TITLE [SECONDS]: waits up to SECONDS (default 5) until no window TITLE is shown.
+wait_gone() {
+  for _ in $(seq $((${2:-5} * 10))); do
+    [ -z "$(shown_window "$1")" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# window_geometry ID: "LEFT,TOP WIDTHxHEIGHT" of the window's client area on the screen.
+window_geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+                           /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+                           END { print x "," y " " w "x" h }'
+}
+# window_origin ID: "LEFT TOP", the screen position of the window's client area.
+window_origin() { window_geometry "$1" | sed 's/,/ /; s/ [0-9]*x[0-9]*$//'; }
+
+# press_key WINDOW KEY: KEY pressed in WINDOW, focused first (Wine takes keys only from the focused
+# window, not sent events).
+press_key() {
+  xdotool windowfocus "$1" 2>/dev/null || true
+  xdotool key "$2" 2>/dev/null || true
+}
+# press_until_exit WINDOW KEY: presses KEY in WINDOW until the program start_program started ends
+# (a key that comes before the window is ready is lost).
+press_until_exit() {
+  for _ in $(seq 20); do
+    press_key "$1" "$2"
+    for _ in $(seq 10); do
+      program_running || return 0
+      sleep 0.1
+    done
+  done
+}
+# close_box TITLE [KEY]: waits for the window TITLE and presses KEY (default Return) in it until
+# the program ends; fails when no such window comes.
+close_box() {
+  local id
+  if ! id=$(wait_window "$1" 30); then
+    fail "no window \"$1\""
+    return 1
+  fi
+  pass "window \"$1\" shown"
+  press_until_exit "$id" "${2:-Return}"
+}
+# answer TITLE KEY: presses KEY in the window TITLE once it is there, until it has gone; fails when
+# no such window comes.
+answer() {
+  local id
+  if ! id=$(wait_window "$1" 20); then
+    fail "no window \"$1\""
+    return 1
+  fi
+  for _ in $(seq 10); do
+    press_key "$id" "$2"
+    wait_gone "$1" 1 && return 0
+  done
+}
+
+# click X Y: a left click at a point of the screen, and time for the program to act on it.
+click() { xdotool mousemove "$1" "$2" click 1; sleep 0.7; }
+# pixel IMAGE X Y: the colour of a pixel as ImageMagick writes it (srgb(r,g,b)).
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+# screenshot FILE [WIDTHxHEIGHT+LEFT+TOP]: the screen, or that part of it, as an image.
+screenshot() {
+  mkdir -p "$(dirname "$1")"
+  if [ -n "${2:-}" ]; then
+    import -window root -crop "$2" +repage "$1"
+  else
+    import -window root "$1"
+  fi
+}
+# screenshot_window FILE WINDOW: the window's client area as an image.
+screenshot_window() {
+  local left top size
+  IFS=', ' read -r left top size < <(window_geometry "$2")
+  screenshot "$1" "$size+$left+$top"
+}
+
+# --- The main window's layout -------------------------------------------------------------------
+# From the layout table that the window's own test checks against the real window: places at the
+# designed size, times SCALE (a whole number, 1 unless given) where a function takes it.
+MAIN_WINDOW_LAYOUT=${MAIN_WINDOW_LAYOUT:-$E2E_LIB/../../ui/main_window_layout.txt}
+
+# _layout NAME SCALE: "PARENT LEFT TOP WIDTH HEIGHT X Y" of the line NAME, X and Y its place in the
+# window's client area; fails for a name the table lacks.
+_layout() {
+  awk -F'|' -v want="$1" -v scale="$2" '
+    /^[[:space:]]*(#|$)/ { next }
+    {
+      for (i = 1; i <= NF; i++) gsub(/^[ \t]+|[ \t]+$/, "", $i)
+      parent[$1] = $2; left[$1] = $3; top[$1] = $4; width[$1] = $5; height[$1] = $6
+    }
+    END {
+      if (!(want in parent)) exit 1
+      x = 0; y = 0
+      for (c = want; parent[c] != "-"; c = parent[c]) { x += left[c]; y += top[c] }
+      print parent[want], left[want] * scale, top[want] * scale, width[want] * scale,
+            height[want] * scale, x * scale, y * scale
+    }' "$MAIN_WINDOW_LAYOUT"
+}
+# designed_window [SCALE]: "LEFT,TOP WIDTHxHEIGHT", the window's designed position and client size.
+# shellcheck disable=SC2120  # SCALE is optional
+designed_window() {
+  local _p l t w h
+  read -r _p l t w h _ < <(_layout DorvaneF "${1:-1}")
+  echo "$l,$t ${w}x$h"
+}
+# control_place NAME [SCALE]: "LEFT,TOP|WIDTHxHEIGHT" of the control in its parent.
+control_place() {
+  local fields _p l t w h
+  fields=$(_layout "$1" "${2:-1}") || { echo "no control $1"; return 1; }
+  read -r _p l t w h _ <<<"$fields"
+  echo "$l,$t|${w}x$h"
+}
+# control_box NAME [SCALE]: "LEFT TOP WIDTH HEIGHT" of the control in the window's client area.
+control_box() {
+  local fields _p w h x y
+  fields=$(_layout "$1" "${2:-1}") || { echo "no control $1"; return 1; }
+  read -r _p _ _ w h x y <<<"$fields"
+  echo "$x $y $w $h"
+}
+# control_point WINDOW NAME [DX DY]: "X Y" on the screen of the point DX,DY of the control NAME
+# (its centre unless given) in the main window WINDOW at its designed size.
+control_point() {
+  local box wx wy l t w h
+  box=$(control_box "$2") || return 1
+  read -r l t w h <<<"$box"
+  read -r wx wy < <(window_origin "$1")
+  echo "$((wx + l + ${3:-$((w / 2))})) $((wy + t + ${4:-$((h / 2))}))"
+}
+# click_control WINDOW NAME [DX DY]: a click at that point.
+click_control() {
+  local point
+  point=$(control_point "$@") || { fail "no control $2 in the layout table"; return 1; }
+  # shellcheck disable=SC2086  # "X Y"
+  click $point
+}

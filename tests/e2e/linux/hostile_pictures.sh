@@ -11,7 +11,7 @@ export GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME=$tmp/config XDG_CURRENT_DESKTOP
 visible_geometries() {
   local id
   for id in $(xdotool search --onlyvisible --name '^Dorvane$' 2>/dev/null); do
-    xdotool getwindowgeometry "$id" | sed -n 's/ *Geometry: //p'
+    window_geometry "$id" | cut -d' ' -f2
   done
 }
 # wait_geometry SIZE: waits up to 30 s for a shown window "Dorvane" of SIZE.
@@ -22,19 +22,14 @@ wait_geometry() {
   done
   return 1
 }
-main_size=634x446
+main_size=$(designed_window | cut -d" " -f2)
 settings=""  # set by ini_text
 
 # start_window CURRENT: the main window on $pictures with CURRENT as the current wallpaper.
 start_window() {
   ini_text settings "$pictures/" "$1" 0
   printf '%s' "$settings" >"$app/dorvane.ini"
-  timeout 120 "$app/dorvane" >/dev/null 2>"$E2E_ROOT/stderr" &
-  PROGRAM_PID=$!
-}
-stop_window() {
-  kill "$PROGRAM_PID" 2>/dev/null || true
-  wait "$PROGRAM_PID" 2>/dev/null || true
+  start_program "$app"
 }
 
 app=$tmp/app
@@ -57,7 +52,7 @@ else
   fi
   if wait_geometry "$main_size"; then pass "pipe: main window shown"; else fail "pipe: no main window"; fi
 fi
-stop_window
+stop_program
 
 # The rotation passes over the pipe to the bitmap beside it, without reading the pipe.
 make_bitmap "$pictures/b.bmp" blue
@@ -77,6 +72,6 @@ if wait_geometry "$main_size"; then
 else
   fail "bomb: no main window"
 fi
-stop_window
+stop_program
 
 e2e_finish

@@ -9,15 +9,9 @@ tmp=$(e2e_tempdir)
 unset DISPLAY
 export GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME=$tmp/config XDG_CURRENT_DESKTOP=GNOME
 
-# read_only PATH: mounts PATH over itself read-only until the script ends (root writes through
-# permission bits).
+# read_only PATH: PATH read-only until the script ends, or the end of the test.
 read_only() {
-  if ! mount --bind -o ro "$1" "$1"; then
-    fail "cannot mount $1 read-only (the test needs root)"
-    e2e_finish
-    exit 1
-  fi
-  e2e_on_exit "umount '$1' 2>/dev/null || umount -l '$1'"
+  read_only_mount "$1" || { e2e_finish; exit 1; }
 }
 
 folder=$tmp/folder

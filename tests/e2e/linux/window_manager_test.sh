@@ -8,16 +8,7 @@ tmp=$(e2e_tempdir)
 export XDG_CONFIG_HOME=$tmp/config
 
 # The X server and the window manager, stopped when the script ends.
-number=${WM_DISPLAY#:}
-rm -f "/tmp/.X${number}-lock" "/tmp/.X11-unix/X${number}"
-Xvfb "$WM_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
-e2e_on_exit "kill $xvfb_pid"
-export DISPLAY=$WM_DISPLAY
-for _ in $(seq 100); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
+own_x_server "$WM_DISPLAY" 1024x768
 openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 e2e_on_exit "kill $!"
 for _ in $(seq 100); do
@@ -25,26 +16,12 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
-# geometry ID: "LEFT,TOP WIDTHxHEIGHT" of the window's client area on the screen.
-geometry() {
-  xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-                           /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
-                           END { print x "," y " " w "x" h }'
-}
-# shown TITLE: the id of the shown window TITLE, once there is one.
-shown() {
-  for _ in $(seq 200); do
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 | grep . && return 0
-    sleep 0.1
-  done
-  return 1
-}
 # settle ID: waits until the window's geometry has stopped changing, and prints it.
 settle() {
   local last="" now
   for _ in $(seq 30); do
     sleep 0.2
-    now=$(geometry "$1")
+    now=$(window_geometry "$1")
     [ "$now" == "$last" ] && break
     last=$now
   done
@@ -57,32 +34,26 @@ make_bitmap "$tmp/pictures/a.bmp" red
 initial=""
 ini_text initial "$tmp/pictures" "" 0
 printf '%s' "$initial" >"$app/dorvane.ini"
-timeout 120 "$app/dorvane" >/dev/null 2>"$E2E_ROOT/stderr" &
-program_pid=$!
-if ! id=$(shown Dorvane); then
+start_program "$app"
+if ! id=$(wait_shown Dorvane); then
   fail "no main window"
   e2e_finish
   exit 1
 fi
 settle "$id" >/dev/null
 
-# The about box, at the designed size: "About" at 372,7 in the bottom strip (1,346).
-read -r X Y < <(geometry "$id" | sed 's/,/ /; s/ [0-9x]*$//')
-xdotool mousemove $((X + 1 + 372 + 33)) $((Y + 346 + 7 + 13)) click 1
-if about=$(shown About); then
+# The about box, from its button at the designed size.
+click_control "$id" AboutBB
+if about=$(wait_shown About); then
   sleep 1
   xdotool windowactivate "$about" 2>/dev/null || true
   xdotool key Return
-  for _ in $(seq 50); do
-    [ -z "$(xdotool search --onlyvisible --name '^About$' 2>/dev/null)" ] && break
-    sleep 0.1
-  done
+  wait_gone About || true
   sleep 0.5
   expect_eq "the main window is active after the about box" "$id" "$(xdotool getactivewindow)"
 else
   fail "no about box"
 fi
-
 
 xdotool windowmove "$id" 300 200
 moved=$(settle "$id")
@@ -105,6 +76,5 @@ fi
 "$WM_REQUEST" restore "$id"
 expect_eq "restored to the place and size before" "$resized" "$(settle "$id")"
 
-kill "$program_pid" 2>/dev/null || true
-wait "$program_pid" 2>/dev/null || true
+stop_program
 e2e_finish

@@ -21,30 +21,28 @@ startup="$tmp/Start Up"
 mkdir -p "$startup"
 link="$startup/Dorvane AUTO mode.lnk"
 
-# probe COMMAND: runs the probe; PROBE_OUT is its output, PROBE_ERR its error output (where
-# Wine adds notes of its own), PROBE_RC its exit code.
-probe() {
+# shortcut COMMAND: runs autostart_probe; PROBE_OUT is its output, PROBE_ERR its error output
+# (where Wine adds notes of its own), PROBE_RC its exit code.
+shortcut() {
   PROBE_RC=0
   PROBE_OUT=$(timeout 60 wine "$program/autostart_probe.exe" "$1" 2>"$tmp/stderr") || PROBE_RC=$?
   PROBE_OUT=${PROBE_OUT//$'\r'/}
   PROBE_ERR=$(tr -d '\r' <"$tmp/stderr")
 }
-# lnk_field NAME: a field of the shortcut as lnkinfo shows it.
-lnk_field() { lnkinfo "$link" 2>/dev/null | sed -n "s/^[[:space:]]*$1[[:space:]]*: //p" | head -n 1; }
 
 set_startup REG_SZ "$(winpath "$startup")"
-probe path
+shortcut path
 expect_eq "shortcut path" "$(winpath "$startup")\\Dorvane AUTO mode.lnk" "$PROBE_OUT"
-probe exists
+shortcut exists
 expect_eq "no shortcut at first" no "$PROBE_OUT"
 
-probe enable
+shortcut enable
 expect_eq "enable: exit code" 0 "$PROBE_RC"
 expect_eq "target: the running program" "$(winpath "$program")\\autostart_probe.exe" \
-  "$(lnk_field 'Local path')"
-expect_eq "arguments" AUTO "$(lnk_field 'Command line arguments')"
+  "$(lnk_field "$link" 'Local path')"
+expect_eq "arguments" AUTO "$(lnk_field "$link" 'Command line arguments')"
 expect_eq "working directory: the program's folder" "$(winpath "$program")\\" \
-  "$(lnk_field 'Working directory')"
+  "$(lnk_field "$link" 'Working directory')"
 for unset in "description string" "icon location string" "relative path string"; do
   if lnkinfo "$link" 2>/dev/null | grep -q "Contains a $unset"; then
     fail "the shortcut has a $unset"
@@ -52,36 +50,36 @@ for unset in "description string" "icon location string" "relative path string";
     pass "no $unset"
   fi
 done
-probe exists
+shortcut exists
 expect_eq "shortcut found" yes "$PROBE_OUT"
 
 printf 'old' >"$link"
-probe enable
-expect_eq "enabling again writes over the old file" AUTO "$(lnk_field 'Command line arguments')"
+shortcut enable
+expect_eq "enabling again writes over the old file" AUTO "$(lnk_field "$link" 'Command line arguments')"
 
-probe disable
+shortcut disable
 expect_eq "disable: exit code" 0 "$PROBE_RC"
 expect_no_file "disable removes the shortcut" "$link"
-probe disable
+shortcut disable
 expect_eq "disable without a shortcut: exit code" 0 "$PROBE_RC"
 
 mkdir "$link"
-probe exists
+shortcut exists
 expect_eq "a directory of the shortcut's name does not count" no "$PROBE_OUT"
-probe disable
+shortcut disable
 if [ -d "$link" ]; then pass "disable leaves that directory"; else fail "disable removed it"; fi
 rmdir "$link"
 
 # The separator is added even after one that ends the folder; the system takes both as one.
 set_startup REG_SZ "$(winpath "$startup")\\"
-probe path
+shortcut path
 expect_eq "folder ending in a separator" "$(winpath "$startup")\\\\Dorvane AUTO mode.lnk" "$PROBE_OUT"
-probe enable
-expect_eq "shortcut saved there" AUTO "$(lnk_field 'Command line arguments')"
+shortcut enable
+expect_eq "shortcut saved there" AUTO "$(lnk_field "$link" 'Command line arguments')"
 rm -f "$link"
 
 set_startup REG_DWORD 5
-probe enable
+shortcut enable
 expect_eq "a Startup value that is no text: error" 2 "$PROBE_RC"
 expect_eq "error message" "ERegistryException: Invalid data type for 'Startup'" \
   "$(grep -F 'Startup' <<<"$PROBE_ERR")"

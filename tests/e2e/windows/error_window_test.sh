@@ -6,18 +6,6 @@
 source "$(dirname "$0")/lib.sh"
 tmp=$(e2e_tempdir)
 
-# probe TITLE: the window and its controls as window_probe lists them ("" when there is none).
-probe() { wine "$WINDOW_PROBE" "$1" 2>/dev/null | tr -d '\r' || true; }
-
-# expect_line WHAT LISTING LINE: LISTING holds LINE as one of its lines; expect_match the same
-# with LINE an extended regular expression.
-expect_line() {
-  if grep -qxF -- "$3" <<<"$2"; then pass "$1"; else fail "$1: no line [$3] in"$'\n'"$2"; fi
-}
-expect_match() {
-  if grep -qxE -- "$3" <<<"$2"; then pass "$1"; else fail "$1: no line [$3] in"$'\n'"$2"; fi
-}
-
 app=$tmp/app
 install_program "$app"
 missing=$(winpath "$tmp/no such & picture.bmp")
@@ -42,18 +30,15 @@ if id=$(wait_window "Dorvane error" 30); then
   expect_eq "controls in creation order" "Dorvane error|Run Dorvane and correct problem||OK|Can't find : $missing" \
     "$(sed -n 's/^control|.*|//p' <<<"$listing" | paste -sd '|')"
 
-  mkdir -p "$E2E_STATE_DIR"
-  read -r x y < <(xdotool getwindowgeometry "$id" | sed -n 's/ *Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
   shot=$E2E_STATE_DIR/error-window-windows.png
   sleep 1  # drawn
-  import -window root -crop "370x130+$x+$y" +repage "$shot"
+  screenshot_window "$shot" "$id"
   # The sun of the icon, at 21,9 within it.
-  expect_eq "icon shown at 12,28" "srgb(255,214,50)" \
-    "$(convert "$shot" -format '%[pixel:p{33,37}]' info:)"
+  expect_eq "icon shown at 12,28" "srgb(255,214,50)" "$(pixel "$shot" 33 37)"
 
   press_key "$id" Escape
   sleep 1
-  if kill -0 "$PROGRAM_PID" 2>/dev/null && [ -n "$(probe "Dorvane error")" ]; then
+  if program_running && [ -n "$(probe "Dorvane error")" ]; then
     pass "Escape leaves the window open"
   else
     fail "Escape closed the window"
@@ -66,21 +51,14 @@ wait_program
 expect_eq "exit code after Enter" 0 "$PROGRAM_RC"
 
 start_program "$app" "$missing"
-if id=$(wait_window "Dorvane error" 30); then
-  for _ in $(seq 20); do
-    press_key "$id" alt+F4
-    sleep 0.5
-    kill -0 "$PROGRAM_PID" 2>/dev/null || break
-  done
-fi
+close_box "Dorvane error" alt+F4 || true
 wait_program
 expect_eq "exit code after Alt+F4" 0 "$PROGRAM_RC"
 
 # The start-up error report: a program folder that takes no settings file.
 locked=$tmp/locked
 install_program "$locked"
-if mount --bind -o ro "$locked" "$locked"; then
-  e2e_on_exit "umount '$locked' 2>/dev/null || umount -l '$locked'"
+if read_only_mount "$locked"; then
   start_program "$locked" "$missing"
   if wait_window "Error" 30 >/dev/null; then
     listing=$(probe "Error")
@@ -93,8 +71,6 @@ if mount --bind -o ro "$locked" "$locked"; then
   close_box "Error" || true
   wait_program
   expect_eq "exit code after a failed start-up" 217 "$PROGRAM_RC"
-else
-  fail "cannot mount $locked read-only (the test needs root)"
 fi
 
 e2e_finish

@@ -5,15 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 tmp=$(e2e_tempdir)
 
-number=${DENSE_DISPLAY#:}
-rm -f "/tmp/.X${number}-lock" "/tmp/.X11-unix/X${number}"
-Xvfb "$DENSE_DISPLAY" -screen 0 2048x1536x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-e2e_on_exit "kill $!"
-export DISPLAY=$DENSE_DISPLAY WINEPREFIX=$tmp/wineprefix
-for _ in $(seq 100); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
+own_x_server "$DENSE_DISPLAY" 2048x1536
+export WINEPREFIX=$tmp/wineprefix
 e2e_on_exit "WINEPREFIX=$WINEPREFIX wineserver -k"
 wineboot -i >/dev/null 2>&1
 for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
@@ -24,8 +17,7 @@ wineserver -w
 app=$tmp/app
 pictures=$tmp/pictures
 install_program "$app"
-mkdir -p "$pictures"
-convert -size 640x480 gradient:'#9fd3f0'-'#2e7d4f' "BMP3:$pictures/b.bmp"
+make_gradient "$pictures/b.bmp"
 initial=""
 ini_text initial "$(winpath "$pictures")" "$(winpath "$pictures")\\b.bmp" 0
 printf '%s' "$initial" >"$app/dorvane.ini"
@@ -36,20 +28,14 @@ if ! id=$(wait_window Dorvane 60); then
   exit 1
 fi
 sleep 3
-listing=$(wine "$WINDOW_PROBE" Dorvane 2>/dev/null | tr -d '\r')
-if grep -qE '^window\|192,107\|[0-9]+x[0-9]+\|client 1268x892\|Dorvane$' <<<"$listing"; then
-  pass "twice the designed client size"
-else
-  fail "window line [$(head -n 1 <<<"$listing")]"
-fi
-if grep -qE '^control\|Button\|16,770\|340x34\|' <<<"$listing"; then
-  pass "the start-up check box at its place scaled"
-else
-  fail "no check box at 16,770 340x34 in"$'\n'"$listing"
-fi
-read -r X Y < <(xdotool getwindowgeometry "$id" | sed -n 's/ *Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-mkdir -p "$E2E_STATE_DIR"
-import -window root -crop "1268x892+$X+$Y" +repage "$E2E_STATE_DIR/main-window-windows-192dpi.png"
+listing=$(probe Dorvane)
+# The window keeps its designed position; its size is scaled.
+place=$(designed_window | cut -d' ' -f1) client=$(designed_window 2 | cut -d' ' -f2)
+expect_match "twice the designed client size" "$listing" \
+  "window\|$place\|[0-9]+x[0-9]+\|client $client\|Dorvane"
+expect_match "the start-up check box at its place scaled" "$listing" \
+  "control\|Button\|$(control_place AutoChangeCB 2 | sed 's/|/\\|/')\|.*"
+screenshot_window "$E2E_STATE_DIR/main-window-windows-192dpi.png" "$id"
 press_key "$id" alt+F4
 wait_program
 expect_eq "exit code" 0 "$PROGRAM_RC"

@@ -3,68 +3,43 @@
 # shellcheck source=../lib/common.sh
 source "$E2E_LIB/common.sh"
 
-# install_program DIR: a copy of the program in DIR, which becomes its AppDir.
-install_program() {
-  mkdir -p "$1"
-  cp "$DORVANE_EXE" "$1/dorvane.exe"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# shellcheck disable=SC2034  # read by common.sh
+PROGRAM_FILE=$DORVANE_EXE PROGRAM_NAME=dorvane.exe PROGRAM_RUNNER=(wine)
+# The main window's designed outer size, with the frame of a sizeable window.
+# shellcheck disable=SC2034  # read by the scripts
+MAIN_WINDOW_OUTER=642x473
+
+# Converts a Unix path to the Windows path Wine shows the program (Z: maps /).
+winpath() { echo "Z:${1//\//\\}"; }
+
+# The wallpaper recorded in the Wine profile.
+wine_wallpaper() {
+  wine reg query 'HKCU\Control Panel\Desktop' /v Wallpaper 2>/dev/null |
+    tr -d '\r' | sed -n 's/^ *Wallpaper *REG_SZ *//p'
 }
 
-# make_bitmaps DIR NAME...: small real bitmaps.
-make_bitmaps() {
-  local dir=$1 name
-  shift
-  mkdir -p "$dir"
-  for name in "$@"; do convert -size 4x4 xc:navy "BMP3:$dir/$name"; done
-}
+# probe ARG...: window_probe's report (window_probe.cpp says what it takes and prints), "" when it
+# finds nothing.
+probe() { wine "$WINDOW_PROBE" "$@" 2>/dev/null | tr -d '\r' || true; }
 
-# run_program DIR ARG...: runs DIR/dorvane.exe to its end and prints its exit code. A window that
-# nobody closes ends the run after 60 s with code 124.
-run_program() {
-  local dir=$1 rc=0
-  shift
-  timeout 60 wine "$dir/dorvane.exe" "$@" >/dev/null 2>&1 || rc=$?
-  echo "$rc"
-}
-
-# start_program DIR ARG...: starts DIR/dorvane.exe in the background; PROGRAM_PID is its process.
-start_program() {
-  local dir=$1
-  shift
-  timeout 60 wine "$dir/dorvane.exe" "$@" >/dev/null 2>&1 &
-  PROGRAM_PID=$!
-}
-
-# wait_program: waits for the program start_program started; PROGRAM_RC is its exit code. (Not
-# in a command substitution: only the shell that started the program can wait for it.)
-wait_program() {
-  PROGRAM_RC=0
-  wait "$PROGRAM_PID" || PROGRAM_RC=$?
-}
-
-# press_key WINDOW KEY: Wine takes keys only from the focused window, not sent events.
-press_key() {
-  xdotool windowfocus "$1" 2>/dev/null || true
-  xdotool key "$2" 2>/dev/null
-}
-
-# close_box TITLE: waits for the window TITLE of the program start_program started and presses
-# Return in it until the program ends (a key that comes before the window is ready is lost);
-# fails when no such window comes.
-close_box() {
-  local id
-  if ! id=$(wait_window "$1" 30); then
-    fail "no window \"$1\""
-    return 1
+# expect_label WHAT LISTING NAME TEXT: window_probe's LISTING holds the main window's label NAME at
+# its designed place with TEXT (its size follows the text in the font that stands in for the
+# design font).
+expect_label() {
+  local at
+  at=$(control_place "$3" | cut -d'|' -f1)
+  if AT=$at TEXT=$4 awk -F'|' '$1 == "control" && $2 == "Static" && $3 == ENVIRON["AT"] &&
+                                $5 == "" && $6 == ENVIRON["TEXT"] { found = 1 }
+                                END { exit !found }' <<<"$2"; then
+    pass "$1"
+  else
+    fail "$1: no label at $at with [$4] in"$'\n'"$2"
   fi
-  pass "window \"$1\" shown"
-  for _ in $(seq 20); do
-    press_key "$id" Return
-    for _ in $(seq 10); do
-      kill -0 "$PROGRAM_PID" 2>/dev/null || return 0
-      sleep 0.1
-    done
-  done
 }
+
+# lnk_field LINK NAME: a field of the shortcut file LINK as lnkinfo shows it.
+lnk_field() { lnkinfo "$1" 2>/dev/null | sed -n "s/^[[:space:]]*$2[[:space:]]*: //p" | head -n 1; }
 
 # set_profile_wallpaper TEXT: the Wallpaper value of the profile, to see that a run leaves it.
 set_profile_wallpaper() {

@@ -7,13 +7,7 @@ tmp=$(e2e_tempdir)
 app=$tmp/app
 install_program "$app"
 make_bitmaps "$app" a.bmp
-# Root writes through permission bits; a read-only mount stops it.
-if ! mount --bind -o ro "$app" "$app"; then
-  fail "cannot mount $app read-only (the test needs root)"
-  e2e_finish
-  exit 1
-fi
-e2e_on_exit "umount '$app' 2>/dev/null || umount -l '$app'"
+read_only_mount "$app" || { e2e_finish; exit 1; }
 set_profile_wallpaper 'Z:\before.bmp'
 
 for arguments in "AUTO" "$(winpath "$app/a.bmp")" ""; do

@@ -14,15 +14,14 @@ settings() { printf -v "$1" '; kept\r\n[General]\r\nWDir=%s\r\nWCur=%s\r\nWChM=0
 settings text "$dir\\one.bmp"
 printf '%s' "$text" >"$app/dorvane.ini"
 
-# Root writes through permission bits; mounts stop it. The file gets a writable mount of its own.
-if ! mount --bind -o ro "$app" "$app" ||
-   ! { mount --bind "$app/dorvane.ini" "$app/dorvane.ini" &&
+# The folder read-only, the file with a writable mount of its own.
+read_only_mount "$app" || { e2e_finish; exit 1; }
+if ! { mount --bind "$app/dorvane.ini" "$app/dorvane.ini" &&
        mount -o remount,bind,rw "$app/dorvane.ini"; }; then
-  fail "cannot mount $app read-only and its settings file writable (the test needs root)"
+  fail "cannot mount $app/dorvane.ini writable (the test needs root)"
   e2e_finish
   exit 1
 fi
-e2e_on_exit "umount '$app' 2>/dev/null || umount -l '$app'"
 e2e_on_exit "umount '$app/dorvane.ini' 2>/dev/null || umount -l '$app/dorvane.ini'"
 if touch "$app/probe" 2>/dev/null; then fail "the folder still takes new files"; fi
 

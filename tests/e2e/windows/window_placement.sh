@@ -5,7 +5,6 @@
 source "$(dirname "$0")/lib.sh"
 tmp=$(e2e_tempdir)
 
-probe() { wine "$WINDOW_PROBE" "$@" 2>/dev/null | tr -d '\r' || true; }
 # placement: "LEFT,TOP|WIDTHxHEIGHT|client WIDTHxHEIGHT" of the main window, once it holds still.
 placement() {
   local last="" now
@@ -30,11 +29,11 @@ if ! id=$(wait_window Dorvane 30); then
   e2e_finish
   exit 1
 fi
-expect_eq "designed place" "192,107|642x473|client 634x446" "$(placement)"
+read -r place client < <(designed_window)
+expect_eq "designed place" "$place|$MAIN_WINDOW_OUTER|client $client" "$(placement)"
 
-# The about box, from its button at 372,7 in the bottom strip (1,346); Enter closes it.
-read -r X Y < <(xdotool getwindowgeometry "$id" | sed -n 's/ *Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
-xdotool mousemove $((X + 1 + 372 + 33)) $((Y + 346 + 7 + 13)) click 1
+# The about box, from its button; Enter closes it.
+click_control "$id" AboutBB
 if about=$(wait_window About 20); then
   sleep 1
   for _ in $(seq 10); do
@@ -49,8 +48,8 @@ else
 fi
 
 # xdotool moves the client area; the window's frame lies around it as at the start.
-IFS=', ' read -r x0 y0 < <(xdotool getwindowgeometry "$id" | sed -n 's/ *Position: \([0-9]*,[0-9]*\).*/\1/p')
-outer_left=$((300 - (x0 - 192))) outer_top=$((200 - (y0 - 107)))
+read -r x0 y0 < <(window_origin "$id")
+outer_left=$((300 - (x0 - ${place%,*}))) outer_top=$((200 - (y0 - ${place#*,})))
 xdotool windowmove "$id" 300 200
 moved=$(placement)
 expect_eq "moved" "$outer_left,$outer_top" "${moved%%|*}"
