@@ -480,7 +480,8 @@ class ContainerBox : public QWidget {
                                    ? palette().color(QPalette::WindowText)
                                    : palette().color(QPalette::Disabled, QPalette::WindowText);
     if (kind == WidgetKind::kPanel) {
-      const faces::PanelFace face = faces::PanelFaceOf({width(), height()}, bevels.outer, bevels.inner);
+      const faces::PanelFace face =
+          faces::PanelFaceOf({width(), height()}, bevels.outer, bevels.inner);
       DrawBevel(painter, ToQRect(face.outer), face.outer_bevel);
       DrawBevel(painter, ToQRect(face.inner), face.inner_bevel);
       painter.setPen(text_colour);
@@ -658,16 +659,15 @@ class SpeedBox : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    const faces::SpeedButtonFace face =
-        faces::SpeedButtonFaceOf({width(), height()}, part.flat, part.transparent, part.hot, part.down);
+    const faces::SpeedButtonFace face = faces::SpeedButtonFaceOf(
+        {width(), height()}, part.flat, part.transparent, part.hot, part.down);
     if (face.fill) painter.fillRect(rect(), ToQColor(*face.fill));
     DrawBevel(painter, rect(), face.bevel);
     painter.setFont(font());
     painter.setPen(isEnabled() ? palette().color(QPalette::WindowText)
                                : palette().color(QPalette::Disabled, QPalette::WindowText));
     painter.drawText(ToQRect(face.caption),
-                     Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
-                     ToQString(text));
+                     Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, ToQString(text));
   }
   void enterEvent(QEnterEvent*) override { sink_.NativePointerMoved(true); }
   void leaveEvent(QEvent*) override { sink_.NativePointerLeft(); }

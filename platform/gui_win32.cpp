@@ -199,11 +199,10 @@ class Win32Peer : public Widget {
     if (!desc.enabled) style |= WS_DISABLED;
     if (desc.tab_stop) style |= WS_TABSTOP;
     const Rect bounds = NativeBounds(desc);
-    HWND hwnd = CreateWindowExA(ex_style, window_class, desc.text.c_str(), style, bounds.left,
-                                bounds.top, bounds.width, bounds.height,
-                                static_cast<HWND>(parent->Handle()),
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(next_id++)), Module(),
-                                this);
+    HWND hwnd =
+        CreateWindowExA(ex_style, window_class, desc.text.c_str(), style, bounds.left, bounds.top,
+                        bounds.width, bounds.height, static_cast<HWND>(parent->Handle()),
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(next_id++)), Module(), this);
     return hwnd;
   }
 
@@ -299,8 +298,6 @@ class FormPeer : public Win32Peer {
     }
     return tooltip_;
   }
-
-
 
   void Show(ShowState state) override {
     int command = SW_SHOWNORMAL;
@@ -522,8 +519,8 @@ class ImagePeer : public Win32Peer {
     FillRect(dc, &rect, Gdi().Brush(desc_.color));
     const ImagePart& part = desc_.As<ImagePart>();
     const Pixels& picture = PixelsOf(part.picture);
-    const Rect place = faces::ImagePlace({rect.right, rect.bottom},
-                                         {picture.width, picture.height}, part.center);
+    const Rect place =
+        faces::ImagePlace({rect.right, rect.bottom}, {picture.width, picture.height}, part.center);
     DrawPixels(dc, place.left, place.top, picture, ToColorRef(desc_.color), false);
     EndPaint(hwnd_, &paint);
   }
@@ -881,8 +878,7 @@ class ComboPeer : public Win32Peer {
     const ListPart& shown = old.As<ListPart>();
     if (shown.items != list.items || old.bounds.height != desc_.bounds.height) {
       Fill();
-    } else if (shown.index != list.index ||
-               SendMessageA(hwnd_, CB_GETCURSEL, 0, 0) != list.index) {
+    } else if (shown.index != list.index || SendMessageA(hwnd_, CB_GETCURSEL, 0, 0) != list.index) {
       SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(list.index), 0);
     }
   }

@@ -59,7 +59,8 @@ TEST_F(Headless, TheRadioGroupClampsItsIndexAndClicksWhenTheSelectionMovesToAnIt
     EXPECT_EQ(clicks, step.clicks) << step.what;
     EXPECT_EQ(PeerOf(group).Desc().As<ListPart>().index, step.index) << step.what;
   }
-  EXPECT_EQ(PeerOf(group).Desc().As<ListPart>().items, (std::vector<std::string>{"Serial", "Random"}));
+  EXPECT_EQ(PeerOf(group).Desc().As<ListPart>().items,
+            (std::vector<std::string>{"Serial", "Random"}));
 }
 
 TEST_F(Headless, TheRadioGroupsItemsShareItsHeightBelowTheCaption) {
@@ -186,8 +187,12 @@ TEST_F(Headless, TheSpeedButtonFollowsThePointerAndClicksOnAReleaseOverIt) {
       {"held: shown sunken", true, {kEnter, kPress}, 0, true, true},
       {"press and release inside", true, {kEnter, kPress, kReleaseIn}, 1, true, false},
       {"held, off and back", true, {kEnter, kPress, kMoveOff, kEnter}, 0, true, true},
-      {"held, off and back, released", true, {kEnter, kPress, kMoveOff, kEnter, kReleaseIn}, 1,
-       true, false},
+      {"held, off and back, released",
+       true,
+       {kEnter, kPress, kMoveOff, kEnter, kReleaseIn},
+       1,
+       true,
+       false},
       {"held and off: raised no more", true, {kEnter, kPress, kMoveOff}, 0, false, false},
       {"released outside", true, {kEnter, kPress, kMoveOff, kReleaseOut}, 0, false, false},
       {"capture lost", true, {kEnter, kPress, kCaptureLost, kReleaseIn}, 0, true, false},
@@ -254,7 +259,7 @@ TEST_F(Headless, TheSpeedButtonsClickFailureGoesToTheErrorBox) {
   EXPECT_FALSE(PeerOf(link).Desc().As<SpeedButtonPart>().down);
 }
 
-TEST(SpeedButtonState, SpeedButtonClicksOnlyOnReleaseOverItAfterAPressOnIt) {
+TEST(SpeedButtonState, ClicksOnlyOnReleaseOverItAfterAPressOnIt) {
   enum Event { kEnter, kLeave, kMoveIn, kMoveOut, kPress, kReleaseIn, kReleaseOut, kCancel };
   struct Case {
     const char* name;
@@ -309,7 +314,7 @@ TEST(SpeedButtonState, SpeedButtonClicksOnlyOnReleaseOverItAfterAPressOnIt) {
   }
 }
 
-TEST(SpeedButtonState, SpeedButtonReportsWhenItsFaceChanges) {
+TEST(SpeedButtonState, ReportsWhenItsFaceChanges) {
   ui::SpeedButtonState state;
   EXPECT_TRUE(state.Move(true));
   EXPECT_FALSE(state.Move(true));

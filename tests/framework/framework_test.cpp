@@ -195,7 +195,10 @@ TEST_F(Headless, EnterClicksTheFocusedButtonElseTheDefaultOneAndEscapeOnlyACance
 
   EXPECT_TRUE(UserPresses(form, DialogKey::kEnter));
   form->other->SetFocus();
-  EXPECT_TRUE(PeerOf(form->other).Desc().As<platform::gui::GlyphButtonPart>().default_frame);  // the focused button takes Enter
+  EXPECT_TRUE(PeerOf(form->other)
+                  .Desc()
+                  .As<platform::gui::GlyphButtonPart>()
+                  .default_frame);  // the focused button takes Enter
   EXPECT_FALSE(PeerOf(form->ok).Desc().As<platform::gui::GlyphButtonPart>().default_frame);
   EXPECT_TRUE(UserPresses(form, DialogKey::kEnter));
   EXPECT_FALSE(UserPresses(form, DialogKey::kEscape));  // no cancel button

@@ -113,11 +113,10 @@ TEST(Wrap, BreaksAtBlanksAsWindowsDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(platform::gui::faces::WrapAtBlanks(c.text, c.width, c.accelerators,
-                                      [&](std::string_view line) {
-                                        return c.accelerators ? ShownChars(line)
-                                                              : static_cast<int>(line.size());
-                                      }),
+    const auto measure = [&](std::string_view line) {
+      return c.accelerators ? ShownChars(line) : static_cast<int>(line.size());
+    };
+    EXPECT_EQ(platform::gui::faces::WrapAtBlanks(c.text, c.width, c.accelerators, measure),
               c.lines);
   }
 }
