@@ -19,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
@@ -101,6 +102,16 @@ QImage ToQImage(const Pixels& pixels) {
     auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
     for (int x = 0; x < pixels.width; ++x) line[x] = pixels.At(x, y);
   }
+  return image;
+}
+
+// A picture to be drawn: an opaque one is marked premultiplied, which changes none of its bits and
+// spares the painter a converted copy on every paint.
+QImage ToDrawnQImage(const Pixels& pixels) {
+  QImage image = ToQImage(pixels);
+  const bool opaque = std::all_of(pixels.argb.begin(), pixels.argb.end(),
+                                  [](uint32_t pixel) { return pixel >> 24 == 0xFF; });
+  if (!image.isNull() && opaque) image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
   return image;
 }
 
@@ -415,7 +426,7 @@ class ImagePeer : public QtPeer {
     const ImagePart& part = desc_.As<ImagePart>();
     const ImagePart& shown = old.As<ImagePart>();
     if (part.picture != shown.picture || box_->image.isNull() || part.ratio != shown.ratio) {
-      box_->image = ToQImage(PixelsOf(part.picture));
+      box_->image = ToDrawnQImage(PixelsOf(part.picture));
       box_->image.setDevicePixelRatio(part.ratio);
     }
     box_->center = part.center;
