@@ -105,14 +105,16 @@ QImage ToQImage(const Pixels& pixels) {
   return image;
 }
 
-// A picture to be drawn: an opaque one is marked premultiplied, which changes none of its bits and
-// spares the painter a converted copy on every paint.
-QImage ToDrawnQImage(const Pixels& pixels) {
-  QImage image = ToQImage(pixels);
+// A picture to be drawn, read where it lies: whoever holds the image holds the pixels too. An
+// opaque one is marked premultiplied, which changes none of its bits and spares the painter a
+// converted copy on every paint.
+QImage DrawnQImage(const Pixels& pixels) {
+  if (pixels.Empty()) return {};
   const bool opaque = std::all_of(pixels.argb.begin(), pixels.argb.end(),
                                   [](uint32_t pixel) { return pixel >> 24 == 0xFF; });
-  if (!image.isNull() && opaque) image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-  return image;
+  return QImage(reinterpret_cast<const uchar*>(pixels.argb.data()), pixels.width, pixels.height,
+                static_cast<qsizetype>(pixels.width) * 4,
+                opaque ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32);
 }
 
 class QtPeer;
@@ -426,7 +428,8 @@ class ImagePeer : public QtPeer {
     const ImagePart& part = desc_.As<ImagePart>();
     const ImagePart& shown = old.As<ImagePart>();
     if (part.picture != shown.picture || box_->image.isNull() || part.ratio != shown.ratio) {
-      box_->image = ToDrawnQImage(PixelsOf(part.picture));
+      // The description holds the pixels for as long as the image shows them.
+      box_->image = DrawnQImage(PixelsOf(part.picture));
       box_->image.setDevicePixelRatio(part.ratio);
     }
     box_->center = part.center;
