@@ -6,7 +6,8 @@
     (reading and sampling it): wall time and peak memory. Targets: within 1.5x of cat's time, peak
     memory within 1.1x of the file's size.
 (b) A redraw from the picture in memory, as after a resize, for a small and a huge picture: the
-    cost should not depend on the picture's size.
+    cost should not depend on the picture's size. Then the same through the main window (Qt
+    offscreen): the window resized, the preview drawn again and handed to the image's native peer.
 (c) Opening the main window (Qt offscreen) on a directory of 10,000 bitmaps against an empty one:
     under 2x.
 (d) The run-length bomb: a 64-byte 8-bit run-length bitmap (and a 4-bit one) that claims
@@ -114,6 +115,19 @@ def part_b(driver, work, huge, count):
         print("    %-12s %9.1f us per redraw" % (name, micros))
     ratio = results[1][1] / results[0][1]
     print("    huge vs small: %.2fx" % ratio)
+    folder = os.path.join(work, "resize")
+    os.makedirs(folder)
+    program = os.path.join(work, "resize-program") + os.sep
+    os.makedirs(program)
+    runtime = os.path.join(work, "resize-runtime")
+    os.makedirs(runtime, mode=0o700)
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime)
+    for name, picture in (("640 x 480", small), ("8000 x 6000", huge)):
+        current = os.path.join(folder, os.path.basename(picture))
+        shutil.copyfile(picture, current)
+        output = subprocess.run([driver, "resize", program, folder, current, str(count)],
+                                check=True, capture_output=True, text=True, env=env).stdout.split()
+        print("    %-12s %9.1f us per resize of the main window" % (name, float(output[0])))
     return ratio
 
 

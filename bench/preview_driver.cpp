@@ -7,6 +7,11 @@
 //                                      opens the main window on WALLPAPER_DIR (settings in
 //                                      PROGRAM_DIR; CURRENT, a full path, selected and previewed),
 //                                      lets it handle its events once, and ends
+//   preview_driver resize PROGRAM_DIR WALLPAPER_DIR CURRENT N
+//                                      opens the main window with CURRENT previewed, then resizes
+//                                      it N times, two sizes in turn, each redrawing the preview
+//                                      from memory through the window's image and its native peer;
+//                                      prints microseconds per resize
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +77,35 @@ int Window(const std::string& program_dir, const std::string& wallpaper_dir,
   return 0;
 }
 
+int Resize(const std::string& program_dir, const std::string& wallpaper_dir,
+           const std::string& current, int count) {
+  AppDir = program_dir;
+  WpOptions = TWpOptions{wallpaper_dir, current, 0, ""};
+  ui::Application& application = ui::Application::Instance();
+  application.Initialize("Dorvane");
+  application.SetTitle("Dorvane");
+  application.CreateForm(ui::DorvaneF);
+  ui::DorvaneF->Show();
+  platform::gui::Backend& backend = platform::gui::CurrentBackend();
+  const auto settle = [&backend] {
+    backend.Wake();
+    bool once = false;
+    backend.RunLoop([&once] { return std::exchange(once, true); });
+  };
+  settle();
+  const int width = ui::DorvaneF->ClientWidth();
+  const int height = ui::DorvaneF->ClientHeight();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < count; ++i) {
+    ui::DorvaneF->SetClientSize(width + (i + 1) % 2 * 100, height + (i + 1) % 2 * 100);
+    settle();
+  }
+  const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+  std::printf("%.1f %d\n", spent.count() / count, ui::DorvaneF->WpI->Picture().width);
+  application.Reset();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,10 +115,14 @@ int main(int argc, char** argv) {
     if (mode == "redraw" && argc == 4) return Redraw(argv[2], std::atoi(argv[3]));
     if (mode == "window" && (argc == 4 || argc == 5))
       return Window(argv[2], argv[3], argc == 5 ? argv[4] : "");
+    if (mode == "resize" && argc == 6) return Resize(argv[2], argv[3], argv[4], std::atoi(argv[5]));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
-  std::fputs("usage: preview_driver first FILE | redraw FILE N | window PROGRAM_DIR DIR\n", stderr);
+  std::fputs(
+      "usage: preview_driver first FILE | redraw FILE N | window PROGRAM_DIR DIR [CURRENT] | "
+      "resize PROGRAM_DIR DIR CURRENT N\n",
+      stderr);
   return 2;
 }

@@ -13,6 +13,11 @@ void SetBackend(Backend* backend) {
   replacement = backend;
 }
 
+const Pixels& PixelsOf(const PixelsRef& ref) {
+  static const Pixels kNone;
+  return ref ? *ref : kNone;
+}
+
 std::string StripAccelerator(const std::string& text, int* underline) {
   std::string shown;
   shown.reserve(text.size());

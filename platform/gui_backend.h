@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 // The native side of the window framework (ui/framework). The framework decides everything: what
@@ -110,9 +111,79 @@ class WidgetSink {
   virtual void NativeItemSelected(int /*index*/) {}
   // The user opened item `index` of a list (double-click).
   virtual void NativeItemActivated(int /*index*/) {}
+  // The pointer over a peer that follows it (speed buttons); the framework decides what the face
+  // shows and whether a release is a click. Moved: the pointer is over the peer (inside), or,
+  // while the button is held and the peer has the pointer captured, moved off it. Left: the
+  // pointer went away without the button held. Pressed and Released: the left button, the release
+  // reported wherever it happens after a press on the peer. Cancelled: the system took the
+  // captured pointer away while the button was held.
+  virtual void NativePointerMoved(bool /*inside*/) {}
+  virtual void NativePointerLeft() {}
+  virtual void NativePointerPressed() {}
+  virtual void NativePointerReleased(bool /*inside*/) {}
+  virtual void NativePointerCancelled() {}
 
  protected:
   ~WidgetSink() = default;
+};
+
+// A picture handed to peers: shared, never changed once made. A new picture is a new object, so
+// that comparing two references tells whether the picture changed.
+using PixelsRef = std::shared_ptr<const Pixels>;
+// The pixels behind `ref`; no picture reads as an empty one.
+const Pixels& PixelsOf(const PixelsRef& ref);
+
+// What each kind adds to the common part of a description.
+// Labels and static texts.
+struct TextPart {
+  bool show_accelerator = true;  // "&" marks an accelerator
+  bool word_wrap = false;
+  bool sunken = false;
+  bool transparent = false;  // the parent shows through
+  bool operator==(const TextPart&) const = default;
+};
+struct GlyphButtonPart {
+  PixelsRef glyph;             // 16 x 16, alpha already applied
+  bool default_frame = false;  // drawn as the button Enter activates
+  bool operator==(const GlyphButtonPart&) const = default;
+};
+struct ImagePart {
+  PixelsRef picture;
+  bool center = false;
+  double ratio = 1.0;  // picture pixels per framework pixel: above 1 drawn that much smaller
+  bool operator==(const ImagePart&) const = default;
+};
+struct FormPart {
+  FormBorder border = FormBorder::kSizeable;
+  bool operator==(const FormPart&) const = default;
+};
+// Panels; group boxes draw their etched frame and need nothing more.
+struct PanelPart {
+  Bevel outer = Bevel::kNone;
+  Bevel inner = Bevel::kNone;
+  bool operator==(const PanelPart&) const = default;
+};
+struct CheckBoxPart {
+  bool checked = false;
+  bool operator==(const CheckBoxPart&) const = default;
+};
+// List boxes, combo boxes and radio groups: the entries and the selected one (-1 for none).
+struct ListPart {
+  std::vector<std::string> items;
+  int index = -1;
+  int item_height = 0;            // lists: pixels per entry
+  std::vector<int> indent;        // lists: pixels each entry's text is moved right, per entry
+  std::vector<Rect> item_bounds;  // radio groups: each radio's place within the group
+  bool operator==(const ListPart&) const = default;
+};
+// Flat draws no frame except while the pointer is over it (hot, raised) or it is held with the
+// pointer over it (down, sunken); the caption is centred. The framework follows the pointer.
+struct SpeedButtonPart {
+  bool flat = false;
+  bool transparent = false;  // the parent shows through
+  bool hot = false;
+  bool down = false;
+  bool operator==(const SpeedButtonPart&) const = default;
 };
 
 // Everything a peer shows, as the framework computed it. Handed over whole at creation and on every
@@ -120,43 +191,25 @@ class WidgetSink {
 struct WidgetDesc {
   WidgetKind kind = WidgetKind::kLabel;
   Rect bounds;  // within the parent's client area; for a form: outer left/top, client width/height
-  std::string text;  // caption; "&" marks an accelerator where show_accelerator is set
+  std::string text;  // caption; "&" marks an accelerator unless the kind says otherwise
   std::string hint;  // tool tip, empty for none
   FontDesc font;
   Color color = kClBtnFace;  // background
   bool visible = true;
   bool enabled = true;
   bool tab_stop = false;
-  // Labels and static texts.
-  bool show_accelerator = true;
-  bool word_wrap = false;
-  bool sunken = false;
-  bool transparent = false;  // the parent shows through
-  // Glyph buttons.
-  Pixels glyph;                // 16 x 16, alpha already applied
-  bool default_frame = false;  // drawn as the button Enter activates
-  // Images.
-  Pixels picture;
-  bool center = false;
-  double picture_ratio =
-      1.0;  // picture pixels per framework pixel: above 1 drawn that much smaller
-  // Forms.
-  FormBorder border = FormBorder::kSizeable;
-  // Panels (and the caption of group boxes and radio groups, drawn by every container kind).
-  Bevel bevel_outer = Bevel::kNone;
-  Bevel bevel_inner = Bevel::kNone;
-  // Check boxes.
-  bool checked = false;
-  // Lists, combo boxes and radio groups: the entries and the selected one (-1 for none).
-  std::vector<std::string> items;
-  int item_index = -1;
-  int item_height = 0;            // lists: pixels per entry
-  std::vector<int> item_indent;   // lists: pixels each entry's text is moved right, per entry
-  std::vector<Rect> item_bounds;  // radio groups: each radio's place within the group
-  // Speed buttons: flat draws no frame except while the pointer is over it (raised) or it is
-  // pressed (sunken); the caption is centred.
-  bool flat = false;
   Cursor cursor = Cursor::kDefault;
+  std::variant<std::monostate, TextPart, GlyphButtonPart, ImagePart, FormPart, PanelPart,
+               CheckBoxPart, ListPart, SpeedButtonPart>
+      part;
+
+  // The kind's part; its defaults where the description holds another.
+  template <class Part>
+  const Part& As() const {
+    static const Part kDefaults{};
+    const Part* held = std::get_if<Part>(&part);
+    return held ? *held : kDefaults;
+  }
   bool operator==(const WidgetDesc&) const = default;
 };
 
@@ -175,8 +228,8 @@ class Widget {
   virtual void* Handle() = 0;
 };
 
-enum class MessageButtons { kOk, kOkCancel, kYesNo, kYesNoCancel, kRetryCancel };
-enum class MessageIcon { kNone, kError, kWarning, kInformation, kQuestion };
+enum class MessageButtons { kOk, kOkCancel };
+enum class MessageIcon { kNone, kError };
 // The button that ended a message box (and a modal form's result); the values are Windows' IDOK...
 enum class MessageResult {
   kNone = 0,

@@ -53,7 +53,7 @@ void NullWidget::UserPlaces(const Rect& bounds) {
 void NullWidget::Maximize() {
   if (window_state_ == ShowState::kNormal) normal_bounds_ = desc_.bounds;
   window_state_ = ShowState::kMaximized;
-  const Size frame = backend_.FrameSize(desc_.border);
+  const Size frame = backend_.FrameSize(desc_.As<FormPart>().border);
   const Rect& area = backend_.work_area;
   desc_.bounds = {area.left, area.top, area.width - frame.width, area.height - frame.height};
   Report();
@@ -112,15 +112,7 @@ MessageResult NullBackend::MessageBox(Widget* owner, const std::string& text,
     message_box_answers.pop_front();
     return answer;
   }
-  switch (buttons) {
-    case MessageButtons::kYesNo:
-    case MessageButtons::kYesNoCancel:
-      return MessageResult::kYes;
-    case MessageButtons::kRetryCancel:
-      return MessageResult::kRetry;
-    default:
-      return MessageResult::kOk;
-  }
+  return MessageResult::kOk;
 }
 
 void NullBackend::RunLoop(const std::function<bool()>& done) {

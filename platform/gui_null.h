@@ -45,6 +45,17 @@ class NullWidget : public Widget {
   void Minimize();
   void Restore();
 
+  // What the user's pointer does to a peer that follows it, reported as a native peer reports it
+  // (see WidgetSink): comes over it, moves off it while the button is held (the peer keeps the
+  // captured pointer), goes away, presses and releases the left button inside or outside, and the
+  // system taking the captured pointer away.
+  void PointerEnters() { sink_.NativePointerMoved(true); }
+  void PointerMovesOff() { sink_.NativePointerMoved(false); }
+  void PointerLeaves() { sink_.NativePointerLeft(); }
+  void PointerPresses() { sink_.NativePointerPressed(); }
+  void PointerReleases(bool inside) { sink_.NativePointerReleased(inside); }
+  void CaptureLost() { sink_.NativePointerCancelled(); }
+
  private:
   void Report();
 

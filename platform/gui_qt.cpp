@@ -19,14 +19,16 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/gui_backend.h"
+#include "platform/gui_faces.h"
 #include "platform/gui_null.h"
-#include "ui/framework/faces.h"
 
 namespace dorvane::platform::gui {
 
@@ -103,6 +105,18 @@ QImage ToQImage(const Pixels& pixels) {
   return image;
 }
 
+// A picture to be drawn, read where it lies: whoever holds the image holds the pixels too. An
+// opaque one is marked premultiplied, which changes none of its bits and spares the painter a
+// converted copy on every paint.
+QImage DrawnQImage(const Pixels& pixels) {
+  if (pixels.Empty()) return {};
+  const bool opaque = std::all_of(pixels.argb.begin(), pixels.argb.end(),
+                                  [](uint32_t pixel) { return pixel >> 24 == 0xFF; });
+  return QImage(reinterpret_cast<const uchar*>(pixels.argb.data()), pixels.width, pixels.height,
+                static_cast<qsizetype>(pixels.width) * 4,
+                opaque ? QImage::Format_ARGB32_Premultiplied : QImage::Format_ARGB32);
+}
+
 class QtPeer;
 class FormPeer;
 
@@ -129,8 +143,7 @@ class QtPeer : public Widget {
     delete widget_;
   }
   void Apply(const WidgetDesc& desc) override {
-    const WidgetDesc old = desc_;
-    desc_ = desc;
+    const WidgetDesc old = std::exchange(desc_, desc);
     if (desc.kind != WidgetKind::kForm) {
       widget_->setGeometry(desc.bounds.left, desc.bounds.top, desc.bounds.width,
                            desc.bounds.height);
@@ -217,9 +230,11 @@ class FormPeer : public QtPeer {
 
  protected:
   void ApplyKind(const WidgetDesc& old) override {
-    if (desc_.border != old.border || !applied_once_) {
+    const FormBorder border = desc_.As<FormPart>().border;
+    const bool new_border = border != old.As<FormPart>().border;
+    if (new_border || !applied_once_) {
       Qt::WindowFlags flags = Qt::Window;
-      if (desc_.border == FormBorder::kDialog) {
+      if (border == FormBorder::kDialog) {
         flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
       }
@@ -231,11 +246,11 @@ class FormPeer : public QtPeer {
     window_->setWindowTitle(ToQString(desc_.text));
     // Only a place or size the framework changed goes to the window: the window system's own moves
     // come back through ReportPlacement and are the description's bounds already.
-    if (desc_.bounds == old.bounds && desc_.border == old.border && placed_once_) return;
+    if (desc_.bounds == old.bounds && !new_border && placed_once_) return;
     placed_once_ = true;
     const Rect b = desc_.bounds;
     placing_ = true;
-    if (desc_.border == FormBorder::kDialog) {
+    if (border == FormBorder::kDialog) {
       window_->setFixedSize(b.width, b.height);
     } else {
       window_->setMinimumSize(0, 0);
@@ -279,7 +294,8 @@ int ShownWidth(const QFontMetrics& metrics, const QString& line, bool accelerato
 class TextBox : public QFrame {
  public:
   explicit TextBox(QWidget* parent) : QFrame(parent) {}
-  WidgetDesc desc;
+  std::string text;
+  TextPart part;
 
  protected:
   void paintEvent(QPaintEvent* event) override {
@@ -289,21 +305,20 @@ class TextBox : public QFrame {
     painter.setPen(isEnabled() ? palette().color(QPalette::WindowText)
                                : palette().color(QPalette::Disabled, QPalette::WindowText));
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine |
-                      (desc.show_accelerator ? Qt::TextShowMnemonic : 0);
+                      (part.show_accelerator ? Qt::TextShowMnemonic : 0);
     const QRect area = contentsRect();
     painter.setClipRect(area);
-    const QString text = ToQString(desc.text);
-    if (!desc.word_wrap) {
-      painter.drawText(area, flags, text);
+    if (!part.word_wrap) {
+      painter.drawText(area, flags, ToQString(text));
       return;
     }
     const QFontMetrics metrics(font());
     int top = area.top();
     const auto measure = [&](std::string_view line) {
-      return ShownWidth(metrics, ToQString(std::string(line)), desc.show_accelerator);
+      return ShownWidth(metrics, ToQString(std::string(line)), part.show_accelerator);
     };
     for (const std::string& line :
-         ui::faces::WrapAtBlanks(desc.text, area.width(), desc.show_accelerator, measure)) {
+         faces::WrapAtBlanks(text, area.width(), part.show_accelerator, measure)) {
       if (top >= area.bottom()) break;
       painter.drawText(QRect(area.left(), top, area.width(), metrics.height()), flags,
                        ToQString(line));
@@ -322,9 +337,11 @@ class TextPeer : public QtPeer {
 
  protected:
   void ApplyKind(const WidgetDesc&) override {
-    box_->desc = desc_;
-    box_->setAutoFillBackground(!desc_.transparent);
-    if (desc_.sunken) {
+    const TextPart& part = desc_.As<TextPart>();
+    box_->text = desc_.text;
+    box_->part = part;
+    box_->setAutoFillBackground(!part.transparent);
+    if (part.sunken) {
       box_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
       box_->setLineWidth(1);
     } else {
@@ -366,12 +383,13 @@ class ButtonPeer : public QtPeer {
 
  protected:
   void ApplyKind(const WidgetDesc& old) override {
+    const GlyphButtonPart& part = desc_.As<GlyphButtonPart>();
     button_->setText(ToQString(desc_.text));
-    if (desc_.glyph != old.glyph || button_->icon().isNull()) {
-      button_->setIcon(desc_.glyph.Empty() ? QIcon()
-                                           : QIcon(QPixmap::fromImage(ToQImage(desc_.glyph))));
+    if (part.glyph != old.As<GlyphButtonPart>().glyph || button_->icon().isNull()) {
+      const Pixels& glyph = PixelsOf(part.glyph);
+      button_->setIcon(glyph.Empty() ? QIcon() : QIcon(QPixmap::fromImage(ToQImage(glyph))));
     }
-    button_->setDefault(desc_.default_frame);
+    button_->setDefault(part.default_frame);
     button_->setFocusPolicy(desc_.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
   }
 
@@ -390,7 +408,7 @@ class ImageBox : public QWidget {
     if (image.isNull()) return;
     QPainter painter(this);
     const QSizeF shown = image.deviceIndependentSize();
-    const Rect place = ui::faces::ImagePlace(
+    const Rect place = faces::ImagePlace(
         {width(), height()}, {static_cast<int>(shown.width()), static_cast<int>(shown.height())},
         center);
     painter.drawImage(QPointF(place.left, place.top), image);
@@ -407,12 +425,14 @@ class ImagePeer : public QtPeer {
 
  protected:
   void ApplyKind(const WidgetDesc& old) override {
-    if (desc_.picture != old.picture || box_->image.isNull() ||
-        desc_.picture_ratio != old.picture_ratio) {
-      box_->image = ToQImage(desc_.picture);
-      box_->image.setDevicePixelRatio(desc_.picture_ratio);
+    const ImagePart& part = desc_.As<ImagePart>();
+    const ImagePart& shown = old.As<ImagePart>();
+    if (part.picture != shown.picture || box_->image.isNull() || part.ratio != shown.ratio) {
+      // The description holds the pixels for as long as the image shows them.
+      box_->image = DrawnQImage(PixelsOf(part.picture));
+      box_->image.setDevicePixelRatio(part.ratio);
     }
-    box_->center = desc_.center;
+    box_->center = part.center;
   }
 
  private:
@@ -461,19 +481,21 @@ void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel) {
 class ContainerBox : public QWidget {
  public:
   explicit ContainerBox(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
-  WidgetDesc desc;
+  WidgetKind kind = WidgetKind::kPanel;
+  std::string text;
+  PanelPart bevels;
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setFont(font());
-    const QString caption = ToQString(desc.text);
+    const QString caption = ToQString(text);
     const QColor text_colour = isEnabled()
                                    ? palette().color(QPalette::WindowText)
                                    : palette().color(QPalette::Disabled, QPalette::WindowText);
-    if (desc.kind == WidgetKind::kPanel) {
-      const ui::faces::PanelFace face =
-          ui::faces::PanelFaceOf({width(), height()}, desc.bevel_outer, desc.bevel_inner);
+    if (kind == WidgetKind::kPanel) {
+      const faces::PanelFace face =
+          faces::PanelFaceOf({width(), height()}, bevels.outer, bevels.inner);
       DrawBevel(painter, ToQRect(face.outer), face.outer_bevel);
       DrawBevel(painter, ToQRect(face.inner), face.inner_bevel);
       painter.setPen(text_colour);
@@ -486,8 +508,8 @@ class ContainerBox : public QWidget {
     if (!caption.isEmpty()) {
       text_width = metrics.size(Qt::TextSingleLine | Qt::TextShowMnemonic, caption).width();
     }
-    const ui::faces::GroupBoxFace face =
-        ui::faces::GroupBoxFaceOf({width(), height()}, text_width, metrics.height());
+    const faces::GroupBoxFace face =
+        faces::GroupBoxFaceOf({width(), height()}, text_width, metrics.height());
     const QRect frame = ToQRect(face.frame);
     const QPalette system = QApplication::palette();
     // An etched line: dark, with a light one a pixel below and right.
@@ -511,7 +533,11 @@ class ContainerPeer : public QtPeer {
   }
 
  protected:
-  void ApplyKind(const WidgetDesc&) override { box_->desc = desc_; }
+  void ApplyKind(const WidgetDesc&) override {
+    box_->kind = desc_.kind;
+    box_->text = desc_.text;
+    box_->bevels = desc_.As<PanelPart>();
+  }
   ContainerBox* box_;
 };
 
@@ -561,7 +587,7 @@ class RadioGroupPeer : public ContainerPeer {
   // Where Tab enters the group, as on Windows: the selected radio, or the first.
   QWidget* TabStop() const {
     if (radios_.empty()) return nullptr;
-    const int index = desc_.item_index;
+    const int index = desc_.As<ListPart>().index;
     return index >= 0 && index < static_cast<int>(radios_.size()) ? radios_[index] : radios_[0];
   }
   // An arrow key on the focused `radio`: the next or previous radio takes the focus, round the
@@ -578,10 +604,11 @@ class RadioGroupPeer : public ContainerPeer {
  protected:
   void ApplyKind(const WidgetDesc& old) override {
     ContainerPeer::ApplyKind(old);
-    if (desc_.items != old.items || radios_.empty() != desc_.items.empty()) {
+    const ListPart& list = desc_.As<ListPart>();
+    if (list.items != old.As<ListPart>().items || radios_.empty() != list.items.empty()) {
       for (ReportingRadio* radio : radios_) delete radio;
       radios_.clear();
-      for (std::size_t i = 0; i < desc_.items.size(); ++i) {
+      for (std::size_t i = 0; i < list.items.size(); ++i) {
         auto* radio = new ReportingRadio(box_);
         radio->setAutoExclusive(false);
         radio->setFocusPolicy(Qt::ClickFocus);  // Tab and the arrows are the backend's
@@ -595,12 +622,12 @@ class RadioGroupPeer : public ContainerPeer {
     }
     for (std::size_t i = 0; i < radios_.size(); ++i) {
       ReportingRadio* radio = radios_[i];
-      radio->setText(ToQString(desc_.items[i]));
-      if (i < desc_.item_bounds.size()) {
-        const Rect& b = desc_.item_bounds[i];
+      radio->setText(ToQString(list.items[i]));
+      if (i < list.item_bounds.size()) {
+        const Rect& b = list.item_bounds[i];
         radio->setGeometry(b.left, b.top, b.width, b.height);
       }
-      radio->setChecked(static_cast<int>(i) == desc_.item_index);
+      radio->setChecked(static_cast<int>(i) == list.index);
       radio->setFont(widget_->font());
       radio->setPalette(widget_->palette());
       radio->setEnabled(desc_.enabled);
@@ -623,7 +650,7 @@ class CheckBoxPeer : public QtPeer {
  protected:
   void ApplyKind(const WidgetDesc&) override {
     box_->setText(ToQString(desc_.text));
-    box_->setChecked(desc_.checked);
+    box_->setChecked(desc_.As<CheckBoxPart>().checked);
     box_->setFocusPolicy(desc_.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
   }
 
@@ -632,52 +659,51 @@ class CheckBoxPeer : public QtPeer {
 };
 
 // A button drawn on its parent: the caption centred in the font's colour, a raised edge under the
-// pointer, a sunken one while pressed; flat ones show no edge otherwise.
+// pointer, a sunken one while pressed; flat ones show no edge otherwise. The framework follows the
+// pointer and says which.
 class SpeedBox : public QWidget {
  public:
   SpeedBox(QWidget* parent, WidgetSink& sink) : QWidget(parent), sink_(sink) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
   }
-  WidgetDesc desc;
-  ui::faces::SpeedButtonState state;
+  std::string text;
+  SpeedButtonPart part;
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    const ui::faces::SpeedButtonFace face = ui::faces::SpeedButtonFaceOf(
-        {width(), height()}, desc.flat, desc.transparent, state.Hot(), state.Down());
+    const faces::SpeedButtonFace face = faces::SpeedButtonFaceOf(
+        {width(), height()}, part.flat, part.transparent, part.hot, part.down);
     if (face.fill) painter.fillRect(rect(), ToQColor(*face.fill));
     DrawBevel(painter, rect(), face.bevel);
     painter.setFont(font());
     painter.setPen(isEnabled() ? palette().color(QPalette::WindowText)
                                : palette().color(QPalette::Disabled, QPalette::WindowText));
     painter.drawText(ToQRect(face.caption),
-                     Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
-                     ToQString(desc.text));
+                     Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, ToQString(text));
   }
-  void enterEvent(QEnterEvent*) override {
-    if (state.Move(true)) update();
-  }
-  void leaveEvent(QEvent*) override {
-    if (state.Leave()) update();
-  }
+  void enterEvent(QEnterEvent*) override { sink_.NativePointerMoved(true); }
+  void leaveEvent(QEvent*) override { sink_.NativePointerLeft(); }
+  // Qt grabs the pointer for the widget pressed: the moves and the release come here wherever the
+  // pointer goes.
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton) return;
-    if (state.Press()) update();
+    held_ = true;
+    sink_.NativePointerPressed();
   }
   void mouseMoveEvent(QMouseEvent* event) override {
-    if (state.Move(rect().contains(event->position().toPoint()))) update();
+    sink_.NativePointerMoved(rect().contains(event->position().toPoint()));
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton || !state.Pressed()) return;
-    const bool clicked = state.Release(rect().contains(event->position().toPoint()));
-    update();
-    if (clicked) sink_.NativeClicked();
+    if (event->button() != Qt::LeftButton || !held_) return;
+    held_ = false;
+    sink_.NativePointerReleased(rect().contains(event->position().toPoint()));
   }
 
  private:
   WidgetSink& sink_;
+  bool held_ = false;
 };
 
 class SpeedButtonPeer : public QtPeer {
@@ -689,7 +715,8 @@ class SpeedButtonPeer : public QtPeer {
 
  protected:
   void ApplyKind(const WidgetDesc&) override {
-    box_->desc = desc_;
+    box_->text = desc_.text;
+    box_->part = desc_.As<SpeedButtonPart>();
     if (desc_.cursor == Cursor::kHandPoint) {
       box_->setCursor(Qt::PointingHandCursor);
     } else {
@@ -710,18 +737,19 @@ class ComboPeer : public QtPeer {
     QObject::connect(combo_, &QComboBox::activated,
                      [this](int index) { sink_.NativeItemSelected(index); });
     Apply(desc);
-    shown_items_ = desc.items;
+    shown_items_ = desc.As<ListPart>().items;
   }
 
  protected:
   void ApplyKind(const WidgetDesc&) override {
     const QSignalBlocker blocker(combo_);
-    if (combo_->count() == 0 || desc_.items != shown_items_) {
+    const ListPart& list = desc_.As<ListPart>();
+    if (combo_->count() == 0 || list.items != shown_items_) {
       combo_->clear();
-      for (const std::string& item : desc_.items) combo_->addItem(ToQString(item));
-      shown_items_ = desc_.items;
+      for (const std::string& item : list.items) combo_->addItem(ToQString(item));
+      shown_items_ = list.items;
     }
-    combo_->setCurrentIndex(desc_.item_index);
+    combo_->setCurrentIndex(list.index);
     combo_->setFocusPolicy(desc_.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
   }
 
@@ -786,27 +814,29 @@ class ListPeer : public QtPeer {
  protected:
   void ApplyKind(const WidgetDesc& old) override {
     const QSignalBlocker blocker(list_);
-    const bool fresh = list_->count() != static_cast<int>(desc_.items.size());
-    if (fresh || desc_.items != old.items || desc_.item_indent != old.item_indent ||
-        desc_.item_height != old.item_height) {
-      delegate_->item_height = desc_.item_height > 0 ? desc_.item_height : 13;
+    const ListPart& list = desc_.As<ListPart>();
+    const ListPart& shown = old.As<ListPart>();
+    const bool fresh = list_->count() != static_cast<int>(list.items.size());
+    if (fresh || list.items != shown.items || list.indent != shown.indent ||
+        list.item_height != shown.item_height) {
+      delegate_->item_height = list.item_height > 0 ? list.item_height : 13;
       list_->clear();
       // All rows in one insertion: one at a time costs the view a pass over its rows for each.
       QStringList texts;
-      texts.reserve(static_cast<qsizetype>(desc_.items.size()));
-      for (const std::string& text : desc_.items) texts.append(ToQString(text));
+      texts.reserve(static_cast<qsizetype>(list.items.size()));
+      for (const std::string& text : list.items) texts.append(ToQString(text));
       list_->addItems(texts);
-      for (std::size_t i = 0; i < desc_.item_indent.size() && i < desc_.items.size(); ++i) {
-        if (desc_.item_indent[i] != 0) {
-          list_->item(static_cast<int>(i))->setData(Qt::UserRole, desc_.item_indent[i]);
+      for (std::size_t i = 0; i < list.indent.size() && i < list.items.size(); ++i) {
+        if (list.indent[i] != 0) {
+          list_->item(static_cast<int>(i))->setData(Qt::UserRole, list.indent[i]);
         }
       }
     }
-    if (desc_.item_index < 0) {
+    if (list.index < 0) {
       list_->setCurrentRow(-1);
       list_->clearSelection();
-    } else if (list_->currentRow() != desc_.item_index) {
-      list_->setCurrentRow(desc_.item_index);
+    } else if (list_->currentRow() != list.index) {
+      list_->setCurrentRow(list.index);
     }
     list_->setFocusPolicy(desc_.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
   }
@@ -919,20 +949,7 @@ class InputFilter : public QObject {
 };
 
 MessageResult ToResult(QMessageBox::StandardButton button) {
-  switch (button) {
-    case QMessageBox::Ok:
-      return MessageResult::kOk;
-    case QMessageBox::Cancel:
-      return MessageResult::kCancel;
-    case QMessageBox::Yes:
-      return MessageResult::kYes;
-    case QMessageBox::No:
-      return MessageResult::kNo;
-    case QMessageBox::Retry:
-      return MessageResult::kRetry;
-    default:
-      return MessageResult::kCancel;
-  }
+  return button == QMessageBox::Ok ? MessageResult::kOk : MessageResult::kCancel;
 }
 
 class QtBackend : public Backend {
@@ -1028,43 +1045,10 @@ class QtBackend : public Backend {
                            MessageButtons buttons, MessageIcon icon) override {
     App();
     QMessageBox::Icon qt_icon = QMessageBox::NoIcon;
-    switch (icon) {
-      case MessageIcon::kError:
-        qt_icon = QMessageBox::Critical;
-        break;
-      case MessageIcon::kWarning:
-        qt_icon = QMessageBox::Warning;
-        break;
-      case MessageIcon::kInformation:
-        qt_icon = QMessageBox::Information;
-        break;
-      case MessageIcon::kQuestion:
-        qt_icon = QMessageBox::Question;
-        break;
-      case MessageIcon::kNone:
-        break;
-    }
+    if (icon == MessageIcon::kError) qt_icon = QMessageBox::Critical;
     QMessageBox::StandardButtons qt_buttons = QMessageBox::Ok;
-    QMessageBox::StandardButton first = QMessageBox::Ok;
-    switch (buttons) {
-      case MessageButtons::kOk:
-        break;
-      case MessageButtons::kOkCancel:
-        qt_buttons = QMessageBox::Ok | QMessageBox::Cancel;
-        break;
-      case MessageButtons::kYesNo:
-        qt_buttons = QMessageBox::Yes | QMessageBox::No;
-        first = QMessageBox::Yes;
-        break;
-      case MessageButtons::kYesNoCancel:
-        qt_buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        first = QMessageBox::Yes;
-        break;
-      case MessageButtons::kRetryCancel:
-        qt_buttons = QMessageBox::Retry | QMessageBox::Cancel;
-        first = QMessageBox::Retry;
-        break;
-    }
+    if (buttons == MessageButtons::kOkCancel) qt_buttons |= QMessageBox::Cancel;
+    const QMessageBox::StandardButton first = QMessageBox::Ok;
     QWidget* parent = owner ? static_cast<QWidget*>(owner->Handle()) : nullptr;
     QMessageBox box(qt_icon, ToQString(caption), ToQString(text), qt_buttons, parent);
     box.setDefaultButton(first);

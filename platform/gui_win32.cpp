@@ -13,10 +13,11 @@
 #include <optional>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 #include "platform/gui_backend.h"
+#include "platform/gui_faces.h"
 #include "platform/pixel_canvas_win32.h"
-#include "ui/framework/faces.h"
 
 namespace dorvane::platform::gui {
 namespace {
@@ -123,6 +124,12 @@ class Win32Peer : public Widget {
       DestroyWindow(hwnd_);
     }
   }
+  // Applies what differs from what the peer shows: the common part, then the kind's.
+  void Apply(const WidgetDesc& desc) final {
+    const WidgetDesc old = std::exchange(desc_, desc);
+    ApplyCommon(old);
+    ApplyKind(old);
+  }
   void SetFocus() override { ::SetFocus(hwnd_); }
   void* Handle() override { return hwnd_; }
   HWND Hwnd() const { return hwnd_; }
@@ -157,16 +164,19 @@ class Win32Peer : public Widget {
     SendMessageA(tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     if (!hint.empty()) SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
   }
+  // Where the native window lies for `desc`.
+  virtual Rect NativeBounds(const WidgetDesc& desc) const { return desc.bounds; }
   // Geometry, visibility, state, tab stop, text and font of a child window.
-  void ApplyChild(const WidgetDesc& old, const WidgetDesc& desc) {
+  virtual void ApplyCommon(const WidgetDesc& old) {
+    const WidgetDesc& desc = desc_;
     if (old.tab_stop != desc.tab_stop) {
       LONG_PTR style = GetWindowLongPtrA(hwnd_, GWL_STYLE);
       style = desc.tab_stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
       SetWindowLongPtrA(hwnd_, GWL_STYLE, style);
     }
-    if (old.bounds != desc.bounds) {
-      SetWindowPos(hwnd_, nullptr, desc.bounds.left, desc.bounds.top, desc.bounds.width,
-                   desc.bounds.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (const Rect bounds = NativeBounds(desc); NativeBounds(old) != bounds) {
+      SetWindowPos(hwnd_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (old.text != desc.text) SetWindowTextA(hwnd_, desc.text.c_str());
     if (old.hint != desc.hint) SetHint(desc.hint);
@@ -179,6 +189,8 @@ class Win32Peer : public Widget {
       InvalidateRect(hwnd_, nullptr, TRUE);
     }
   }
+  // What the kind adds, after the common part.
+  virtual void ApplyKind(const WidgetDesc& /*old*/) {}
   HWND CreateChild(const char* window_class, DWORD style, DWORD ex_style, Widget* parent,
                    const WidgetDesc& desc) {
     static int next_id = kFirstControlId;
@@ -186,10 +198,11 @@ class Win32Peer : public Widget {
     if (desc.visible) style |= WS_VISIBLE;
     if (!desc.enabled) style |= WS_DISABLED;
     if (desc.tab_stop) style |= WS_TABSTOP;
-    HWND hwnd = CreateWindowExA(
-        ex_style, window_class, desc.text.c_str(), style, desc.bounds.left, desc.bounds.top,
-        desc.bounds.width, desc.bounds.height, static_cast<HWND>(parent->Handle()),
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(next_id++)), Module(), this);
+    const Rect bounds = NativeBounds(desc);
+    HWND hwnd =
+        CreateWindowExA(ex_style, window_class, desc.text.c_str(), style, bounds.left, bounds.top,
+                        bounds.width, bounds.height, static_cast<HWND>(parent->Handle()),
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(next_id++)), Module(), this);
     return hwnd;
   }
 
@@ -239,9 +252,9 @@ DWORD FormExStyle(FormBorder border) {
          (border == FormBorder::kDialog ? WS_EX_DLGMODALFRAME : 0);
 }
 
-SIZE OuterSize(const WidgetDesc& desc) {
-  RECT rect{0, 0, desc.bounds.width, desc.bounds.height};
-  AdjustWindowRectEx(&rect, FormStyle(desc.border), FALSE, FormExStyle(desc.border));
+SIZE OuterSize(const Rect& client, FormBorder border) {
+  RECT rect{0, 0, client.width, client.height};
+  AdjustWindowRectEx(&rect, FormStyle(border), FALSE, FormExStyle(border));
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
@@ -261,11 +274,12 @@ FormPeer* FormOf(HWND hwnd) {
 class FormPeer : public Win32Peer {
  public:
   FormPeer(const WidgetDesc& desc, WidgetSink& sink) : Win32Peer(sink, desc) {
-    const SIZE outer = OuterSize(desc);
+    const FormBorder border = desc.As<FormPart>().border;
+    const SIZE outer = OuterSize(desc.bounds, border);
     HWND hwnd =
-        CreateWindowExA(FormExStyle(desc.border), kFormClass, desc.text.c_str(),
-                        FormStyle(desc.border), desc.bounds.left, desc.bounds.top, outer.cx,
-                        outer.cy, nullptr, nullptr, Module(), static_cast<Win32Peer*>(this));
+        CreateWindowExA(FormExStyle(border), kFormClass, desc.text.c_str(), FormStyle(border),
+                        desc.bounds.left, desc.bounds.top, outer.cx, outer.cy, nullptr, nullptr,
+                        Module(), static_cast<Win32Peer*>(this));
     Attach(hwnd);
     Forms()[hwnd] = this;
     FixSystemMenu();
@@ -283,26 +297,6 @@ class FormPeer : public Win32Peer {
                           CW_USEDEFAULT, CW_USEDEFAULT, hwnd_, nullptr, Module(), nullptr);
     }
     return tooltip_;
-  }
-
-  void Apply(const WidgetDesc& desc) override {
-    const WidgetDesc old = desc_;
-    desc_ = desc;
-    if (old.border != desc.border) {
-      SetWindowLongPtrA(hwnd_, GWL_STYLE,
-                        static_cast<LONG_PTR>(FormStyle(desc.border) |
-                                              (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_VISIBLE)));
-      SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(FormExStyle(desc.border)));
-      FixSystemMenu();
-    }
-    if (old.bounds != desc.bounds || old.border != desc.border) {
-      const SIZE outer = OuterSize(desc);
-      SetWindowPos(hwnd_, nullptr, desc.bounds.left, desc.bounds.top, outer.cx, outer.cy,
-                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    }
-    if (old.text != desc.text) SetWindowTextA(hwnd_, desc.text.c_str());
-    if (old.enabled != desc.enabled) EnableWindow(hwnd_, desc.enabled);
-    if (old.color != desc.color) InvalidateRect(hwnd_, nullptr, TRUE);
   }
 
   void Show(ShowState state) override {
@@ -358,6 +352,27 @@ class FormPeer : public Win32Peer {
  private:
   // Where the window lies now, as the user sees it, taken as the description's bounds first so
   // that the framework's answer does not move it back.
+  // The border first: the outer size depends on it. A window's place and size take one move.
+  void ApplyCommon(const WidgetDesc& old) override {
+    const WidgetDesc& desc = desc_;
+    const FormBorder border = desc.As<FormPart>().border;
+    const bool new_border = old.As<FormPart>().border != border;
+    if (new_border) {
+      SetWindowLongPtrA(hwnd_, GWL_STYLE,
+                        static_cast<LONG_PTR>(FormStyle(border) |
+                                              (GetWindowLongPtrA(hwnd_, GWL_STYLE) & WS_VISIBLE)));
+      SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, static_cast<LONG_PTR>(FormExStyle(border)));
+      FixSystemMenu();
+    }
+    if (old.bounds != desc.bounds || new_border) {
+      const SIZE outer = OuterSize(desc.bounds, border);
+      SetWindowPos(hwnd_, nullptr, desc.bounds.left, desc.bounds.top, outer.cx, outer.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+    if (old.text != desc.text) SetWindowTextA(hwnd_, desc.text.c_str());
+    if (old.enabled != desc.enabled) EnableWindow(hwnd_, desc.enabled);
+    if (old.color != desc.color) InvalidateRect(hwnd_, nullptr, TRUE);
+  }
   void ReportPlacement() {
     ShowState state = ShowState::kNormal;
     if (IsIconic(hwnd_)) {
@@ -373,7 +388,7 @@ class FormPeer : public Win32Peer {
     sink_.NativePlaced(desc_.bounds, state);
   }
   void FixSystemMenu() {
-    if (desc_.border != FormBorder::kDialog) return;
+    if (desc_.As<FormPart>().border != FormBorder::kDialog) return;
     if (HMENU menu = GetSystemMenu(hwnd_, FALSE)) {
       for (UINT command : {SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_RESTORE}) {
         DeleteMenu(menu, command, MF_BYCOMMAND);
@@ -395,9 +410,10 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 }
 
 DWORD TextStyle(const WidgetDesc& desc) {
-  DWORD style = desc.word_wrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
-  if (!desc.show_accelerator) style |= SS_NOPREFIX;
-  if (desc.sunken) style |= SS_SUNKEN;
+  const TextPart& part = desc.As<TextPart>();
+  DWORD style = part.word_wrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
+  if (!part.show_accelerator) style |= SS_NOPREFIX;
+  if (part.sunken) style |= SS_SUNKEN;
   return style;
 }
 
@@ -407,17 +423,15 @@ class TextPeer : public Win32Peer {
     Attach(CreateChild("STATIC", TextStyle(desc), 0, parent, desc));
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(desc.font)), FALSE);
   }
-  void Apply(const WidgetDesc& desc) override {
-    const WidgetDesc old = desc_;
-    desc_ = desc;
-    if (TextStyle(old) != TextStyle(desc)) {
-      const LONG_PTR kept = GetWindowLongPtrA(hwnd_, GWL_STYLE) & ~static_cast<LONG_PTR>(0xFFFF);
-      SetWindowLongPtrA(hwnd_, GWL_STYLE, kept | static_cast<LONG_PTR>(TextStyle(desc)));
-      SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-      InvalidateRect(hwnd_, nullptr, TRUE);
-    }
-    ApplyChild(old, desc);
+
+ protected:
+  void ApplyKind(const WidgetDesc& old) override {
+    if (TextStyle(old) == TextStyle(desc_)) return;
+    const LONG_PTR kept = GetWindowLongPtrA(hwnd_, GWL_STYLE) & ~static_cast<LONG_PTR>(0xFFFF);
+    SetWindowLongPtrA(hwnd_, GWL_STYLE, kept | static_cast<LONG_PTR>(TextStyle(desc_)));
+    SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    InvalidateRect(hwnd_, nullptr, TRUE);
   }
 };
 
@@ -426,14 +440,6 @@ class ButtonPeer : public Win32Peer {
   ButtonPeer(const WidgetDesc& desc, Widget* parent, WidgetSink& sink) : Win32Peer(sink, desc) {
     Attach(CreateChild("BUTTON", BS_OWNERDRAW | BS_NOTIFY, 0, parent, desc));
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(desc.font)), FALSE);
-  }
-  void Apply(const WidgetDesc& desc) override {
-    const WidgetDesc old = desc_;
-    desc_ = desc;
-    ApplyChild(old, desc);
-    if (old.glyph != desc.glyph || old.default_frame != desc.default_frame) {
-      InvalidateRect(hwnd_, nullptr, FALSE);
-    }
   }
   void Command(int code) override {
     if (code == BN_CLICKED) sink_.NativeClicked();
@@ -448,9 +454,11 @@ class ButtonPeer : public Win32Peer {
     const bool pressed = item.itemState & ODS_SELECTED;
     const bool focused = item.itemState & ODS_FOCUS;
     const bool disabled = item.itemState & ODS_DISABLED;
+    const GlyphButtonPart& part = desc_.As<GlyphButtonPart>();
+    const Pixels& glyph = PixelsOf(part.glyph);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
-    if (desc_.default_frame || focused) {
+    if (part.default_frame || focused) {
       FrameRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
       InflateRect(&rect, -1, -1);
     }
@@ -463,15 +471,15 @@ class ButtonPeer : public Win32Peer {
     RECT text_rect{0, 0, 0, 0};
     const bool has_text = !desc_.text.empty();
     if (has_text) DrawTextA(dc, desc_.text.c_str(), -1, &text_rect, DT_CALCRECT | DT_SINGLELINE);
-    const int glyph_width = desc_.glyph.Empty() ? 0 : desc_.glyph.width;
+    const int glyph_width = glyph.Empty() ? 0 : glyph.width;
     const int gap = glyph_width && has_text ? 4 : 0;
     const int total = glyph_width + gap + text_rect.right;
     const int offset = pressed ? 1 : 0;
     int x = item.rcItem.left + (item.rcItem.right - item.rcItem.left - total) / 2 + offset;
     const int height = item.rcItem.bottom - item.rcItem.top;
     if (glyph_width) {
-      DrawPixels(dc, x, item.rcItem.top + (height - desc_.glyph.height) / 2 + offset, desc_.glyph,
-                 face, disabled);
+      DrawPixels(dc, x, item.rcItem.top + (height - glyph.height) / 2 + offset, glyph, face,
+                 disabled);
       x += glyph_width + gap;
     }
     if (has_text) {
@@ -489,6 +497,13 @@ class ButtonPeer : public Win32Peer {
       DrawFocusRect(dc, &focus);
     }
   }
+
+ protected:
+  void ApplyKind(const WidgetDesc& old) override {
+    if (old.As<GlyphButtonPart>() != desc_.As<GlyphButtonPart>()) {
+      InvalidateRect(hwnd_, nullptr, FALSE);
+    }
+  }
 };
 
 class ImagePeer : public Win32Peer {
@@ -496,24 +511,27 @@ class ImagePeer : public Win32Peer {
   ImagePeer(const WidgetDesc& desc, Widget* parent, WidgetSink& sink) : Win32Peer(sink, desc) {
     Attach(CreateChild(kImageClass, 0, 0, parent, desc));
   }
-  void Apply(const WidgetDesc& desc) override {
-    const WidgetDesc old = desc_;
-    desc_ = desc;
-    ApplyChild(old, desc);
-    if (old.picture != desc.picture || old.center != desc.center) {
-      InvalidateRect(hwnd_, nullptr, FALSE);
-    }
-  }
   void Paint() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd_, &paint);
     RECT rect;
     GetClientRect(hwnd_, &rect);
     FillRect(dc, &rect, Gdi().Brush(desc_.color));
-    const Rect place = ui::faces::ImagePlace(
-        {rect.right, rect.bottom}, {desc_.picture.width, desc_.picture.height}, desc_.center);
-    DrawPixels(dc, place.left, place.top, desc_.picture, ToColorRef(desc_.color), false);
+    const ImagePart& part = desc_.As<ImagePart>();
+    const Pixels& picture = PixelsOf(part.picture);
+    const Rect place =
+        faces::ImagePlace({rect.right, rect.bottom}, {picture.width, picture.height}, part.center);
+    DrawPixels(dc, place.left, place.top, picture, ToColorRef(desc_.color), false);
     EndPaint(hwnd_, &paint);
+  }
+
+ protected:
+  void ApplyKind(const WidgetDesc& old) override {
+    const ImagePart& part = desc_.As<ImagePart>();
+    const ImagePart& shown = old.As<ImagePart>();
+    if (part.picture != shown.picture || part.center != shown.center) {
+      InvalidateRect(hwnd_, nullptr, FALSE);
+    }
   }
 };
 
@@ -581,22 +599,6 @@ class ContainerPeer : public CustomPeer {
     if (desc.kind == WidgetKind::kRadioGroup) MakeRadios();
   }
 
-  void Apply(const WidgetDesc& desc) override {
-    const WidgetDesc old = desc_;
-    desc_ = desc;
-    ApplyChild(old, desc);
-    if (desc.kind == WidgetKind::kRadioGroup) {
-      if (old.items != desc.items) {
-        for (HWND radio : radios_) DestroyWindow(radio);
-        radios_.clear();
-        MakeRadios();
-      } else {
-        UpdateRadios(old);
-      }
-    }
-    InvalidateRect(hwnd_, nullptr, TRUE);
-  }
-
   LRESULT Proc(UINT message, WPARAM wparam, LPARAM lparam) override {
     const auto radio = std::find(radios_.begin(), radios_.end(), reinterpret_cast<HWND>(lparam));
     const bool from_radio = lparam && radio != radios_.end();
@@ -613,7 +615,7 @@ class ContainerPeer : public CustomPeer {
             // An arrow key moved to another radio: choosing it, as the dialog manager does for
             // radios that check themselves (these leave the choice to the framework).
             const bool by_mouse = GetKeyState(VK_LBUTTON) < 0;
-            if (code == BN_SETFOCUS && !by_mouse && index != desc_.item_index) {
+            if (code == BN_SETFOCUS && !by_mouse && index != desc_.As<ListPart>().index) {
               sink_.NativeItemSelected(index);
             }
           }
@@ -644,6 +646,20 @@ class ContainerPeer : public CustomPeer {
   // For the tests: the radios, first to last.
   const std::vector<HWND>& Radios() const { return radios_; }
 
+ protected:
+  void ApplyKind(const WidgetDesc& old) override {
+    if (desc_.kind == WidgetKind::kRadioGroup) {
+      if (old.As<ListPart>().items != desc_.As<ListPart>().items) {
+        for (HWND radio : radios_) DestroyWindow(radio);
+        radios_.clear();
+        MakeRadios();
+      } else {
+        UpdateRadios(&old);
+      }
+    }
+    InvalidateRect(hwnd_, nullptr, TRUE);
+  }
+
  private:
   void Paint() {
     PAINTSTRUCT paint;
@@ -656,8 +672,8 @@ class ContainerPeer : public CustomPeer {
     const std::string& caption = desc_.text;
     const Size size{rect.right, rect.bottom};
     if (desc_.kind == WidgetKind::kPanel) {
-      const ui::faces::PanelFace face =
-          ui::faces::PanelFaceOf(size, desc_.bevel_outer, desc_.bevel_inner);
+      const PanelPart& bevels = desc_.As<PanelPart>();
+      const faces::PanelFace face = faces::PanelFaceOf(size, bevels.outer, bevels.inner);
       DrawBevel(dc, face.outer, face.outer_bevel);
       DrawBevel(dc, face.inner, face.inner_bevel);
       if (!caption.empty()) {
@@ -668,7 +684,7 @@ class ContainerPeer : public CustomPeer {
       const Size text = TextSize(dc, caption);
       std::optional<int> text_width;
       if (!caption.empty()) text_width = text.width;
-      const ui::faces::GroupBoxFace face = ui::faces::GroupBoxFaceOf(size, text_width, text.height);
+      const faces::GroupBoxFace face = faces::GroupBoxFaceOf(size, text_width, text.height);
       RECT frame = ToRect(face.frame);
       DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
       if (face.caption) {
@@ -682,32 +698,34 @@ class ContainerPeer : public CustomPeer {
   }
 
   void MakeRadios() {
-    for (std::size_t i = 0; i < desc_.items.size(); ++i) {
+    const std::vector<std::string>& items = desc_.As<ListPart>().items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
       DWORD style = WS_CHILD | WS_VISIBLE | BS_RADIOBUTTON | BS_NOTIFY;
       if (i == 0) style |= WS_GROUP;
       HWND radio =
-          CreateWindowExA(0, "BUTTON", desc_.items[i].c_str(), style, 0, 0, 0, 0, hwnd_,
+          CreateWindowExA(0, "BUTTON", items[i].c_str(), style, 0, 0, 0, 0, hwnd_,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(i + 1)), Module(), nullptr);
       radios_.push_back(radio);
     }
-    UpdateRadios(std::nullopt);
+    UpdateRadios(nullptr);
   }
 
-  void UpdateRadios(const std::optional<WidgetDesc>& old) {
+  void UpdateRadios(const WidgetDesc* old) {
+    const ListPart& list = desc_.As<ListPart>();
     for (std::size_t i = 0; i < radios_.size(); ++i) {
       HWND radio = radios_[i];
-      if (i < desc_.item_bounds.size()) {
-        const Rect& b = desc_.item_bounds[i];
+      if (i < list.item_bounds.size()) {
+        const Rect& b = list.item_bounds[i];
         SetWindowPos(radio, nullptr, b.left, b.top, b.width, b.height,
                      SWP_NOZORDER | SWP_NOACTIVATE);
       }
       if (!old || old->font != desc_.font) {
         SendMessageA(radio, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(desc_.font)), TRUE);
       }
-      const bool checked = static_cast<int>(i) == desc_.item_index;
+      const bool checked = static_cast<int>(i) == list.index;
       SendMessageA(radio, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
       // The selected radio (or the first) is where Tab enters the group.
-      const bool stop = desc_.item_index >= 0 ? checked : i == 0;
+      const bool stop = list.index >= 0 ? checked : i == 0;
       LONG_PTR style = GetWindowLongPtrA(radio, GWL_STYLE);
       style = stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
       SetWindowLongPtrA(radio, GWL_STYLE, style);
@@ -724,13 +742,7 @@ class CheckBoxPeer : public Win32Peer {
   CheckBoxPeer(const WidgetDesc& desc, Widget* parent, WidgetSink& sink) : Win32Peer(sink, desc) {
     Attach(CreateChild("BUTTON", BS_CHECKBOX | BS_NOTIFY, 0, parent, desc));
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(desc.font)), FALSE);
-    SendMessageA(hwnd_, BM_SETCHECK, desc.checked ? BST_CHECKED : BST_UNCHECKED, 0);
-  }
-  void Apply(const WidgetDesc& desc) override {
-    const WidgetDesc old = desc_;
-    desc_ = desc;
-    ApplyChild(old, desc);
-    SendMessageA(hwnd_, BM_SETCHECK, desc.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    ApplyKind(desc);
   }
   void Command(int code) override {
     // With BS_NOTIFY the second click of a double-click comes as BN_DOUBLECLICKED.
@@ -738,22 +750,23 @@ class CheckBoxPeer : public Win32Peer {
     if (code == BN_SETFOCUS) sink_.NativeFocusChanged(true);
     if (code == BN_KILLFOCUS) sink_.NativeFocusChanged(false);
   }
+
+ protected:
+  void ApplyKind(const WidgetDesc&) override {
+    SendMessageA(hwnd_, BM_SETCHECK, desc_.As<CheckBoxPart>().checked ? BST_CHECKED : BST_UNCHECKED,
+                 0);
+  }
 };
 
 // Drawn on the parent's colour: the caption centred, a raised edge while the pointer is over the
 // button, a sunken one while it is pressed; a flat one has no edge otherwise. Never takes the
-// focus.
+// focus. The framework follows the pointer and says which; the peer captures the pointer while the
+// button is held and asks to hear when the pointer leaves.
 class SpeedButtonPeer : public CustomPeer {
  public:
   SpeedButtonPeer(const WidgetDesc& desc, Widget* parent, WidgetSink& sink)
       : CustomPeer(sink, desc) {
     Attach(CreateChild(kSpeedButtonClass, 0, 0, parent, desc));
-  }
-  void Apply(const WidgetDesc& desc) override {
-    const WidgetDesc old = desc_;
-    desc_ = desc;
-    ApplyChild(old, desc);
-    InvalidateRect(hwnd_, nullptr, TRUE);
   }
   LRESULT Proc(UINT message, WPARAM wparam, LPARAM lparam) override {
     switch (message) {
@@ -773,27 +786,29 @@ class SpeedButtonPeer : public CustomPeer {
           TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
           tracking_ = TrackMouseEvent(&track);
         }
-        Changed(state_.Move(Inside(lparam)));
+        sink_.NativePointerMoved(Inside(lparam));
         return 0;
       }
       case WM_MOUSELEAVE:
         tracking_ = false;
-        Changed(state_.Leave());
+        sink_.NativePointerLeft();
         return 0;
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
-        Changed(state_.Press());
+        sink_.NativePointerPressed();
         SetCapture(hwnd_);
         return 0;
       case WM_LBUTTONUP: {
-        const bool clicked = state_.Release(Inside(lparam));
+        // The capture goes before the click's handler runs; giving it up is no cancellation.
+        const bool inside = Inside(lparam);
+        releasing_ = true;
         if (GetCapture() == hwnd_) ReleaseCapture();
-        Changed(true);
-        if (clicked) sink_.NativeClicked();
+        releasing_ = false;
+        sink_.NativePointerReleased(inside);
         return 0;
       }
       case WM_CAPTURECHANGED:
-        Changed(state_.Cancel());
+        if (!releasing_) sink_.NativePointerCancelled();
         return 0;
       default:
         break;
@@ -808,16 +823,15 @@ class SpeedButtonPeer : public CustomPeer {
     const POINT point{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
     return PtInRect(&rect, point);
   }
-  void Changed(bool changed) {
-    if (changed) InvalidateRect(hwnd_, nullptr, TRUE);
-  }
+  void ApplyKind(const WidgetDesc&) override { InvalidateRect(hwnd_, nullptr, TRUE); }
   void Paint() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(hwnd_, &paint);
     RECT rect;
     GetClientRect(hwnd_, &rect);
-    const ui::faces::SpeedButtonFace face = ui::faces::SpeedButtonFaceOf(
-        {rect.right, rect.bottom}, desc_.flat, desc_.transparent, state_.Hot(), state_.Down());
+    const SpeedButtonPart& part = desc_.As<SpeedButtonPart>();
+    const faces::SpeedButtonFace face = faces::SpeedButtonFaceOf(
+        {rect.right, rect.bottom}, part.flat, part.transparent, part.hot, part.down);
     // A child window cannot let its parent show through: it takes the parent's colour instead.
     FillRect(dc, &rect, Gdi().Brush(face.fill.value_or(desc_.color)));
     DrawBevel(dc, {0, 0, rect.right, rect.bottom}, face.bevel);
@@ -829,8 +843,8 @@ class SpeedButtonPeer : public CustomPeer {
     SelectObject(dc, old_font);
     EndPaint(hwnd_, &paint);
   }
-  ui::faces::SpeedButtonState state_;
   bool tracking_ = false;
+  bool releasing_ = false;
 };
 
 // A drop-down list. Windows takes the height of a combo box as that of the open list, so the
@@ -838,20 +852,9 @@ class SpeedButtonPeer : public CustomPeer {
 class ComboPeer : public Win32Peer {
  public:
   ComboPeer(const WidgetDesc& desc, Widget* parent, WidgetSink& sink) : Win32Peer(sink, desc) {
-    Attach(CreateChild("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 0, parent, WithList(desc)));
+    Attach(CreateChild("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, 0, parent, desc));
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(desc.font)), FALSE);
     Fill();
-  }
-  void Apply(const WidgetDesc& desc) override {
-    const WidgetDesc old = desc_;
-    desc_ = desc;
-    ApplyChild(WithList(old), WithList(desc));
-    if (old.items != desc.items || old.bounds.height != desc.bounds.height) {
-      Fill();
-    } else if (old.item_index != desc.item_index ||
-               SendMessageA(hwnd_, CB_GETCURSEL, 0, 0) != desc.item_index) {
-      SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(desc.item_index), 0);
-    }
   }
   void Command(int code) override {
     const bool dropped = SendMessageA(hwnd_, CB_GETDROPPEDSTATE, 0, 0) != 0;
@@ -864,18 +867,30 @@ class ComboPeer : public Win32Peer {
   }
 
  private:
-  static WidgetDesc WithList(WidgetDesc desc) {
-    desc.bounds.height += 8 * 16;
-    return desc;
+  // The box with its open list beneath.
+  Rect NativeBounds(const WidgetDesc& desc) const override {
+    Rect bounds = desc.bounds;
+    bounds.height += 8 * 16;
+    return bounds;
+  }
+  void ApplyKind(const WidgetDesc& old) override {
+    const ListPart& list = desc_.As<ListPart>();
+    const ListPart& shown = old.As<ListPart>();
+    if (shown.items != list.items || old.bounds.height != desc_.bounds.height) {
+      Fill();
+    } else if (shown.index != list.index || SendMessageA(hwnd_, CB_GETCURSEL, 0, 0) != list.index) {
+      SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(list.index), 0);
+    }
   }
   void Fill() {
+    const ListPart& list = desc_.As<ListPart>();
     SendMessageA(hwnd_, CB_RESETCONTENT, 0, 0);
-    for (const std::string& item : desc_.items) {
+    for (const std::string& item : list.items) {
       SendMessageA(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     }
     const int field = std::max(1, desc_.bounds.height - 6);
     SendMessageA(hwnd_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
-    SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(desc_.item_index), 0);
+    SendMessageA(hwnd_, CB_SETCURSEL, static_cast<WPARAM>(list.index), 0);
   }
 };
 
@@ -890,19 +905,6 @@ class ListPeer : public Win32Peer {
     SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(Gdi().Font(desc.font)), FALSE);
     Fill();
   }
-  void Apply(const WidgetDesc& desc) override {
-    const WidgetDesc old = desc_;
-    desc_ = desc;
-    ApplyChild(old, desc);
-    if (old.items != desc.items || old.item_height != desc.item_height) {
-      Fill();
-    } else {
-      if (SendMessageA(hwnd_, LB_GETCURSEL, 0, 0) != desc.item_index) {
-        SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(desc.item_index), 0);
-      }
-      if (old.item_indent != desc.item_indent) InvalidateRect(hwnd_, nullptr, TRUE);
-    }
-  }
   void Command(int code) override {
     const int index = static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0));
     if (code == LBN_SELCHANGE && index >= 0) sink_.NativeItemSelected(index);
@@ -916,29 +918,45 @@ class ListPeer : public Win32Peer {
     RECT rect = item.rcItem;
     const bool selected = item.itemState & ODS_SELECTED;
     FillRect(dc, &rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const ListPart& list = desc_.As<ListPart>();
     const std::size_t index = item.itemID;
-    if (index < desc_.items.size()) {
+    if (index < list.items.size()) {
       HGDIOBJ old_font = SelectObject(dc, Gdi().Font(desc_.font));
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
       RECT text = rect;
-      text.left += 2 + (index < desc_.item_indent.size() ? desc_.item_indent[index] : 0);
-      DrawTextA(dc, desc_.items[index].c_str(), -1, &text,
+      text.left += 2 + (index < list.indent.size() ? list.indent[index] : 0);
+      DrawTextA(dc, list.items[index].c_str(), -1, &text,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
       SelectObject(dc, old_font);
     }
     if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &rect);
   }
 
+ protected:
+  void ApplyKind(const WidgetDesc& old) override {
+    const ListPart& list = desc_.As<ListPart>();
+    const ListPart& shown = old.As<ListPart>();
+    if (shown.items != list.items || shown.item_height != list.item_height) {
+      Fill();
+    } else {
+      if (SendMessageA(hwnd_, LB_GETCURSEL, 0, 0) != list.index) {
+        SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(list.index), 0);
+      }
+      if (shown.indent != list.indent) InvalidateRect(hwnd_, nullptr, TRUE);
+    }
+  }
+
  private:
   void Fill() {
+    const ListPart& list = desc_.As<ListPart>();
     SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
     SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
-    SendMessageA(hwnd_, LB_SETITEMHEIGHT, 0, desc_.item_height > 0 ? desc_.item_height : 13);
-    for (const std::string& item : desc_.items) {
+    SendMessageA(hwnd_, LB_SETITEMHEIGHT, 0, list.item_height > 0 ? list.item_height : 13);
+    for (const std::string& item : list.items) {
       SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     }
-    SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(desc_.item_index), 0);
+    SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(list.index), 0);
     SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(hwnd_, nullptr, TRUE);
   }
@@ -1039,9 +1057,7 @@ class Win32Backend : public Backend {
   }
 
   Size FrameSize(FormBorder border) override {
-    WidgetDesc desc;
-    desc.border = border;
-    const SIZE outer = OuterSize(desc);
+    const SIZE outer = OuterSize({}, border);
     return {outer.cx, outer.cy};
   }
 
@@ -1096,40 +1112,8 @@ class Win32Backend : public Backend {
 
   MessageResult MessageBox(Widget* owner, const std::string& text, const std::string& caption,
                            MessageButtons buttons, MessageIcon icon) override {
-    UINT flags = 0;
-    switch (buttons) {
-      case MessageButtons::kOk:
-        flags = MB_OK;
-        break;
-      case MessageButtons::kOkCancel:
-        flags = MB_OKCANCEL;
-        break;
-      case MessageButtons::kYesNo:
-        flags = MB_YESNO;
-        break;
-      case MessageButtons::kYesNoCancel:
-        flags = MB_YESNOCANCEL;
-        break;
-      case MessageButtons::kRetryCancel:
-        flags = MB_RETRYCANCEL;
-        break;
-    }
-    switch (icon) {
-      case MessageIcon::kError:
-        flags |= MB_ICONERROR;
-        break;
-      case MessageIcon::kWarning:
-        flags |= MB_ICONWARNING;
-        break;
-      case MessageIcon::kInformation:
-        flags |= MB_ICONINFORMATION;
-        break;
-      case MessageIcon::kQuestion:
-        flags |= MB_ICONQUESTION;
-        break;
-      case MessageIcon::kNone:
-        break;
-    }
+    UINT flags = buttons == MessageButtons::kOkCancel ? MB_OKCANCEL : MB_OK;
+    if (icon == MessageIcon::kError) flags |= MB_ICONERROR;
     HWND parent = owner ? static_cast<HWND>(owner->Handle()) : nullptr;
     if (!parent) flags |= MB_TASKMODAL;
     return static_cast<MessageResult>(MessageBoxA(parent, text.c_str(), caption.c_str(), flags));

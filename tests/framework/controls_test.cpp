@@ -15,7 +15,10 @@
 namespace dorvane::test {
 namespace {
 
+using platform::gui::ImagePart;
+using platform::gui::ListPart;
 using platform::gui::NullWidget;
+using platform::gui::SpeedButtonPart;
 using ui::Align;
 using ui::Bevel;
 using ui::Rect;
@@ -54,9 +57,10 @@ TEST_F(Headless, TheRadioGroupClampsItsIndexAndClicksWhenTheSelectionMovesToAnIt
     step.act();
     EXPECT_EQ(group->ItemIndex(), step.index) << step.what;
     EXPECT_EQ(clicks, step.clicks) << step.what;
-    EXPECT_EQ(PeerOf(group).Desc().item_index, step.index) << step.what;
+    EXPECT_EQ(PeerOf(group).Desc().As<ListPart>().index, step.index) << step.what;
   }
-  EXPECT_EQ(PeerOf(group).Desc().items, (std::vector<std::string>{"Serial", "Random"}));
+  EXPECT_EQ(PeerOf(group).Desc().As<ListPart>().items,
+            (std::vector<std::string>{"Serial", "Random"}));
 }
 
 TEST_F(Headless, TheRadioGroupsItemsShareItsHeightBelowTheCaption) {
@@ -104,7 +108,7 @@ TEST_F(Headless, TheCheckBoxClicksAfterItsStateChangedByTheUserOrByCode) {
   PeerOf(box).Sink().NativeClicked();
   EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
   EXPECT_FALSE(box->Checked());
-  EXPECT_FALSE(PeerOf(box).Desc().checked);
+  EXPECT_FALSE(PeerOf(box).Desc().As<platform::gui::CheckBoxPart>().checked);
   EXPECT_TRUE(box->TabStop());
 }
 
@@ -132,7 +136,7 @@ TEST_F(Headless, PanelsLayTheirChildrenOutInsideTheirBevels) {
   auto* panel = Add<ui::Panel>(form, 0, 0, 100, 50);
   panel->SetCaption("Panel1");
   form->Show();
-  EXPECT_EQ(PeerOf(panel).Desc().bevel_outer, Bevel::kRaised);
+  EXPECT_EQ(PeerOf(panel).Desc().As<platform::gui::PanelPart>().outer, Bevel::kRaised);
   EXPECT_EQ(PeerOf(panel).Desc().text, "Panel1");
   EXPECT_EQ(panel->TabOrder(), 0);
 }
@@ -156,14 +160,168 @@ TEST_F(Headless, TheSpeedButtonIsAFlatLinkThatNeverTakesTheFocus) {
   PeerOf(link).Sink().NativeClicked();
   EXPECT_EQ(clicks, 2);
   const platform::gui::WidgetDesc& desc = PeerOf(link).Desc();
-  EXPECT_TRUE(desc.flat);
-  EXPECT_TRUE(desc.transparent);
+  EXPECT_TRUE(desc.As<SpeedButtonPart>().flat);
+  EXPECT_TRUE(desc.As<SpeedButtonPart>().transparent);
   EXPECT_EQ(desc.color, ui::kClBtnShadow);  // the panel's
   EXPECT_EQ(desc.cursor, ui::Cursor::kHandPoint);
   EXPECT_TRUE(desc.font.underline);
   EXPECT_EQ(desc.font.color, ui::kClNavy);
   EXPECT_FALSE(link->CanFocus());
   EXPECT_EQ(link->TabOrder(), -1);
+}
+
+// The pointer as the backend reports it, and what the button shows and does. Each case starts on a
+// fresh flat button; the face is read from what the peer was told.
+TEST_F(Headless, TheSpeedButtonFollowsThePointerAndClicksOnAReleaseOverIt) {
+  enum Step { kEnter, kMoveOff, kLeave, kPress, kReleaseIn, kReleaseOut, kCaptureLost };
+  struct Case {
+    const char* name;
+    bool enabled;
+    std::vector<Step> steps;
+    int clicks;
+    bool hot, down;
+  };
+  const Case cases[] = {
+      {"hover raises it", true, {kEnter}, 0, true, false},
+      {"hover and leave", true, {kEnter, kLeave}, 0, false, false},
+      {"held: shown sunken", true, {kEnter, kPress}, 0, true, true},
+      {"press and release inside", true, {kEnter, kPress, kReleaseIn}, 1, true, false},
+      {"held, off and back", true, {kEnter, kPress, kMoveOff, kEnter}, 0, true, true},
+      {"held, off and back, released",
+       true,
+       {kEnter, kPress, kMoveOff, kEnter, kReleaseIn},
+       1,
+       true,
+       false},
+      {"held and off: raised no more", true, {kEnter, kPress, kMoveOff}, 0, false, false},
+      {"released outside", true, {kEnter, kPress, kMoveOff, kReleaseOut}, 0, false, false},
+      {"capture lost", true, {kEnter, kPress, kCaptureLost, kReleaseIn}, 0, true, false},
+      {"release without a press", true, {kEnter, kReleaseIn}, 0, true, false},
+      {"disabled: hover", false, {kEnter}, 0, false, false},
+      {"disabled: press and release", false, {kEnter, kPress, kReleaseIn}, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    App().Reset();
+    App().Initialize("Dorvane");
+    auto* form = App().CreateForm<PlainForm>();
+    auto* link = Add<ui::SpeedButton>(form, 16, 67, 193, 22);
+    link->SetFlat(true);
+    link->SetEnabled(c.enabled);
+    int clicks = 0;
+    link->OnClick = [&](ui::Component&) { ++clicks; };
+    form->Show();
+    NullWidget& peer = PeerOf(link);
+    for (Step step : c.steps) {
+      switch (step) {
+        case kEnter:
+          peer.PointerEnters();
+          break;
+        case kMoveOff:
+          peer.PointerMovesOff();
+          break;
+        case kLeave:
+          peer.PointerLeaves();
+          break;
+        case kPress:
+          peer.PointerPresses();
+          break;
+        case kReleaseIn:
+          peer.PointerReleases(true);
+          break;
+        case kReleaseOut:
+          peer.PointerReleases(false);
+          break;
+        case kCaptureLost:
+          peer.CaptureLost();
+          break;
+      }
+    }
+    const SpeedButtonPart& shown = peer.Desc().As<SpeedButtonPart>();
+    EXPECT_EQ(clicks, c.clicks);
+    EXPECT_EQ(shown.hot, c.hot);
+    EXPECT_EQ(shown.down, c.down);
+    EXPECT_TRUE(shown.flat);
+  }
+}
+
+// A failure in the click's handler is the standard error box's, and the button is released.
+TEST_F(Headless, TheSpeedButtonsClickFailureGoesToTheErrorBox) {
+  auto* form = App().CreateForm<PlainForm>();
+  auto* link = Add<ui::SpeedButton>(form, 16, 67, 193, 22);
+  link->OnClick = [](ui::Component&) { throw Error("EInOutError", "No browser"); };
+  form->Show();
+  PeerOf(link).PointerEnters();
+  PeerOf(link).PointerPresses();
+  PeerOf(link).PointerReleases(true);
+  ASSERT_EQ(backend.message_boxes.size(), 1u);
+  EXPECT_EQ(backend.message_boxes[0].text, "No browser.");
+  EXPECT_FALSE(PeerOf(link).Desc().As<SpeedButtonPart>().down);
+}
+
+TEST(SpeedButtonState, ClicksOnlyOnReleaseOverItAfterAPressOnIt) {
+  enum Event { kEnter, kLeave, kMoveIn, kMoveOut, kPress, kReleaseIn, kReleaseOut, kCancel };
+  struct Case {
+    const char* name;
+    std::vector<Event> events;
+    bool clicked, hot, down;
+  };
+  const Case cases[] = {
+      {"click", {kEnter, kPress, kReleaseIn}, true, true, false},
+      {"held, out and back", {kEnter, kPress, kMoveOut, kMoveIn}, false, true, true},
+      {"held and out", {kEnter, kPress, kMoveOut}, false, false, false},
+      {"held, leave is not a release", {kEnter, kPress, kLeave}, false, true, true},
+      {"released outside", {kEnter, kPress, kMoveOut, kReleaseOut}, false, false, false},
+      {"release without a press", {kEnter, kReleaseIn}, false, true, false},
+      {"capture lost", {kEnter, kPress, kCancel, kReleaseIn}, false, true, false},
+      {"hover and leave", {kEnter, kLeave}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui::SpeedButtonState state;
+    bool clicked = false;
+    for (Event event : c.events) {
+      switch (event) {
+        case kEnter:
+          state.Move(true);
+          break;
+        case kLeave:
+          state.Leave();
+          break;
+        case kMoveIn:
+          state.Move(true);
+          break;
+        case kMoveOut:
+          state.Move(false);
+          break;
+        case kPress:
+          state.Press();
+          break;
+        case kReleaseIn:
+          clicked = state.Release(true);
+          break;
+        case kReleaseOut:
+          clicked = state.Release(false);
+          break;
+        case kCancel:
+          state.Cancel();
+          break;
+      }
+    }
+    EXPECT_EQ(clicked, c.clicked);
+    EXPECT_EQ(state.Hot(), c.hot);
+    EXPECT_EQ(state.Down(), c.down);
+  }
+}
+
+TEST(SpeedButtonState, ReportsWhenItsFaceChanges) {
+  ui::SpeedButtonState state;
+  EXPECT_TRUE(state.Move(true));
+  EXPECT_FALSE(state.Move(true));
+  EXPECT_TRUE(state.Press());  // now shown sunken
+  EXPECT_FALSE(state.Leave());
+  EXPECT_TRUE(state.Cancel());
+  EXPECT_FALSE(state.Cancel());
 }
 
 TEST_F(Headless, TheImageKeepsACopyOfOpaquePixelsOrNoPicture) {
@@ -181,8 +339,8 @@ TEST_F(Headless, TheImageKeepsACopyOfOpaquePixelsOrNoPicture) {
   const platform::gui::Pixels expected{
       3, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF123456, 0xFF000000, 0xFFFFFFFF}};
   EXPECT_EQ(image->Picture(), expected);
-  EXPECT_EQ(PeerOf(image).Desc().picture, expected);
-  EXPECT_TRUE(PeerOf(image).Desc().center);
+  EXPECT_EQ(PixelsOf(PeerOf(image).Desc().As<ImagePart>().picture), expected);
+  EXPECT_TRUE(PeerOf(image).Desc().As<ImagePart>().center);
 
   image->SetPixels(2, 1, std::vector<uint32_t>{0x00808080, 0x00010203});
   EXPECT_EQ(image->Picture(), (platform::gui::Pixels{2, 1, {0xFF808080, 0xFF010203}}));
@@ -199,7 +357,7 @@ TEST_F(Headless, TheImageKeepsACopyOfOpaquePixelsOrNoPicture) {
   }
   image->SetPixels(2, 1, std::vector<uint32_t>{1, 2});
   image->Clear();
-  EXPECT_TRUE(PeerOf(image).Desc().picture.Empty());
+  EXPECT_EQ(PeerOf(image).Desc().As<ImagePart>().picture, nullptr);
 }
 
 TEST_F(Headless, TheScreenSizeAndFormsCentredOnIt) {

@@ -105,8 +105,8 @@ TEST_F(FileControls, TheFileListShowsMatchingVisibleFilesSortedWithoutRegardToCa
   EXPECT_EQ(form->files->Items(), (std::vector<std::string>{"a.bmp", "b.BMP", "C.bmp"}));
   EXPECT_EQ(form->files->ItemIndex(), -1);
   EXPECT_EQ(form->files->FileName(), "");
-  EXPECT_EQ(PeerOf(form->files).Desc().items, form->files->Items());
-  EXPECT_EQ(PeerOf(form->files).Desc().item_height, 13);
+  EXPECT_EQ(PeerOf(form->files).Desc().As<platform::gui::ListPart>().items, form->files->Items());
+  EXPECT_EQ(PeerOf(form->files).Desc().As<platform::gui::ListPart>().item_height, 13);
 
   form->files->SetMask("*.txt;*.BMPX");
   EXPECT_EQ(form->files->Items(), (std::vector<std::string>{"notes.txt", "x.bmpx"}));
@@ -123,7 +123,7 @@ TEST_F(FileControls, SelectingFromCodeFiresNothingAndTheSelectedPathJoinsDirecto
     form->files->SetItemIndex(c.set);
     EXPECT_EQ(form->files->ItemIndex(), c.index) << c.set;
     EXPECT_EQ(form->files->FileName(), c.name.empty() ? "" : root + kSep + c.name) << c.set;
-    EXPECT_EQ(PeerOf(form->files).Desc().item_index, c.index) << c.set;
+    EXPECT_EQ(PeerOf(form->files).Desc().As<platform::gui::ListPart>().index, c.index) << c.set;
   }
   EXPECT_TRUE(form->log.empty());
 }
@@ -240,7 +240,7 @@ TEST_F(FileControls, TheDirectoryListShowsThePathDownFromTheRootThenTheVisibleSu
             (std::vector<std::string>{"alpha", "dir.bmp", "Sub"}));
   EXPECT_EQ(form->dirs->ItemPath(current + 3), sub);
   // Each entry of the path lies one level below the one before it, the sub-directories one more.
-  const std::vector<int>& indent = PeerOf(form->dirs).Desc().item_indent;
+  const std::vector<int>& indent = PeerOf(form->dirs).Desc().As<platform::gui::ListPart>().indent;
   ASSERT_EQ(indent.size(), items.size());
   for (int i = 1; i <= current + 1; ++i) EXPECT_GT(indent[i], indent[i - 1]) << i;
   for (std::size_t i = current + 2; i < indent.size(); ++i) EXPECT_EQ(indent[i], indent[i - 1]);
@@ -275,7 +275,7 @@ TEST_F(FileControls, TheDriveBoxShowsTheDriveOfTheDirectoryList) {
   EXPECT_EQ(form->dirs->ItemPath(0), form->drives->Drive());
   const std::vector<platform::Volume> volumes = platform::ListVolumes();
   ASSERT_EQ(form->drives->Items().size(), volumes.size());
-  EXPECT_EQ(PeerOf(form->drives).Desc().items, form->drives->Items());
+  EXPECT_EQ(PeerOf(form->drives).Desc().As<platform::gui::ListPart>().items, form->drives->Items());
 #ifndef _WIN32
   EXPECT_EQ(form->drives->Items()[0], "/");
 #endif

@@ -190,13 +190,16 @@ TEST_F(Headless, EnterClicksTheFocusedButtonElseTheDefaultOneAndEscapeOnlyACance
   auto* form = App().CreateForm<ButtonsForm>();
   form->Show();
   EXPECT_EQ(form->FocusedControl(), form->ok);  // first tab stop
-  EXPECT_TRUE(PeerOf(form->ok).Desc().default_frame);
-  EXPECT_FALSE(PeerOf(form->other).Desc().default_frame);
+  EXPECT_TRUE(PeerOf(form->ok).Desc().As<platform::gui::GlyphButtonPart>().default_frame);
+  EXPECT_FALSE(PeerOf(form->other).Desc().As<platform::gui::GlyphButtonPart>().default_frame);
 
   EXPECT_TRUE(UserPresses(form, DialogKey::kEnter));
   form->other->SetFocus();
-  EXPECT_TRUE(PeerOf(form->other).Desc().default_frame);  // the focused button takes Enter
-  EXPECT_FALSE(PeerOf(form->ok).Desc().default_frame);
+  EXPECT_TRUE(PeerOf(form->other)
+                  .Desc()
+                  .As<platform::gui::GlyphButtonPart>()
+                  .default_frame);  // the focused button takes Enter
+  EXPECT_FALSE(PeerOf(form->ok).Desc().As<platform::gui::GlyphButtonPart>().default_frame);
   EXPECT_TRUE(UserPresses(form, DialogKey::kEnter));
   EXPECT_FALSE(UserPresses(form, DialogKey::kEscape));  // no cancel button
   EXPECT_EQ(form->clicks, "ok other ");
@@ -223,7 +226,8 @@ TEST_F(Headless, StandardButtonKinds) {
   EXPECT_EQ(form->ok->Caption(), "OK");
   EXPECT_TRUE(form->ok->Default());
   EXPECT_EQ(form->ok->ModalResult(), MessageResult::kOk);
-  const platform::gui::Pixels& glyph = PeerOf(form->ok).Desc().glyph;
+  const platform::gui::Pixels& glyph =
+      PixelsOf(PeerOf(form->ok).Desc().As<platform::gui::GlyphButtonPart>().glyph);
   ASSERT_EQ(glyph.width, 16);
   EXPECT_EQ(glyph.At(0, 15) >> 24, 0u) << "the bottom-left colour is transparent";
   EXPECT_EQ(glyph.At(12, 3) >> 24, 255u) << "the check mark is opaque";

@@ -51,7 +51,7 @@ TEST_F(ErrorWindow, IsTheMainFormLaidOutAsDesigned) {
   EXPECT_EQ(window->ErrL->BoundsRect(), (Rect{52, 26, 313, 49}));
   EXPECT_EQ(window->ErrL->TabOrder(), 1);
   EXPECT_FALSE(window->ErrL->TabStop());
-  const platform::gui::WidgetDesc& box = PeerOf(window->ErrL).Desc();
+  const auto& box = PeerOf(window->ErrL).Desc().As<platform::gui::TextPart>();
   EXPECT_TRUE(box.sunken);
   EXPECT_TRUE(box.word_wrap);
   EXPECT_TRUE(box.show_accelerator);
@@ -77,7 +77,7 @@ TEST_F(ErrorWindow, ShowsTheErrorTextExactly) {
 TEST_F(ErrorWindow, ShowsACopyOfTheApplicationsIcon) {
   const platform::gui::Pixels icon = App().Icon();
   EXPECT_EQ(window->Image1->Picture(), icon);
-  EXPECT_EQ(PeerOf(window->Image1).Desc().picture, icon);
+  EXPECT_EQ(PixelsOf(PeerOf(window->Image1).Desc().As<platform::gui::ImagePart>().picture), icon);
   App().SetIcon(platform::gui::Pixels{1, 1, {0xFFFFFFFF}});
   EXPECT_EQ(window->Image1->Picture(), icon);
 }
@@ -87,7 +87,7 @@ TEST_F(ErrorWindow, EscapeDoesNothingAndEnterEndsTheProgram) {
   backend.user_actions.push_back([&] {
     EXPECT_TRUE(window->Showing());
     EXPECT_EQ(window->FocusedControl(), window->BitBtn1);
-    EXPECT_TRUE(PeerOf(window->BitBtn1).Desc().default_frame);
+    EXPECT_TRUE(PeerOf(window->BitBtn1).Desc().As<platform::gui::GlyphButtonPart>().default_frame);
     EXPECT_FALSE(PeerOf(window).Sink().NativeDialogKey(DialogKey::kEscape));
     EXPECT_TRUE(window->Showing());
     EXPECT_FALSE(App().Terminated());

@@ -1,6 +1,7 @@
 #include "ui/framework/ext_controls.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/framework/dispatch.h"
 
@@ -44,8 +45,7 @@ void Panel::SetBevelInner(Bevel bevel) {
 }
 
 void Panel::FillDesc(gui::WidgetDesc& desc) const {
-  desc.bevel_outer = bevel_outer_;
-  desc.bevel_inner = bevel_inner_;
+  desc.part = gui::PanelPart{bevel_outer_, bevel_inner_};
 }
 
 Rect Panel::AlignRect() const {
@@ -78,7 +78,7 @@ void CheckBox::Click() {
 }
 
 void CheckBox::FillDesc(gui::WidgetDesc& desc) const {
-  desc.checked = checked_;
+  desc.part = gui::CheckBoxPart{checked_};
 }
 
 void CheckBox::NativeClicked() {
@@ -120,9 +120,11 @@ std::vector<Rect> RadioGroup::ItemBounds() const {
 }
 
 void RadioGroup::FillDesc(gui::WidgetDesc& desc) const {
-  desc.items = items_;
-  desc.item_index = item_index_;
-  desc.item_bounds = ItemBounds();
+  gui::ListPart list;
+  list.items = items_;
+  list.index = item_index_;
+  list.item_bounds = ItemBounds();
+  desc.part = std::move(list);
 }
 
 Rect RadioGroup::AlignRect() const {
@@ -156,9 +158,73 @@ void SpeedButton::SetCursor(ui::Cursor cursor) {
 }
 
 void SpeedButton::FillDesc(gui::WidgetDesc& desc) const {
-  desc.flat = flat_;
-  desc.transparent = transparent_;
   desc.cursor = cursor_;
+  desc.part = gui::SpeedButtonPart{flat_, transparent_, state_.Hot(), state_.Down()};
+}
+
+// The native side only follows the pointer; what it means is decided here, in the dispatch as any
+// user's action. A disabled button takes no notice of the pointer.
+void SpeedButton::Follow(const std::function<bool()>& step) {
+  Dispatch([this, &step] {
+    if (Enabled() && step()) Changed();
+  });
+}
+
+void SpeedButton::NativePointerMoved(bool inside) {
+  Follow([this, inside] { return state_.Move(inside); });
+}
+
+void SpeedButton::NativePointerLeft() {
+  Follow([this] { return state_.Leave(); });
+}
+
+void SpeedButton::NativePointerPressed() {
+  Follow([this] { return state_.Press(); });
+}
+
+void SpeedButton::NativePointerReleased(bool inside) {
+  bool clicked = false;
+  Follow([this, inside, &clicked] {
+    clicked = state_.Release(inside);
+    return true;
+  });
+  if (clicked) NativeClicked();
+}
+
+void SpeedButton::NativePointerCancelled() {
+  Follow([this] { return state_.Cancel(); });
+}
+
+bool SpeedButtonState::Move(bool inside) {
+  if (inside == hot_) return false;
+  hot_ = inside;
+  return true;
+}
+
+bool SpeedButtonState::Leave() {
+  // A held button keeps its state until the release says where the pointer is.
+  if (pressed_) return false;
+  return Move(false);
+}
+
+bool SpeedButtonState::Press() {
+  const bool changed = !pressed_ || !hot_;
+  pressed_ = true;
+  hot_ = true;
+  return changed;
+}
+
+bool SpeedButtonState::Release(bool inside) {
+  const bool clicked = pressed_ && inside;
+  pressed_ = false;
+  hot_ = inside;
+  return clicked;
+}
+
+bool SpeedButtonState::Cancel() {
+  if (!pressed_) return false;
+  pressed_ = false;
+  return true;
 }
 
 }  // namespace dorvane::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,29 @@ class RadioGroup : public Control {
   int item_index_ = -1;
 };
 
+// The pointer's state over a speed button. The click comes on release over the button after a
+// press on it; while the button is held, the pointer leaving and coming back only changes `hot`.
+class SpeedButtonState {
+ public:
+  bool Hot() const { return hot_; }
+  bool Pressed() const { return pressed_; }
+  // Shown pressed: held down with the pointer over it.
+  bool Down() const { return pressed_ && hot_; }
+
+  // Each returns whether the face changed.
+  bool Move(bool inside);
+  bool Leave();
+  bool Press();
+  // Returns whether the release is a click.
+  bool Release(bool inside);
+  // The pointer was taken away (capture lost) while held: no click.
+  bool Cancel();
+
+ private:
+  bool hot_ = false;
+  bool pressed_ = false;
+};
+
 // A button drawn on its parent that never takes the focus. Flat, it shows only its caption
 // (centred) on the parent's colour while Transparent, with a raised edge while the pointer is over
 // it and a sunken one while pressed. The caption uses the font's colour and underline.
@@ -116,8 +140,17 @@ class SpeedButton : public Control {
  protected:
   bool Windowed() const override { return false; }
   void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  void NativePointerMoved(bool inside) override;
+  void NativePointerLeft() override;
+  void NativePointerPressed() override;
+  void NativePointerReleased(bool inside) override;
+  void NativePointerCancelled() override;
 
  private:
+  // Runs one step of the pointer's state; the face is applied again when it says it changed.
+  void Follow(const std::function<bool()>& step);
+
+  SpeedButtonState state_;
   bool flat_ = false;
   bool transparent_ = true;
   ui::Cursor cursor_ = ui::Cursor::kDefault;

@@ -166,8 +166,10 @@ void DriveComboBox::Follow(const std::string& directory) {
 }
 
 void DriveComboBox::FillDesc(gui::WidgetDesc& desc) const {
-  desc.items = items_;
-  desc.item_index = item_index_;
+  gui::ListPart list;
+  list.items = items_;
+  list.index = item_index_;
+  desc.part = std::move(list);
 }
 
 void DriveComboBox::NativeItemSelected(int index) {
@@ -303,11 +305,13 @@ void DirectoryListBox::SetFileList(FileListBox* file_list) {
 }
 
 void DirectoryListBox::FillDesc(gui::WidgetDesc& desc) const {
-  desc.items = texts_;
-  desc.item_index = item_index_;
-  desc.item_height = item_height_;
-  desc.item_indent.clear();
-  for (const Entry& entry : entries_) desc.item_indent.push_back(entry.level * kIndentPerLevel);
+  gui::ListPart list;
+  list.items = texts_;
+  list.index = item_index_;
+  list.item_height = item_height_;
+  list.indent.reserve(entries_.size());
+  for (const Entry& entry : entries_) list.indent.push_back(entry.level * kIndentPerLevel);
+  desc.part = std::move(list);
 }
 
 bool DirectoryListBox::ReturnPressed() {
@@ -417,9 +421,11 @@ void FileListBox::SetItemHeight(int height) {
 }
 
 void FileListBox::FillDesc(gui::WidgetDesc& desc) const {
-  desc.items = items_;
-  desc.item_index = item_index_;
-  desc.item_height = item_height_;
+  gui::ListPart list;
+  list.items = items_;
+  list.index = item_index_;
+  list.item_height = item_height_;
+  desc.part = std::move(list);
 }
 
 void FileListBox::NativeItemSelected(int index) {

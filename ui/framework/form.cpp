@@ -42,7 +42,7 @@ void Form::SetBorderStyle(FormBorder border) {
 void Form::FillDesc(gui::WidgetDesc& desc) const {
   const Rect client = ClientRect();
   desc.bounds = {Left(), Top(), client.width, client.height};
-  desc.border = border_;
+  desc.part = gui::FormPart{border_};
 }
 
 Rect Form::ScaledBounds(int to, int from) const {

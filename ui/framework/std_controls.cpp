@@ -55,8 +55,7 @@ void Label::AdjustSize() {
 }
 
 void Label::FillDesc(gui::WidgetDesc& desc) const {
-  desc.show_accelerator = show_accel_char_;
-  desc.transparent = transparent_;
+  desc.part = gui::TextPart{show_accel_char_, false, false, transparent_};
 }
 
 StaticText::StaticText(Component* owner) : Control(owner, gui::WidgetKind::kStaticText) {
@@ -93,9 +92,7 @@ void StaticText::AdjustSize() {
 }
 
 void StaticText::FillDesc(gui::WidgetDesc& desc) const {
-  desc.show_accelerator = show_accel_char_;
-  desc.word_wrap = !auto_size_;
-  desc.sunken = border_ == StaticBorder::kSunken;
+  desc.part = gui::TextPart{show_accel_char_, !auto_size_, border_ == StaticBorder::kSunken, false};
 }
 
 BitBtn::BitBtn(Component* owner) : Control(owner, gui::WidgetKind::kGlyphButton) {
@@ -123,12 +120,12 @@ void BitBtn::SetKind(BitBtnKind kind) {
       break;
   }
   if (Form* form = ParentForm()) form->UpdateDefaultFrames();
-  Changed();
+  ShownGlyphChanged();
 }
 
 void BitBtn::SetGlyph(const Pixels& glyph) {
   glyph_ = glyph;
-  Changed();
+  ShownGlyphChanged();
 }
 
 void BitBtn::SetDefault(bool is_default) {
@@ -156,7 +153,8 @@ void BitBtn::Click() {
   Control::Click();
 }
 
-void BitBtn::FillDesc(gui::WidgetDesc& desc) const {
+// Made once per change of the kind or the glyph, so that the peer redraws it only then.
+void BitBtn::ShownGlyphChanged() {
   const Pixels* glyph = &glyph_;
   if (glyph_.Empty()) {
     switch (kind_) {
@@ -173,16 +171,29 @@ void BitBtn::FillDesc(gui::WidgetDesc& desc) const {
         break;
     }
   }
-  desc.glyph = WithTransparentBottomLeft(*glyph);
-  desc.default_frame = default_frame_;
+  shown_glyph_ =
+      glyph->Empty() ? nullptr : std::make_shared<const Pixels>(WithTransparentBottomLeft(*glyph));
+  Changed();
+}
+
+void BitBtn::FillDesc(gui::WidgetDesc& desc) const {
+  desc.part = gui::GlyphButtonPart{shown_glyph_, default_frame_};
 }
 
 Image::Image(Component* owner) : Control(owner, gui::WidgetKind::kImage) {
   SetParentColor(true);
 }
 
+const Pixels& Image::Picture() const {
+  return gui::PixelsOf(picture_);
+}
+
 void Image::SetPicture(const Pixels& picture) {
-  picture_ = picture;
+  Take(Pixels(picture));
+}
+
+void Image::Take(Pixels picture) {
+  picture_ = picture.Empty() ? nullptr : std::make_shared<const Pixels>(std::move(picture));
   Changed();
 }
 
@@ -198,8 +209,7 @@ void Image::SetPixels(int width, int height, const uint32_t* rgb, std::size_t st
       for (int x = 0; x < width; ++x) out[x] = 0xFF000000u | row[x];
     }
   }
-  picture_ = std::move(picture);
-  Changed();
+  Take(std::move(picture));
 }
 
 void Image::SetPixels(int width, int height, std::vector<uint32_t> rgb) {
@@ -210,13 +220,11 @@ void Image::SetPixels(int width, int height, std::vector<uint32_t> rgb) {
   }
   rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   for (uint32_t& pixel : rgb) pixel |= 0xFF000000u;
-  picture_ = Pixels{width, height, std::move(rgb)};
-  Changed();
+  Take(Pixels{width, height, std::move(rgb)});
 }
 
 void Image::Clear() {
-  picture_ = Pixels{};
-  Changed();
+  Take(Pixels{});
 }
 
 void Image::SetCenter(bool center) {
@@ -230,9 +238,7 @@ void Image::SetPixelRatio(double ratio) {
 }
 
 void Image::FillDesc(gui::WidgetDesc& desc) const {
-  desc.picture = picture_;
-  desc.center = center_;
-  desc.picture_ratio = pixel_ratio_;
+  desc.part = gui::ImagePart{picture_, center_, pixel_ratio_};
 }
 
 }  // namespace dorvane::ui

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,9 +93,11 @@ class BitBtn : public Control {
  private:
   friend class Form;
   void SetDefaultFrame(bool frame);
+  void ShownGlyphChanged();
 
   BitBtnKind kind_ = BitBtnKind::kCustom;
   Pixels glyph_;
+  platform::gui::PixelsRef shown_glyph_;  // the kind's glyph or the one set, made transparent
   bool default_ = false;
   bool cancel_ = false;
   bool default_frame_ = false;
@@ -108,8 +111,8 @@ class Image : public Control {
  public:
   explicit Image(Component* owner);
   // The picture held, as 0xAARRGGBB pixels; empty (0 x 0) for no picture.
-  const Pixels& Picture() const { return picture_; }
-  bool HasPicture() const { return !picture_.Empty(); }
+  const Pixels& Picture() const;
+  bool HasPicture() const { return picture_ != nullptr; }
   void SetPicture(const Pixels& picture);
   // Takes a copy of width x height opaque pixels 0x00RRGGBB, rows from the top, `stride` pixels
   // apart (the top byte is ignored). A side of 0 or less leaves no picture.
@@ -133,7 +136,10 @@ class Image : public Control {
   void FillDesc(platform::gui::WidgetDesc& desc) const override;
 
  private:
-  Pixels picture_;
+  // Holds `picture`, none when it is empty; the peer shares it.
+  void Take(Pixels picture);
+
+  platform::gui::PixelsRef picture_;
   bool center_ = false;
   double pixel_ratio_ = 1.0;
   bool incremental_display_ = false;

@@ -1,5 +1,5 @@
 // The faces of the self-drawn controls and the breaking of static text, as both backends draw them.
-#include "ui/framework/faces.h"
+#include "platform/gui_faces.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,9 @@ namespace {
 
 using platform::gui::Bevel;
 using platform::gui::kClBtnFace;
-using ui::faces::Rect;
-using ui::faces::SpeedButtonFace;
-using ui::faces::SpeedButtonFaceOf;
-using ui::faces::SpeedButtonState;
+using platform::gui::Rect;
+using platform::gui::faces::SpeedButtonFace;
+using platform::gui::faces::SpeedButtonFaceOf;
 
 TEST(Faces, SpeedButtonFaceFollowsFlatTransparentHotAndDown) {
   struct Case {
@@ -44,73 +43,8 @@ TEST(Faces, SpeedButtonFaceFollowsFlatTransparentHotAndDown) {
   }
 }
 
-TEST(Faces, SpeedButtonClicksOnlyOnReleaseOverItAfterAPressOnIt) {
-  enum Event { kEnter, kLeave, kMoveIn, kMoveOut, kPress, kReleaseIn, kReleaseOut, kCancel };
-  struct Case {
-    const char* name;
-    std::vector<Event> events;
-    bool clicked, hot, down;
-  };
-  const Case cases[] = {
-      {"click", {kEnter, kPress, kReleaseIn}, true, true, false},
-      {"held, out and back", {kEnter, kPress, kMoveOut, kMoveIn}, false, true, true},
-      {"held and out", {kEnter, kPress, kMoveOut}, false, false, false},
-      {"held, leave is not a release", {kEnter, kPress, kLeave}, false, true, true},
-      {"released outside", {kEnter, kPress, kMoveOut, kReleaseOut}, false, false, false},
-      {"release without a press", {kEnter, kReleaseIn}, false, true, false},
-      {"capture lost", {kEnter, kPress, kCancel, kReleaseIn}, false, true, false},
-      {"hover and leave", {kEnter, kLeave}, false, false, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    SpeedButtonState state;
-    bool clicked = false;
-    for (Event event : c.events) {
-      switch (event) {
-        case kEnter:
-          state.Move(true);
-          break;
-        case kLeave:
-          state.Leave();
-          break;
-        case kMoveIn:
-          state.Move(true);
-          break;
-        case kMoveOut:
-          state.Move(false);
-          break;
-        case kPress:
-          state.Press();
-          break;
-        case kReleaseIn:
-          clicked = state.Release(true);
-          break;
-        case kReleaseOut:
-          clicked = state.Release(false);
-          break;
-        case kCancel:
-          state.Cancel();
-          break;
-      }
-    }
-    EXPECT_EQ(clicked, c.clicked);
-    EXPECT_EQ(state.Hot(), c.hot);
-    EXPECT_EQ(state.Down(), c.down);
-  }
-}
-
-TEST(Faces, SpeedButtonReportsWhenItsFaceChanges) {
-  SpeedButtonState state;
-  EXPECT_TRUE(state.Move(true));
-  EXPECT_FALSE(state.Move(true));
-  EXPECT_TRUE(state.Press());  // now shown sunken
-  EXPECT_FALSE(state.Leave());
-  EXPECT_TRUE(state.Cancel());
-  EXPECT_FALSE(state.Cancel());
-}
-
 TEST(Faces, PanelBevelsNestAndTheCaptionIsCentredInTheWholePanel) {
-  using ui::faces::PanelFaceOf;
+  using platform::gui::faces::PanelFaceOf;
   const auto both = PanelFaceOf({100, 40}, Bevel::kRaised, Bevel::kLowered);
   EXPECT_EQ(both.outer, (Rect{0, 0, 100, 40}));
   EXPECT_EQ(both.inner, (Rect{1, 1, 98, 38}));
@@ -122,7 +56,7 @@ TEST(Faces, PanelBevelsNestAndTheCaptionIsCentredInTheWholePanel) {
 }
 
 TEST(Faces, GroupBoxCaptionSitsInTheFramesTopEdge) {
-  using ui::faces::GroupBoxFaceOf;
+  using platform::gui::faces::GroupBoxFaceOf;
   const auto captioned = GroupBoxFaceOf({200, 100}, 37, 13);
   EXPECT_EQ(captioned.frame, (Rect{0, 6, 200, 94}));
   EXPECT_EQ(captioned.caption, (Rect{8, 0, 39, 13}));
@@ -132,7 +66,7 @@ TEST(Faces, GroupBoxCaptionSitsInTheFramesTopEdge) {
 }
 
 TEST(Faces, ImageIsCentredOnlyWhenAskedAndEvenlyCutWhenLarger) {
-  using ui::faces::ImagePlace;
+  using platform::gui::faces::ImagePlace;
   EXPECT_EQ(ImagePlace({100, 80}, {40, 20}, false), (Rect{0, 0, 40, 20}));
   EXPECT_EQ(ImagePlace({100, 80}, {40, 20}, true), (Rect{30, 30, 40, 20}));
   EXPECT_EQ(ImagePlace({100, 80}, {41, 21}, true), (Rect{29, 29, 41, 21}));
@@ -179,11 +113,10 @@ TEST(Wrap, BreaksAtBlanksAsWindowsDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ui::faces::WrapAtBlanks(c.text, c.width, c.accelerators,
-                                      [&](std::string_view line) {
-                                        return c.accelerators ? ShownChars(line)
-                                                              : static_cast<int>(line.size());
-                                      }),
+    const auto measure = [&](std::string_view line) {
+      return c.accelerators ? ShownChars(line) : static_cast<int>(line.size());
+    };
+    EXPECT_EQ(platform::gui::faces::WrapAtBlanks(c.text, c.width, c.accelerators, measure),
               c.lines);
   }
 }

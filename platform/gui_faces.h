@@ -1,6 +1,6 @@
 #pragma once
-// How the framework's self-drawn controls look, decided once for every backend: each function
-// returns the fills, bevels and rectangles of a face, and the backends only draw them.
+// How the self-drawn controls look, decided once for every backend: each function returns the
+// fills, bevels and rectangles of a face, and the backends only draw them.
 
 #include <functional>
 #include <optional>
@@ -10,35 +10,7 @@
 
 #include "platform/gui_backend.h"
 
-namespace dorvane::ui::faces {
-
-using platform::gui::Bevel;
-using platform::gui::Color;
-using platform::gui::Rect;
-using platform::gui::Size;
-
-// The pointer's state over a speed button. The click comes on release over the button after a
-// press on it; while the button is held, the pointer leaving and coming back only changes `hot`.
-class SpeedButtonState {
- public:
-  bool Hot() const { return hot_; }
-  bool Pressed() const { return pressed_; }
-  // Shown pressed: held down with the pointer over it.
-  bool Down() const { return pressed_ && hot_; }
-
-  // Each returns whether the face changed.
-  bool Move(bool inside);
-  bool Leave();
-  bool Press();
-  // Returns whether the release is a click.
-  bool Release(bool inside);
-  // The pointer was taken away (capture lost) while held: no click.
-  bool Cancel();
-
- private:
-  bool hot_ = false;
-  bool pressed_ = false;
-};
+namespace dorvane::platform::gui::faces {
 
 struct SpeedButtonFace {
   // Nothing when the parent shows through.
@@ -85,4 +57,4 @@ Rect ImagePlace(Size box, Size picture, bool center);
 std::vector<std::string> WrapAtBlanks(std::string_view text, int width, bool accelerators,
                                       const std::function<int(std::string_view)>& measure);
 
-}  // namespace dorvane::ui::faces
+}  // namespace dorvane::platform::gui::faces

@@ -1,42 +1,10 @@
-#include "ui/framework/faces.h"
+#include "platform/gui_faces.h"
 
-namespace dorvane::ui::faces {
-
-bool SpeedButtonState::Move(bool inside) {
-  if (inside == hot_) return false;
-  hot_ = inside;
-  return true;
-}
-
-bool SpeedButtonState::Leave() {
-  // A held button keeps its state until the release says where the pointer is.
-  if (pressed_) return false;
-  return Move(false);
-}
-
-bool SpeedButtonState::Press() {
-  const bool changed = !pressed_ || !hot_;
-  pressed_ = true;
-  hot_ = true;
-  return changed;
-}
-
-bool SpeedButtonState::Release(bool inside) {
-  const bool clicked = pressed_ && inside;
-  pressed_ = false;
-  hot_ = inside;
-  return clicked;
-}
-
-bool SpeedButtonState::Cancel() {
-  if (!pressed_) return false;
-  pressed_ = false;
-  return true;
-}
+namespace dorvane::platform::gui::faces {
 
 SpeedButtonFace SpeedButtonFaceOf(Size size, bool flat, bool transparent, bool hot, bool down) {
   SpeedButtonFace face;
-  if (!transparent) face.fill = platform::gui::kClBtnFace;
+  if (!transparent) face.fill = kClBtnFace;
   if (down) {
     face.bevel = Bevel::kLowered;
   } else if (hot || !flat) {
@@ -111,4 +79,4 @@ std::vector<std::string> WrapAtBlanks(std::string_view text, int width, bool acc
   return lines;
 }
 
-}  // namespace dorvane::ui::faces
+}  // namespace dorvane::platform::gui::faces
