@@ -124,12 +124,9 @@ class SwayConnection {
 }  // namespace
 
 Result<void> SetWallpaperSway(const std::string& absolute_path) {
+  const Result<std::string> file = SwayFileArgument(absolute_path);
+  if (!file) return Failure{{}, file.failure().reason, file.failure().kind};
   std::string reason;
-  const std::optional<std::string> file = SwayFileArgument(absolute_path);
-  if (!file) {
-    reason = "sway's commands cannot hold a path with a line break";
-    return Failure{{}, reason};
-  }
   SwayConnection sway;
   if (!sway.Open(reason)) return Failure{{}, reason};
   // sway's background command needs a mode, and sway tells nobody the one in use: the user's is

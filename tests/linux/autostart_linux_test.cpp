@@ -16,7 +16,7 @@ namespace {
 using test::ScopedEnv;
 
 std::string ExpectedEntry() {
-  const std::string program = platform::ProgramFilePath();
+  const std::string program = platform::ProgramFilePath().value_or("");
   // The test program's path has no character that needs escaping beyond the quotes.
   return "[Desktop Entry]\nType=Application\nName=Dorvane AUTO mode\nExec=\"" + program +
          "\" AUTO\nPath=" + DirectoryPart(program) + "\nTerminal=false\n";

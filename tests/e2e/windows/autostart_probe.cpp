@@ -8,7 +8,7 @@
 
 #include "core/autostart.h"
 #include "core/errors.h"
-#include "platform/shell.h"
+#include "platform/system_shell.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
