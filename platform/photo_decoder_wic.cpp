@@ -161,8 +161,7 @@ std::optional<PhotoHeader> ReadPhotoHeader(const uint8_t* data, std::size_t size
   }
   const ComScope com;
   Source source;
-  std::string reason;
-  if (!Open(data, size, source, reason) || source.width > INT32_MAX || source.height > INT32_MAX) {
+  if (!Open(data, size, source) || source.width > INT32_MAX || source.height > INT32_MAX) {
     return std::nullopt;
   }
   return PhotoHeader{static_cast<int32_t>(source.width), static_cast<int32_t>(source.height)};
