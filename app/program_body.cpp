@@ -35,7 +35,8 @@ int RunProgramBody() {
   };
   try {
     const platform::ShellSession shell_session;
-    application.Initialize(TitleFromProgramPath(platform::ProgramFilePath().value_or(std::string())));
+    application.Initialize(
+        TitleFromProgramPath(platform::ProgramFilePath().value_or(std::string())));
     switch (RunMode) {
       case rmInteractive:
         application.SetTitle("Dorvane");

@@ -1,9 +1,10 @@
 #include "core/autostart.h"
 
+#include <utility>
+
 #include "core/errors.h"
 #include "core/shell_in_use.h"
 #include "core/startup.h"
-#include <utility>
 #include "platform/filesystem.h"
 #include "platform/path.h"
 

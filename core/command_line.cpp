@@ -4,7 +4,9 @@
 
 namespace dorvane {
 namespace {
-bool IsBlank(char c) { return c >= 1 && c <= 32; }
+bool IsBlank(char c) {
+  return c >= 1 && c <= 32;
+}
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view command_line) {

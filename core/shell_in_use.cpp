@@ -7,8 +7,9 @@ namespace dorvane {
 platform::Shell& CurrentShell() {
   platform::Shell* shell = platform::InstalledShell();
   if (shell == nullptr) {
-    throw Error("EInvalidOperation", "No desktop shell is in place: the program installs one with "
-                                     "a shell session before it sets a wallpaper or a shortcut");
+    throw Error("EInvalidOperation",
+                "No desktop shell is in place: the program installs one with "
+                "a shell session before it sets a wallpaper or a shortcut");
   }
   return *shell;
 }

@@ -69,7 +69,8 @@ Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t 
                                  int32_t at_least_height) {
   const std::optional<PhotoClaim> claimed = ClaimedPhotoSize(data, size);
   if (claimed) {
-    if (Result<PhotoPlan> plan = PlanPhotoDecode(*claimed, at_least_width, at_least_height); !plan) {
+    if (Result<PhotoPlan> plan = PlanPhotoDecode(*claimed, at_least_width, at_least_height);
+        !plan) {
       return plan.failure();
     }
   }
@@ -112,7 +113,8 @@ Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t 
       image.format() != QImage::Format_RGB32) {
     // ARGB32 keeps the stored colours where RGB32 would blend transparent pixels onto black.
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.isNull()) return PhotoRefusal("out of memory for the picture's pixels", FailureKind::kOther);
+    if (image.isNull())
+      return PhotoRefusal("out of memory for the picture's pixels", FailureKind::kOther);
     picture.width = image.width();
     picture.height = image.height();
     picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, 0);

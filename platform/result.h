@@ -17,7 +17,14 @@ namespace dorvane::platform {
 //                  wrong type, a text the format cannot hold
 //   kUnavailable   the system service or object that would do it cannot be had
 //   kUnsupported   what was obtained lacks a facility the action needs, or the system has none
-enum class FailureKind { kOther, kNotFound, kAccessDenied, kInvalidData, kUnavailable, kUnsupported };
+enum class FailureKind {
+  kOther,
+  kNotFound,
+  kAccessDenied,
+  kInvalidData,
+  kUnavailable,
+  kUnsupported
+};
 
 struct Failure {
   std::string context;  // what was attempted, on what: "open /home/a/b.bmp"

@@ -111,8 +111,8 @@ class Win32Shell final : public Shell {
     HRESULT queried = object->QueryInterface(IID_IShellLinkA, link.ReceiveVoid());
     if (SUCCEEDED(queried)) queried = object->QueryInterface(IID_IPersistFile, file.ReceiveVoid());
     if (FAILED(queried)) {
-      Failure failure = win32::WindowsError("query the shell link's interfaces",
-                                            static_cast<DWORD>(queried));
+      Failure failure =
+          win32::WindowsError("query the shell link's interfaces", static_cast<DWORD>(queried));
       failure.kind = FailureKind::kUnsupported;
       return failure;
     }

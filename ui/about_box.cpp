@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "dorvane_version.h"
 #include "core/shell_in_use.h"
+#include "dorvane_version.h"
 #include "ui/framework/application.h"
 
 namespace dorvane::ui {

@@ -134,10 +134,9 @@ Result<void> SetWallpaperPlasma(const std::string& absolute_path) {
   const Result<ConnectionPtr> bus = SessionBus();
   if (!bus) return bus.failure();
   const std::string script = PlasmaWallpaperScript(uri.get());
-  const Result<VariantPtr> reply =
-      Call(bus->get(), "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell",
-           "evaluateScript", g_variant_new("(s)", script.c_str()), nullptr,
-           G_DBUS_CALL_FLAGS_NO_AUTO_START);
+  const Result<VariantPtr> reply = Call(
+      bus->get(), "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript",
+      g_variant_new("(s)", script.c_str()), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START);
   if (!reply) return reply.failure();
   return {};
 }
@@ -147,10 +146,9 @@ Result<void> SetWallpaperPcmanfmQt(const std::string& absolute_path) {
   const Result<ConnectionPtr> bus = SessionBus();
   if (!bus) return bus.failure();
   // An empty mode keeps the placement the desktop has.
-  const Result<VariantPtr> reply =
-      Call(bus->get(), "org.pcmanfm.PCManFM", "/Application", "org.pcmanfm.Application",
-           "setWallpaper", g_variant_new("(ss)", absolute_path.c_str(), ""), nullptr,
-           G_DBUS_CALL_FLAGS_NO_AUTO_START);
+  const Result<VariantPtr> reply = Call(
+      bus->get(), "org.pcmanfm.PCManFM", "/Application", "org.pcmanfm.Application", "setWallpaper",
+      g_variant_new("(ss)", absolute_path.c_str(), ""), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START);
   if (!reply) return reply.failure();
   return {};
 }

@@ -46,18 +46,20 @@ Result<void> SetStringKey(const BackgroundKey& target, const char* value) {
   std::unique_ptr<GSettingsSchema, SchemaUnref> schema(
       source != nullptr ? g_settings_schema_source_lookup(source, target.schema, TRUE) : nullptr);
   if (!schema) {
-    return Failure{{}, std::string("the schema ") + target.schema + " is not installed",
+    return Failure{{},
+                   std::string("the schema ") + target.schema + " is not installed",
                    FailureKind::kNotFound};
   }
   if (!g_settings_schema_has_key(schema.get(), target.key)) {
-    return Failure{{}, std::string(target.schema) + " has no key " + target.key,
-                   FailureKind::kNotFound};
+    return Failure{
+        {}, std::string(target.schema) + " has no key " + target.key, FailureKind::kNotFound};
   }
   std::unique_ptr<GSettingsSchemaKey, SchemaKeyUnref> key(
       g_settings_schema_get_key(schema.get(), target.key));
   if (!g_variant_type_equal(g_settings_schema_key_get_value_type(key.get()),
                             G_VARIANT_TYPE_STRING)) {
-    return Failure{{}, std::string(target.schema) + " " + target.key + " holds no text",
+    return Failure{{},
+                   std::string(target.schema) + " " + target.key + " holds no text",
                    FailureKind::kInvalidData};
   }
   // GSettings text is UTF-8; other bytes would be refused with a warning.

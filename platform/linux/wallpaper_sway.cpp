@@ -100,7 +100,8 @@ class SwayConnection {
     QJsonParseError error{};
     QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (document.isNull()) {
-      return Failure{{}, "sway's answer is not JSON: " + error.errorString().toStdString(),
+      return Failure{{},
+                     "sway's answer is not JSON: " + error.errorString().toStdString(),
                      FailureKind::kInvalidData};
     }
     return document;
@@ -129,7 +130,8 @@ Result<void> SetWallpaperSway(const std::string& absolute_path) {
   // One result per command; the first, for every output, decides.
   const QJsonObject first = reply->array().at(0).toObject();
   if (!first.value("success").toBool()) {
-    return Failure{{}, "sway refused the command: " + first.value("error").toString().toStdString()};
+    return Failure{{},
+                   "sway refused the command: " + first.value("error").toString().toStdString()};
   }
   return {};
 }

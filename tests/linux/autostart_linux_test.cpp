@@ -8,8 +8,8 @@
 #include "core/startup.h"
 #include "platform/filesystem.h"
 #include "platform/system_shell.h"
-#include "tests/support/recording_shell.h"
 #include "tests/linux/scoped_env.h"
+#include "tests/support/recording_shell.h"
 #include "tests/support/temp_dir.h"
 
 namespace dorvane {

@@ -68,15 +68,14 @@ TEST(DesktopEntryTest, ExecArgumentsAreQuotedAndEscapedOnlyWhereTheFormatAsks) {
 }
 
 TEST(DesktopEntryTest, EntryHoldsTheQuotedProgramAutoAndItsDirectory) {
-  EXPECT_EQ(
-      AutoStartEntryText("Dorvane AUTO mode", "/opt/dorvane/dorvane", "AUTO", "/opt/dorvane/")
-          .ToOptional(),
-      "[Desktop Entry]\n"
-      "Type=Application\n"
-      "Name=Dorvane AUTO mode\n"
-      "Exec=\"/opt/dorvane/dorvane\" AUTO\n"
-      "Path=/opt/dorvane/\n"
-      "Terminal=false\n");
+  EXPECT_EQ(AutoStartEntryText("Dorvane AUTO mode", "/opt/dorvane/dorvane", "AUTO", "/opt/dorvane/")
+                .ToOptional(),
+            "[Desktop Entry]\n"
+            "Type=Application\n"
+            "Name=Dorvane AUTO mode\n"
+            "Exec=\"/opt/dorvane/dorvane\" AUTO\n"
+            "Path=/opt/dorvane/\n"
+            "Terminal=false\n");
 }
 
 // The Exec line as it stands in the file: the argument quoting first, then the string escaping,
@@ -122,7 +121,7 @@ TEST(DesktopEntryTest, ValuesTheFormatCannotHoldGiveNoEntry) {
        {"/opt/bell\a/d", "/opt/esc\x1b/d", "/opt/del\x7f/d", "/opt/latin1-\xE9/d",
         "/opt/cut-\xE6\xBC", "/opt/overlong-\xC0\xAF", "/opt/surrogate-\xED\xA0\x80"}) {
     for (const Result<std::string>& text : {AutoStartEntryText("n", program, "AUTO", "/"),
-                                             AutoStartEntryText("n", "/d", "AUTO", program)}) {
+                                            AutoStartEntryText("n", "/d", "AUTO", program)}) {
       ASSERT_FALSE(text) << program;
       EXPECT_EQ(text.failure().kind, FailureKind::kInvalidData) << program;
     }
@@ -216,7 +215,8 @@ TEST(DesktopEntryTest, EntriesThatCannotBeWrittenAreReported) {
   EXPECT_FALSE(std::filesystem::exists(entry));
 
   const std::string blocked = temp.Write("file") + "/entry.desktop";  // below a plain file
-  const Result<void> unwritable = SystemShell().WriteAutoStartLink(blocked, "/opt/d", "AUTO", "/opt/");
+  const Result<void> unwritable =
+      SystemShell().WriteAutoStartLink(blocked, "/opt/d", "AUTO", "/opt/");
   ASSERT_FALSE(unwritable);
   EXPECT_NE(unwritable.failure().kind, FailureKind::kInvalidData);
   EXPECT_NE(unwritable.failure().context.find(blocked), std::string::npos)

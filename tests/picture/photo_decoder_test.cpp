@@ -33,7 +33,8 @@ const uint8_t* Bytes(const std::string& s) {
 // The pixels, after checking that the header returned with them is the file's own.
 std::optional<DecodedPicture> Decode(const std::string& file, int32_t at_least_width,
                                      int32_t at_least_height, std::string& reason) {
-  Result<DecodedPhoto> photo = DecodePhoto(Bytes(file), file.size(), at_least_width, at_least_height);
+  Result<DecodedPhoto> photo =
+      DecodePhoto(Bytes(file), file.size(), at_least_width, at_least_height);
   if (!photo) {
     reason = photo.failure().reason;
     return std::nullopt;
