@@ -6,7 +6,7 @@
 #include "core/dorvane_common.h"
 #include "platform/filesystem.h"
 #include "platform/program.h"
-#include "platform/shell.h"
+#include "platform/system_shell.h"
 #include "ui/error_window.h"
 #include "ui/framework/application.h"
 #include "ui/framework/reports.h"
@@ -35,7 +35,8 @@ int RunProgramBody() {
   };
   try {
     const platform::ShellSession shell_session;
-    application.Initialize(TitleFromProgramPath(platform::ProgramFilePath()));
+    application.Initialize(
+        TitleFromProgramPath(platform::ProgramFilePath().value_or(std::string())));
     switch (RunMode) {
       case rmInteractive:
         application.SetTitle("Dorvane");
@@ -65,7 +66,8 @@ int RunProgramBody() {
 
 int RunProgram(int argc, char** argv) {
   try {
-    Startup(ProgramArguments(argc, argv), platform::ProgramFilePath(), platform::ClockSeed());
+    Startup(ProgramArguments(argc, argv), platform::ProgramFilePath().value_or(std::string()),
+            platform::ClockSeed());
   } catch (const std::exception&) {
     // The report names where start-up failed, not why, as a run-time error report does.
     ui::ShowStartupError(

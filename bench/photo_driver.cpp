@@ -21,11 +21,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", file.failure().Describe().c_str());
     return 1;
   }
-  std::string reason;
-  const std::optional<DecodedPhoto> photo =
-      DecodePhoto(file->data.get(), file->size, std::atoi(argv[2]), std::atoi(argv[3]), reason);
+  const Result<DecodedPhoto> photo =
+      DecodePhoto(file->data.get(), file->size, std::atoi(argv[2]), std::atoi(argv[3]));
   if (!photo) {
-    std::fprintf(stderr, "%s: %s\n", argv[1], reason.c_str());
+    std::fprintf(stderr, "%s: %s\n", argv[1], photo.failure().reason.c_str());
     return 1;
   }
   const DecodedPicture* picture = &photo->picture;

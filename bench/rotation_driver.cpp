@@ -8,16 +8,18 @@
 #include "core/dorvane_common.h"
 #include "platform/filesystem.h"
 #include "platform/program.h"
+#include "platform/system_shell.h"
 
 int main(int argc, char** argv) {
   using namespace dorvane;
   try {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    Startup(arguments, platform::ProgramFilePath(), platform::ClockSeed());
+    Startup(arguments, platform::ProgramFilePath().value_or(std::string()), platform::ClockSeed());
     if (RunMode != rmAuto) {
       std::fputs("usage: rotation_driver AUTO\n", stderr);
       return 2;
     }
+    const platform::ShellSession shell_session;
     const std::string text = AutoChangeWallpaper();
     if (!text.empty()) {
       std::fprintf(stderr, "%s\n", text.c_str());

@@ -1,18 +1,40 @@
 #include "core/autostart.h"
 
+#include <utility>
+
+#include "base/errors.h"
 #include "base/path.h"
+#include "core/shell_in_use.h"
 #include "core/startup.h"
 #include "platform/filesystem.h"
-#include "platform/shell.h"
 
 namespace dorvane {
+namespace {
+
+// The error a shortcut the shell could not write raises, by the kind of its failure.
+Error LinkError(const platform::Failure& failure, const std::string& link_path) {
+  switch (failure.kind) {
+    case platform::FailureKind::kUnavailable:
+      return Error("EOleSysError", failure.reason);
+    case platform::FailureKind::kUnsupported:
+      return Error("EIntfCastError", "Interface not supported");
+    case platform::FailureKind::kInvalidData:
+      return Error("EInOutError", "The program's path cannot be written into " + link_path);
+    default:
+      return Error("EInOutError", "Unable to write to " + link_path);
+  }
+}
+
+}  // namespace
 
 std::string GetShellFolder(const std::string& name) {
-  return platform::CurrentShell().ShellFolder(name);
+  platform::Result<std::string> folder = CurrentShell().ShellFolder(name);
+  if (!folder) throw Error("ERegistryException", "Invalid data type for '" + name + "'");
+  return std::move(*folder);
 }
 
 std::string AutoStartLinkPath() {
-  return GetShellFolder("Startup") + kPathSeparator + platform::CurrentShell().AutoStartLinkName();
+  return GetShellFolder("Startup") + kPathSeparator + CurrentShell().AutoStartLinkName();
 }
 
 bool AutoStartLinkExists() {
@@ -22,8 +44,10 @@ bool AutoStartLinkExists() {
 void SetAutoStart(bool enable) {
   const std::string link_path = AutoStartLinkPath();
   if (enable) {
-    const std::string program = platform::ProgramFilePath();
-    platform::CurrentShell().WriteAutoStartLink(link_path, program, "AUTO", DirectoryPart(program));
+    const std::string program = platform::ProgramFilePath().value_or(std::string());
+    const platform::Result<void> written =
+        CurrentShell().WriteAutoStartLink(link_path, program, "AUTO", DirectoryPart(program));
+    if (!written) throw LinkError(written.failure(), link_path);
   } else if (AutoStartLinkExists()) {
     platform::DeleteFileAt(link_path);
   }

@@ -4,7 +4,9 @@
 
 namespace dorvane {
 namespace {
-bool IsBlank(char c) { return c >= 1 && c <= 32; }
+bool IsBlank(char c) {
+  return c >= 1 && c <= 32;
+}
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view command_line) {
@@ -35,7 +37,7 @@ std::vector<std::string> SplitCommandLine(std::string_view command_line) {
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   std::vector<std::string> arguments;
-  if (std::optional<std::string> command_line = platform::NativeCommandLine()) {
+  if (const platform::Result<std::string> command_line = platform::NativeCommandLine()) {
     arguments = SplitCommandLine(*command_line);
     if (!arguments.empty()) arguments.erase(arguments.begin());
   } else {

@@ -70,7 +70,8 @@ inline Result<std::string> ReadFileToUpdate(const std::string& path) {
 // Deletes a file; fails when it could not be deleted (or was not there).
 Result<void> DeleteFileAt(const std::string& path);
 
-// Full path of the running program's own file, as the system reports it.
-std::string ProgramFilePath();
+// Full path of the running program's own file, as the system reports it; fails when the system
+// does not tell it.
+Result<std::string> ProgramFilePath();
 
 }  // namespace dorvane::platform

@@ -199,10 +199,11 @@ Result<void> DeleteFileAt(const std::string& path) {
   return {};
 }
 
-std::string ProgramFilePath() {
+Result<std::string> ProgramFilePath() {
   std::string buffer(4096, '\0');
   ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
-  if (n <= 0) return std::string();
+  if (n < 0) return PosixError("read the link /proc/self/exe", errno);
+  if (n == 0) return Failure{"read the link /proc/self/exe", "the link is empty"};
   buffer.resize(static_cast<std::size_t>(n));
   return buffer;
 }

@@ -210,18 +210,18 @@ Result<void> DeleteFileAt(const std::string& path) {
   return {};
 }
 
-std::string ProgramFilePath() {
+Result<std::string> ProgramFilePath() {
   // The buffer grows until the path fits: GetModuleFileNameA cuts a long path to the buffer.
   for (DWORD size = MAX_PATH; size <= 65536; size *= 2) {
     std::string buffer(size, '\0');
     const DWORD length = ::GetModuleFileNameA(nullptr, buffer.data(), size);
-    if (length == 0) return std::string();
+    if (length == 0) return WindowsError("ask for the program's file name", ::GetLastError());
     if (length < size) {
       buffer.resize(length);
       return buffer;
     }
   }
-  return std::string();
+  return Failure{"ask for the program's file name", "the name is longer than 65536 characters"};
 }
 
 }  // namespace dorvane::platform

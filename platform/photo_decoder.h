@@ -40,12 +40,12 @@ struct DecodedPhoto {
 // cheaply; the scaled size rounded down, or up by one where the decoder rounds up) that is still at
 // least `at_least_width` x `at_least_height`, and at its full size when it is no larger than that.
 // The other kinds come back at their full size. Pass 0 x 0 for the smallest, INT32_MAX x INT32_MAX
-// for the full size. Nothing, with `reason` saying why, when the data is no picture the system
-// reads, is damaged, or is larger than kMaxPhotoPixels or would decode to more than
-// kMaxDecodedPhotoBytes. The sizes of JPEG, PNG, GIF and WebP are checked before the system's
-// decoder sees the data; those of the other kinds once it has read their header.
-std::optional<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size,
-                                        int32_t at_least_width, int32_t at_least_height,
-                                        std::string& reason);
+// for the full size. Fails, the reason saying why, when the data is no picture the system reads
+// (kUnsupported when the system has no decoder for its kind), is damaged, or is larger than
+// kMaxPhotoPixels or would decode to more than kMaxDecodedPhotoBytes (kInvalidData). The sizes of
+// JPEG, PNG, GIF and WebP are checked before the system's decoder sees the data; those of the other
+// kinds once it has read their header.
+Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t at_least_width,
+                                 int32_t at_least_height);
 
 }  // namespace dorvane::platform

@@ -65,26 +65,29 @@ std::optional<PhotoHeader> ReadPhotoHeader(const uint8_t* data, std::size_t size
   return PhotoHeader{own.width(), own.height()};
 }
 
-std::optional<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size,
-                                        int32_t at_least_width, int32_t at_least_height,
-                                        std::string& reason) {
+Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t at_least_width,
+                                 int32_t at_least_height) {
   const std::optional<PhotoClaim> claimed = ClaimedPhotoSize(data, size);
-  if (claimed && !PlanPhotoDecode(*claimed, at_least_width, at_least_height, reason)) {
-    return std::nullopt;
+  if (claimed) {
+    if (Result<PhotoPlan> plan = PlanPhotoDecode(*claimed, at_least_width, at_least_height);
+        !plan) {
+      return plan.failure();
+    }
   }
   BytesReader holder(data, size, claimed ? claimed->kind : PhotoKind::kOther);
   QImageReader& reader = holder.Get();
   const QSize own = reader.size();
   if (own.isEmpty()) {
-    reason = reader.format().isEmpty() ? "no decoder on this system reads this kind of picture"
-                                       : "the picture's header is damaged";
-    return std::nullopt;
+    if (reader.format().isEmpty()) {
+      return PhotoRefusal("no decoder on this system reads this kind of picture",
+                          FailureKind::kUnsupported);
+    }
+    return PhotoRefusal("the picture's header is damaged");
   }
   // Only the JPEG reader scales while decoding; the others would decode in full and scale after.
   const PhotoClaim claim{own.width(), own.height(), reader.format() == "jpeg", PhotoKind::kOther};
-  const std::optional<PhotoPlan> plan =
-      PlanPhotoDecode(claim, at_least_width, at_least_height, reason);
-  if (!plan) return std::nullopt;
+  const Result<PhotoPlan> plan = PlanPhotoDecode(claim, at_least_width, at_least_height);
+  if (!plan) return plan.failure();
   const QSize target(plan->decoded_width, plan->decoded_height);
   if (target != own) reader.setScaledSize(target);
   // The size was checked above; Qt's own default limit would refuse large photos. Readers that
@@ -104,17 +107,14 @@ std::optional<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size,
   QImage image(reinterpret_cast<uchar*>(result), picture.width, picture.height,
                static_cast<qsizetype>(picture.width) * 4, QImage::Format_RGB32);
   if (!reader.read(&image)) {
-    reason = "the picture is damaged: " + reader.errorString().toStdString();
-    return std::nullopt;
+    return PhotoRefusal("the picture is damaged: " + reader.errorString().toStdString());
   }
   if (image.constBits() != reinterpret_cast<const uchar*>(result) ||
       image.format() != QImage::Format_RGB32) {
     // ARGB32 keeps the stored colours where RGB32 would blend transparent pixels onto black.
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.isNull()) {
-      reason = "out of memory for the picture's pixels";
-      return std::nullopt;
-    }
+    if (image.isNull())
+      return PhotoRefusal("out of memory for the picture's pixels", FailureKind::kOther);
     picture.width = image.width();
     picture.height = image.height();
     picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, 0);

@@ -58,38 +58,34 @@ struct Source {
   UINT height = 0;
 };
 
-// Opens `data`; false with `reason` set when it is no picture the system reads.
-bool Open(const uint8_t* data, std::size_t size, Source& source, std::string& reason) {
-  if (size > MAXDWORD) {
-    reason = "the file is too large for the system's decoder";
-    return false;
-  }
+// Opens `data`; fails when it is no picture the system reads.
+Result<void> Open(const uint8_t* data, std::size_t size, Source& source) {
+  if (size > MAXDWORD) return PhotoRefusal("the file is too large for the system's decoder");
   HRESULT result = ::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                       IID_IWICImagingFactory, source.factory.ReceiveVoid());
   if (FAILED(result)) {
-    reason = "the system's picture decoders are not available (" + HresultText(result) + ")";
-    return false;
+    return PhotoRefusal(
+        "the system's picture decoders are not available (" + HresultText(result) + ")",
+        FailureKind::kUnavailable);
   }
   if (FAILED(source.factory->CreateStream(source.stream.Receive())) ||
       FAILED(
           source.stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size)))) {
-    reason = "out of memory for the picture";
-    return false;
+    return PhotoRefusal("out of memory for the picture", FailureKind::kOther);
   }
   result = source.factory->CreateDecoderFromStream(
       source.stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, source.decoder.Receive());
   if (result == WINCODEC_ERR_COMPONENTNOTFOUND) {
-    reason = "no decoder on this system reads this kind of picture";
-    return false;
+    return PhotoRefusal("no decoder on this system reads this kind of picture",
+                        FailureKind::kUnsupported);
   }
   if (FAILED(result) || FAILED(source.decoder->GetFrame(0, source.frame.Receive())) ||
       FAILED(source.frame->GetSize(&source.width, &source.height)) || source.width == 0 ||
       source.height == 0) {
     // Some decoders decode the whole picture here, so the damage may be anywhere in it.
-    reason = "the picture is damaged";
-    return false;
+    return PhotoRefusal("the picture is damaged");
   }
-  return true;
+  return {};
 }
 
 // Converts `bitmap` to 32-bit BGR, which in memory is 0xXXRRGGBB, into `pixels`.
@@ -165,27 +161,27 @@ std::optional<PhotoHeader> ReadPhotoHeader(const uint8_t* data, std::size_t size
   }
   const ComScope com;
   Source source;
-  std::string reason;
-  if (!Open(data, size, source, reason) || source.width > INT32_MAX || source.height > INT32_MAX) {
+  if (!Open(data, size, source) || source.width > INT32_MAX || source.height > INT32_MAX) {
     return std::nullopt;
   }
   return PhotoHeader{static_cast<int32_t>(source.width), static_cast<int32_t>(source.height)};
 }
 
-std::optional<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size,
-                                        int32_t at_least_width, int32_t at_least_height,
-                                        std::string& reason) {
+Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t at_least_width,
+                                 int32_t at_least_height) {
   // Checked before the system's decoder opens the data: some take the whole picture's memory then.
   if (const std::optional<PhotoClaim> claim = ClaimedPhotoSize(data, size)) {
-    if (!PlanPhotoDecode(*claim, at_least_width, at_least_height, reason)) return std::nullopt;
+    if (Result<PhotoPlan> plan = PlanPhotoDecode(*claim, at_least_width, at_least_height); !plan) {
+      return plan.failure();
+    }
   }
   const ComScope com;
   Source source;
-  if (!Open(data, size, source, reason)) return std::nullopt;
-  const std::optional<PhotoPlan> plan = PlanPhotoDecode(
+  if (const Result<void> opened = Open(data, size, source); !opened) return opened.failure();
+  const Result<PhotoPlan> plan = PlanPhotoDecode(
       PhotoClaim{source.width, source.height, IsJpeg(*source.decoder.Get()), PhotoKind::kOther},
-      at_least_width, at_least_height, reason);
-  if (!plan) return std::nullopt;
+      at_least_width, at_least_height);
+  if (!plan) return plan.failure();
 
   UINT width = static_cast<UINT>(plan->decoded_width);
   UINT height = static_cast<UINT>(plan->decoded_height);
@@ -215,10 +211,7 @@ std::optional<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size,
       copied = CopyScaled(factory, source.frame.Get(), width, height, picture.pixels.data());
     }
   }
-  if (!copied) {
-    reason = "the picture is damaged";
-    return std::nullopt;
-  }
+  if (!copied) return PhotoRefusal("the picture is damaged");
   picture.width = static_cast<int32_t>(width);
   picture.height = static_cast<int32_t>(height);
   for (uint32_t& pixel : picture.pixels) pixel &= 0x00FFFFFFu;

@@ -105,16 +105,19 @@ int32_t PhotoScaleDivisor(int64_t width, int64_t height, int32_t at_least_width,
   return 1;
 }
 
-std::optional<PhotoPlan> PlanPhotoDecode(const PhotoClaim& claim, int32_t at_least_width,
-                                         int32_t at_least_height, std::string& reason) {
+Failure PhotoRefusal(std::string reason, FailureKind kind) {
+  return Failure{"decode the photo", std::move(reason), kind};
+}
+
+Result<PhotoPlan> PlanPhotoDecode(const PhotoClaim& claim, int32_t at_least_width,
+                                  int32_t at_least_height) {
   const auto size_text = [](int64_t width, int64_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
   };
   if (claim.width <= 0 || claim.height <= 0 || claim.width > INT32_MAX ||
       claim.height > INT32_MAX || claim.width * claim.height > kMaxPhotoPixels) {
-    reason = "the picture claims " + size_text(claim.width, claim.height) +
-             " pixels, more than the " + std::to_string(kMaxPhotoPixels) + " taken on";
-    return std::nullopt;
+    return PhotoRefusal("the picture claims " + size_text(claim.width, claim.height) +
+                        " pixels, more than the " + std::to_string(kMaxPhotoPixels) + " taken on");
   }
   const int32_t divisor =
       claim.jpeg ? PhotoScaleDivisor(claim.width, claim.height, at_least_width, at_least_height)
@@ -126,9 +129,9 @@ std::optional<PhotoPlan> PlanPhotoDecode(const PhotoClaim& claim, int32_t at_lea
   const int64_t bytes =
       (int64_t{plan.decoded_width} + (divisor > 1)) * (plan.decoded_height + (divisor > 1)) * 4;
   if (bytes > kMaxDecodedPhotoBytes) {
-    reason = "the picture's " + size_text(plan.decoded_width, plan.decoded_height) +
-             " pixels would take more than " + std::to_string(kMaxDecodedPhotoBytes >> 20) + " MiB";
-    return std::nullopt;
+    return PhotoRefusal("the picture's " + size_text(plan.decoded_width, plan.decoded_height) +
+                        " pixels would take more than " +
+                        std::to_string(kMaxDecodedPhotoBytes >> 20) + " MiB");
   }
   return plan;
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/result.h"
+
 // What both systems' photo decoders do alike: read the size a photo claims from its first bytes,
 // before the system's decoder sees it (some decoders take the memory for the whole picture as
 // soon as they open it), and choose the size to decode at within the limits.
@@ -36,9 +38,12 @@ struct PhotoPlan {
   int32_t decoded_height = 0;
 };
 
-// The size to decode a picture of `claim`'s size at, or nothing with `reason` saying why when it
-// is larger than the limits of photo_decoder.h.
-std::optional<PhotoPlan> PlanPhotoDecode(const PhotoClaim& claim, int32_t at_least_width,
-                                         int32_t at_least_height, std::string& reason);
+// The size to decode a picture of `claim`'s size at; fails (kInvalidData), the reason saying why,
+// when it is larger than the limits of photo_decoder.h.
+Result<PhotoPlan> PlanPhotoDecode(const PhotoClaim& claim, int32_t at_least_width,
+                                  int32_t at_least_height);
+
+// A photo the decoders refuse, for `reason`.
+Failure PhotoRefusal(std::string reason, FailureKind kind = FailureKind::kInvalidData);
 
 }  // namespace dorvane::platform

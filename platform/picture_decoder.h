@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/result.h"
 
 namespace dorvane::platform {
 
@@ -18,9 +19,9 @@ struct DecodedPicture {
 };
 
 // Decodes the kinds of picture the program does not read itself (compressed bitmaps, icons,
-// metafiles) with the system's own decoder. Nothing when the data is not a valid picture of that
-// kind or claims a size too large to hold.
-std::optional<DecodedPicture> DecodePicture(const uint8_t* data, std::size_t size,
-                                            PictureKind kind);
+// metafiles) with the system's own decoder. Fails when the data is not a valid picture of that kind
+// or claims a size too large to hold (kInvalidData), or the system has no decoder for the kind
+// (kUnsupported); the reason says which.
+Result<DecodedPicture> DecodePicture(const uint8_t* data, std::size_t size, PictureKind kind);
 
 }  // namespace dorvane::platform

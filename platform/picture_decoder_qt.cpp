@@ -11,22 +11,32 @@ namespace {
 constexpr int64_t kMaxPixels = int64_t{16384} * 16384;
 }  // namespace
 
-std::optional<DecodedPicture> DecodePicture(const uint8_t* data, std::size_t size,
-                                            PictureKind kind) {
-  if (kind == PictureKind::kMetafile) return std::nullopt;  // no metafile decoder on this system
+Result<DecodedPicture> DecodePicture(const uint8_t* data, std::size_t size, PictureKind kind) {
+  const char* format = kind == PictureKind::kIcon ? "ico" : "bmp";
+  const std::string context = std::string("decode the ") + format + " picture";
+  if (kind == PictureKind::kMetafile) {
+    return Failure{"decode the metafile", "the system has no metafile decoder",
+                   FailureKind::kUnsupported};
+  }
   QByteArray bytes =
       QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, kind == PictureKind::kIcon ? "ico" : "bmp");
+  QImageReader reader(&buffer, format);
   const QSize claimed = reader.size();
-  if (!claimed.isValid() || int64_t{claimed.width()} * claimed.height() > kMaxPixels) {
-    return std::nullopt;
+  if (!claimed.isValid()) {
+    return Failure{context, "the picture's size cannot be read", FailureKind::kInvalidData};
+  }
+  if (int64_t{claimed.width()} * claimed.height() > kMaxPixels) {
+    return Failure{context, "the picture claims a size too large to hold",
+                   FailureKind::kInvalidData};
   }
   // The size was checked above; Qt's own default limit would refuse large wallpapers.
   reader.setAllocationLimit(static_cast<int>(kMaxPixels * 4 / (1024 * 1024)));
   QImage image;
-  if (!reader.read(&image)) return std::nullopt;
+  if (!reader.read(&image)) {
+    return Failure{context, reader.errorString().toStdString(), FailureKind::kInvalidData};
+  }
   image.convertTo(QImage::Format_RGB32);  // in place where the depth allows
 
   DecodedPicture picture;

@@ -4,8 +4,9 @@
 
 namespace dorvane::platform {
 
-std::optional<std::string> NativeCommandLine() {
-  return std::nullopt;
+Result<std::string> NativeCommandLine() {
+  return Failure{"read the command line as one text", "the system passes the words already split",
+                 FailureKind::kUnsupported};
 }
 
 unsigned ClockSeed() {

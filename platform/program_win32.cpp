@@ -4,7 +4,7 @@
 
 namespace dorvane::platform {
 
-std::optional<std::string> NativeCommandLine() {
+Result<std::string> NativeCommandLine() {
   return std::string(::GetCommandLineA());
 }
 

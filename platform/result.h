@@ -11,7 +11,20 @@
 namespace dorvane::platform {
 
 // The few kinds of failure callers tell apart; everything else is kOther.
-enum class FailureKind { kOther, kNotFound, kAccessDenied };
+//   kNotFound      the thing asked for is not there
+//   kAccessDenied  it is there, but the process may not use it so
+//   kInvalidData   it is there, or was handed over, in a form that cannot be taken: a value of the
+//                  wrong type, a text the format cannot hold
+//   kUnavailable   the system service or object that would do it cannot be had
+//   kUnsupported   what was obtained lacks a facility the action needs, or the system has none
+enum class FailureKind {
+  kOther,
+  kNotFound,
+  kAccessDenied,
+  kInvalidData,
+  kUnavailable,
+  kUnsupported
+};
 
 struct Failure {
   std::string context;  // what was attempted, on what: "open /home/a/b.bmp"

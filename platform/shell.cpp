@@ -2,15 +2,15 @@
 
 namespace dorvane::platform {
 namespace {
-Shell* replacement = nullptr;
+Shell* installed = nullptr;
 }  // namespace
 
-Shell& CurrentShell() {
-  return replacement != nullptr ? *replacement : SystemShell();
+Shell* InstalledShell() {
+  return installed;
 }
 
 void SetShell(Shell* shell) {
-  replacement = shell;
+  installed = shell;
 }
 
 }  // namespace dorvane::platform

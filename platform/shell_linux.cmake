@@ -5,7 +5,8 @@ pkg_check_modules(DORVANE_GIO REQUIRED IMPORTED_TARGET gio-2.0)
 pkg_check_modules(DORVANE_X11 REQUIRED IMPORTED_TARGET x11 xrandr)
 find_package(Qt6 REQUIRED COMPONENTS Gui)
 
-target_sources(dorvane_platform PRIVATE
+target_sources(dorvane_shell PRIVATE
+  shell_linux.cpp
   linux/address_opener.cpp
   linux/desktop_bus_text.cpp
   linux/desktop_detect.cpp
@@ -18,4 +19,4 @@ target_sources(dorvane_platform PRIVATE
   linux/wallpaper_x11root.cpp
   linux/x11_outputs.cpp
 )
-target_link_libraries(dorvane_platform PRIVATE PkgConfig::DORVANE_GIO PkgConfig::DORVANE_X11 Qt6::Gui)
+target_link_libraries(dorvane_shell PRIVATE PkgConfig::DORVANE_GIO PkgConfig::DORVANE_X11 Qt6::Gui)

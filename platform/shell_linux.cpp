@@ -11,7 +11,7 @@
 #include "platform/linux/desktop_detect.h"
 #include "platform/linux/desktop_entry.h"
 #include "platform/linux/wallpaper.h"
-#include "platform/shell.h"
+#include "platform/system_shell.h"
 
 namespace dorvane::platform {
 namespace {
@@ -76,26 +76,22 @@ class LinuxShell final : public Shell {
                  reasons.c_str());
   }
 
-  std::string ShellFolder(const std::string& name) override {
+  Result<std::string> ShellFolder(const std::string& name) override {
     return name == "Startup" ? CurrentAutostartFolder() : std::string();
   }
 
   std::string AutoStartLinkName() override { return std::string(kAutoStartName) + ".desktop"; }
 
-  void WriteAutoStartLink(const std::string& link_path, const std::string& target,
-                          const std::string& arguments, const std::string& working_dir) override {
-    const std::optional<std::string> text =
-        AutoStartEntryText(kAutoStartName, target, arguments, working_dir);
-    // A desktop starts what the entry says without a word, so an entry that cannot say it is
-    // reported here.
-    if (!text) {
-      throw Error("EInOutError", "The program's path cannot be written into " + link_path);
-    }
+  Result<void> WriteAutoStartLink(const std::string& link_path, const std::string& target,
+                                  const std::string& arguments,
+                                  const std::string& working_dir) override {
+    // A desktop starts what the entry says without a word, so an entry that cannot say it, or
+    // cannot be saved, is reported.
+    Result<std::string> text = AutoStartEntryText(kAutoStartName, target, arguments, working_dir);
+    if (!text) return Failure{"write " + link_path, text.failure().reason, text.failure().kind};
     const std::size_t slash = link_path.rfind('/');
     if (slash != std::string::npos && slash > 0) MakeDirectories(link_path.substr(0, slash));
-    if (!ReplaceFileAtomically(link_path, *text)) {
-      throw Error("EInOutError", "Unable to write to " + link_path);
-    }
+    return ReplaceFileAtomically(link_path, *text);
   }
 
   void OpenAddress(const std::string& address) override {
@@ -117,6 +113,8 @@ Shell& SystemShell() {
 
 namespace dorvane::platform {
 // Nothing to prepare on Linux.
-ShellSession::ShellSession() = default;
-ShellSession::~ShellSession() = default;
+bool ShellSession::EnterThread() {
+  return false;
+}
+void ShellSession::LeaveThread() {}
 }  // namespace dorvane::platform

@@ -8,13 +8,11 @@
 #include <string>
 
 #include "base/errors.h"
-#include "platform/shell.h"
+#include "platform/system_shell.h"
 #include "platform/win32_util.h"
 
 namespace dorvane::platform {
 namespace {
-
-using win32::WindowsErrorText;
 
 // An open registry key, closed at the end of its scope.
 class RegKey {
@@ -40,14 +38,15 @@ class RegKey {
 };
 
 // The text of a registry value, unexpanded and up to its first NUL; "" when it is missing or
-// cannot be read. Throws when the value holds something other than text.
-std::string ReadStringValue(HKEY key, const std::string& name) {
+// cannot be read. Fails (kInvalidData) when the value holds something other than text.
+Result<std::string> ReadStringValue(HKEY key, const std::string& name) {
   DWORD type = 0;
   DWORD size = 0;
   LSTATUS status = ::RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size);
   if (status != ERROR_SUCCESS) return std::string();
   if (type != REG_SZ && type != REG_EXPAND_SZ) {
-    throw Error("ERegistryException", "Invalid data type for '" + name + "'");
+    return Failure{"read the registry value " + name, "the value is not text",
+                   FailureKind::kInvalidData};
   }
   std::string value;
   do {
@@ -83,7 +82,7 @@ class Win32Shell final : public Shell {
     ::SendMessageA(HWND_BROADCAST, WM_WININICHANGE, 0, 0);
   }
 
-  std::string ShellFolder(const std::string& name) override {
+  Result<std::string> ShellFolder(const std::string& name) override {
     RegKey explorer;
     if (!explorer.Create(HKEY_CURRENT_USER,
                          "Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer")) {
@@ -96,26 +95,34 @@ class Win32Shell final : public Shell {
 
   std::string AutoStartLinkName() override { return "Dorvane AUTO mode.lnk"; }
 
-  void WriteAutoStartLink(const std::string& link_path, const std::string& target,
-                          const std::string& arguments, const std::string& working_dir) override {
+  Result<void> WriteAutoStartLink(const std::string& link_path, const std::string& target,
+                                  const std::string& arguments,
+                                  const std::string& working_dir) override {
     win32::ComPtr<IUnknown> object;
     const HRESULT created =
         ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
                            IID_IUnknown, object.ReceiveVoid());
     if (FAILED(created)) {
-      throw Error("EOleSysError", WindowsErrorText(static_cast<DWORD>(created)));
+      Failure failure = win32::WindowsError("make a shell link", static_cast<DWORD>(created));
+      failure.kind = FailureKind::kUnavailable;
+      return failure;
     }
     win32::ComPtr<IShellLinkA> link;
     win32::ComPtr<IPersistFile> file;
-    if (FAILED(object->QueryInterface(IID_IShellLinkA, link.ReceiveVoid())) ||
-        FAILED(object->QueryInterface(IID_IPersistFile, file.ReceiveVoid()))) {
-      throw Error("EIntfCastError", "Interface not supported");
+    HRESULT queried = object->QueryInterface(IID_IShellLinkA, link.ReceiveVoid());
+    if (SUCCEEDED(queried)) queried = object->QueryInterface(IID_IPersistFile, file.ReceiveVoid());
+    if (FAILED(queried)) {
+      Failure failure =
+          win32::WindowsError("query the shell link's interfaces", static_cast<DWORD>(queried));
+      failure.kind = FailureKind::kUnsupported;
+      return failure;
     }
     // A failed property or save is not reported: the caller only tests the file later.
     link->SetArguments(arguments.c_str());
     link->SetPath(target.c_str());
     link->SetWorkingDirectory(working_dir.c_str());
     file->Save(WideFromAnsi(link_path).c_str(), FALSE);
+    return {};
   }
 
   void OpenAddress(const std::string& address) override {
@@ -132,10 +139,12 @@ Shell& SystemShell() {
 
 // S_FALSE (the thread was already in an apartment) counts as entered: every successful
 // CoInitialize needs its CoUninitialize.
-ShellSession::ShellSession() : entered_(SUCCEEDED(::CoInitialize(nullptr))) {}
+bool ShellSession::EnterThread() {
+  return SUCCEEDED(::CoInitialize(nullptr));
+}
 
-ShellSession::~ShellSession() {
-  if (entered_) ::CoUninitialize();
+void ShellSession::LeaveThread() {
+  ::CoUninitialize();
 }
 
 }  // namespace dorvane::platform

@@ -41,10 +41,13 @@ std::string FindProgram(const std::string& name) {
 
 }  // namespace
 
-bool StartDetached(const std::vector<std::string>& argv) {
-  if (argv.empty()) return false;
+Result<void> StartDetached(const std::vector<std::string>& argv) {
+  if (argv.empty()) return Failure{"start a program", "no program was named"};
+  const std::string context = "start " + argv[0];
   const std::string program = FindProgram(argv[0]);
-  if (program.empty()) return false;
+  if (program.empty()) {
+    return Failure{context, "it is not found in PATH", FailureKind::kNotFound, ENOENT};
+  }
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -52,12 +55,13 @@ bool StartDetached(const std::vector<std::string>& argv) {
   // Two forks: the middle process ends at once and is reaped here; the opener becomes the init
   // process's child and is reaped there, however long it runs.
   int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return false;
+  if (::pipe2(report, O_CLOEXEC) != 0) return posix::PosixError(context, errno);
   const pid_t middle = ::fork();
   if (middle < 0) {
+    const int error = errno;
     ::close(report[0]);
     ::close(report[1]);
-    return false;
+    return posix::PosixError(context, error);
   }
   if (middle == 0) {
     ::close(report[0]);
@@ -83,7 +87,10 @@ bool StartDetached(const std::vector<std::string>& argv) {
   int exec_error = 0;
   const long n = posix::ReadUpTo(report[0], &exec_error, sizeof exec_error);
   ::close(report[0]);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
+  // The middle process fails only when its fork does.
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return posix::PosixError(context, EAGAIN);
+  if (n != 0) return posix::PosixError(context, n == sizeof exec_error ? exec_error : EIO);
+  return {};
 }
 
 std::string AddressUrl(const std::string& address) {
@@ -93,13 +100,13 @@ std::string AddressUrl(const std::string& address) {
       .toStdString();
 }
 
-bool OpenAddressOnDesktop(const std::string& address) {
+Result<void> OpenAddressOnDesktop(const std::string& address) {
   const std::string url = AddressUrl(address);
   // The toolkit's opener needs the window system's services, which the offscreen platform lacks.
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
       QGuiApplication::platformName() != QStringLiteral("offscreen") &&
       QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url)))) {
-    return true;
+    return {};
   }
   return StartDetached({"xdg-open", url});
 }

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace dorvane::platform::linux_desktop {
 
 // Starts `argv[0]`, found through PATH, with exactly these arguments (no shell) and lets it run on
-// its own: the program does not wait for it, and it leaves no zombie. False when it is not found
-// or cannot be started.
-bool StartDetached(const std::vector<std::string>& argv);
+// its own: the program does not wait for it, and it leaves no zombie. Fails when it is not found
+// (kNotFound) or cannot be started (the system's reason).
+Result<void> StartDetached(const std::vector<std::string>& argv);
 
 // `address` as a URL, percent-encoded: an address with a scheme ("mailto:", "https:") keeps it, a
 // bare host ("www.example.org") becomes a web address ("http://www.example.org"), as a browser's
@@ -17,8 +19,8 @@ std::string AddressUrl(const std::string& address);
 
 // Opens `address` (as AddressUrl gives it) with the program the desktop chose for it: through the
 // toolkit's opener while a window-system application runs (it honours portals and the desktop's
-// defaults), else, as without a display or on the offscreen platform, by starting xdg-open. False
-// when neither could start an opener.
-bool OpenAddressOnDesktop(const std::string& address);
+// defaults), else, as without a display or on the offscreen platform, by starting xdg-open. Fails
+// as StartDetached does when neither could start an opener.
+Result<void> OpenAddressOnDesktop(const std::string& address);
 
 }  // namespace dorvane::platform::linux_desktop

@@ -114,11 +114,14 @@ std::string EscapeStringValue(std::string_view value) {
   return out;
 }
 
-std::optional<std::string> AutoStartEntryText(std::string_view name, std::string_view target,
-                                              std::string_view argument,
-                                              std::string_view working_dir) {
+Result<std::string> AutoStartEntryText(std::string_view name, std::string_view target,
+                                       std::string_view argument, std::string_view working_dir) {
   for (std::string_view value : {name, target, argument, working_dir}) {
-    if (!Representable(value)) return std::nullopt;
+    if (!Representable(value)) {
+      return Failure{"write a desktop entry for " + std::string(target),
+                     "a desktop entry holds only UTF-8 text without control characters",
+                     FailureKind::kInvalidData};
+    }
   }
   std::string exec;
   // GLib's launcher looks the program up by its name before it expands "%%", and drops an entry

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/result.h"
 
 // Desktop Entry files as the XDG autostart folder holds them.
 namespace dorvane::platform::linux_desktop {
@@ -26,10 +27,9 @@ std::string EscapeStringValue(std::string_view value);
 
 // The text of an entry that starts `target` with the single argument `argument` in `working_dir`
 // (through /bin/sh, as an argument, when the path holds a "%").
-// Nothing when a value cannot be represented: the format holds UTF-8 text and, of the control
-// characters, only tab, newline and carriage return (through their escapes).
-std::optional<std::string> AutoStartEntryText(std::string_view name, std::string_view target,
-                                              std::string_view argument,
-                                              std::string_view working_dir);
+// Fails (kInvalidData) when a value cannot be represented: the format holds UTF-8 text and, of the
+// control characters, only tab, newline and carriage return (through their escapes).
+Result<std::string> AutoStartEntryText(std::string_view name, std::string_view target,
+                                       std::string_view argument, std::string_view working_dir);
 
 }  // namespace dorvane::platform::linux_desktop

@@ -141,11 +141,15 @@ class BackgroundReader {
 
 }  // namespace
 
-std::optional<std::string> SwayFileArgument(std::string_view path) {
+Result<std::string> SwayFileArgument(std::string_view path) {
   std::string out = "\"";
   for (const char c : path) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') return std::nullopt;
+    if (c == '\n') {
+      return Failure{"quote " + std::string(path) + " for sway",
+                     "sway's commands cannot hold a path with a line break",
+                     FailureKind::kInvalidData};
+    }
     if (c == '$') {
       out += "'$$'";
     } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/result.h"
 
 // What the program says to sway over its IPC socket.
 namespace dorvane::platform::linux_desktop {
@@ -12,9 +13,10 @@ namespace dorvane::platform::linux_desktop {
 // command parser (double quotes; "$" begins a variable, "$$" is a plain one) and the shell-word
 // expansion (wordexp) sway applies to the file afterwards. Every byte but letters, digits, "/",
 // ".", "_", "-" and those of non-ASCII characters is escaped with a backslash, and "$" is
-// written '$$', which the parser makes '$' and the expansion a plain "$". Nothing for a path with
-// a line break: the IPC server turns line breaks into command separators before parsing.
-std::optional<std::string> SwayFileArgument(std::string_view path);
+// written '$$', which the parser makes '$' and the expansion a plain "$". Fails (kInvalidData) for
+// a path with a line break: the IPC server turns line breaks into command separators before
+// parsing.
+Result<std::string> SwayFileArgument(std::string_view path);
 
 // A background placement of sway's configuration: the output ("*" for all), the mode (stretch,
 // fill, fit, center, tile) and the fallback colour ("#rrggbb", or "").

@@ -1,6 +1,8 @@
 #include <gio/gio.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/linux/desktop_bus_text.h"
@@ -33,30 +35,29 @@ std::string TakeMessage(GError* error) {
   return owned ? owned->message : "unknown error";
 }
 
-ConnectionPtr SessionBus(std::string& reason) {
+Result<ConnectionPtr> SessionBus() {
   GError* error = nullptr;
   ConnectionPtr bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
-  if (!bus) reason = "no session bus: " + TakeMessage(error);
+  if (!bus) return Failure{{}, "no session bus: " + TakeMessage(error), FailureKind::kUnavailable};
   return bus;
 }
 
-// Calls a method and returns its reply; nothing on failure, with the reason. `arguments` is
+// Calls a method and returns its reply, or the bus's reason for refusing it. `arguments` is
 // consumed. Only xfconf is started on demand: the shells are the desktop and run already.
-VariantPtr Call(GDBusConnection* bus, const char* name, const char* path, const char* interface,
-                const char* method, GVariant* arguments, const GVariantType* reply_type,
-                GDBusCallFlags flags, std::string& reason) {
+Result<VariantPtr> Call(GDBusConnection* bus, const char* name, const char* path,
+                        const char* interface, const char* method, GVariant* arguments,
+                        const GVariantType* reply_type, GDBusCallFlags flags) {
   GError* error = nullptr;
   VariantPtr reply(g_dbus_connection_call_sync(bus, name, path, interface, method, arguments,
                                                reply_type, flags, kCallTimeoutMs, nullptr, &error));
-  if (!reply) reason = TakeMessage(error);
+  if (!reply) return Failure{{}, TakeMessage(error)};
   return reply;
 }
 
 // A D-Bus string must be UTF-8; GLib would refuse anything else.
-bool IsUtf8(const std::string& text, std::string& reason) {
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return true;
-  reason = "the path is not UTF-8 text";
-  return false;
+Result<void> CheckUtf8(const std::string& text) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return {};
+  return Failure{{}, "the path is not UTF-8 text", FailureKind::kInvalidData};
 }
 
 // The xfce4-desktop properties that hold a picture now.
@@ -77,13 +78,12 @@ std::vector<std::string> XfcePictureProperties(GVariant* all) {
 }  // namespace
 
 Result<void> SetWallpaperXfce(const std::string& absolute_path) {
-  std::string reason;
-  if (!IsUtf8(absolute_path, reason)) return Failure{{}, reason};
-  const ConnectionPtr bus = SessionBus(reason);
-  if (!bus) return Failure{{}, reason};
+  if (Result<void> text = CheckUtf8(absolute_path); !text) return text;
+  const Result<ConnectionPtr> bus = SessionBus();
+  if (!bus) return bus.failure();
   GError* error = nullptr;
   const VariantPtr all(g_dbus_connection_call_sync(
-      bus.get(), "org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "GetAllProperties",
+      bus->get(), "org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "GetAllProperties",
       g_variant_new("(ss)", "xfce4-desktop", "/backdrop"), G_VARIANT_TYPE("(a{sv})"),
       G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error));
   std::vector<std::string> properties;
@@ -95,8 +95,8 @@ Result<void> SetWallpaperXfce(const std::string& absolute_path) {
         error != nullptr ? g_dbus_error_get_remote_error(error) : nullptr, &g_free);
     const bool empty =
         remote && std::string(remote.get()) == "org.xfce.Xfconf.Error.PropertyNotFound";
-    reason = TakeMessage(error);
-    if (!empty) return Failure{{}, reason};
+    std::string reason = TakeMessage(error);
+    if (!empty) return Failure{{}, std::move(reason)};
   }
   if (properties.empty()) {
     // A fresh desktop: the first workspace of each monitor, named as the desktop names them.
@@ -106,54 +106,50 @@ Result<void> SetWallpaperXfce(const std::string& absolute_path) {
       if (IsXfceBackdropImage(property)) properties.push_back(std::move(property));
     }
     if (properties.empty()) {
-      reason = "no monitor has a picture yet, and no connected X output is known";
-      return Failure{{}, reason};
+      return Failure{{}, "no monitor has a picture yet, and no connected X output is known"};
     }
   }
 
-  bool taken = false;
+  // Taken when any property takes the picture; otherwise the last refusal says why.
+  Result<void> taken = Failure{};
   for (const std::string& property : properties) {
-    const VariantPtr reply =
-        Call(bus.get(), "org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "SetProperty",
+    const Result<VariantPtr> reply =
+        Call(bus->get(), "org.xfce.Xfconf", "/org/xfce/Xfconf", "org.xfce.Xfconf", "SetProperty",
              g_variant_new("(ssv)", "xfce4-desktop", property.c_str(),
                            g_variant_new_string(absolute_path.c_str())),
-             nullptr, G_DBUS_CALL_FLAGS_NONE, reason);
-    taken = taken || reply != nullptr;
+             nullptr, G_DBUS_CALL_FLAGS_NONE);
+    if (reply) {
+      taken = Result<void>();
+    } else if (!taken) {
+      taken = reply.failure();
+    }
   }
-  if (!taken) return Failure{{}, reason};
-  return {};
+  return taken;
 }
 
 Result<void> SetWallpaperPlasma(const std::string& absolute_path) {
-  std::string reason;
   const std::unique_ptr<gchar, decltype(&g_free)> uri(
       g_filename_to_uri(absolute_path.c_str(), nullptr, nullptr), &g_free);
-  if (!uri) {
-    reason = "the path cannot be written as a URI";
-    return Failure{{}, reason};
-  }
-  const ConnectionPtr bus = SessionBus(reason);
-  if (!bus) return Failure{{}, reason};
+  if (!uri) return Failure{{}, "the path cannot be written as a URI", FailureKind::kInvalidData};
+  const Result<ConnectionPtr> bus = SessionBus();
+  if (!bus) return bus.failure();
   const std::string script = PlasmaWallpaperScript(uri.get());
-  if (!Call(bus.get(), "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell",
-            "evaluateScript", g_variant_new("(s)", script.c_str()), nullptr,
-            G_DBUS_CALL_FLAGS_NO_AUTO_START, reason)) {
-    return Failure{{}, reason};
-  }
+  const Result<VariantPtr> reply = Call(
+      bus->get(), "org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell", "evaluateScript",
+      g_variant_new("(s)", script.c_str()), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START);
+  if (!reply) return reply.failure();
   return {};
 }
 
 Result<void> SetWallpaperPcmanfmQt(const std::string& absolute_path) {
-  std::string reason;
-  if (!IsUtf8(absolute_path, reason)) return Failure{{}, reason};
-  const ConnectionPtr bus = SessionBus(reason);
-  if (!bus) return Failure{{}, reason};
+  if (Result<void> text = CheckUtf8(absolute_path); !text) return text;
+  const Result<ConnectionPtr> bus = SessionBus();
+  if (!bus) return bus.failure();
   // An empty mode keeps the placement the desktop has.
-  if (!Call(bus.get(), "org.pcmanfm.PCManFM", "/Application", "org.pcmanfm.Application",
-            "setWallpaper", g_variant_new("(ss)", absolute_path.c_str(), ""), nullptr,
-            G_DBUS_CALL_FLAGS_NO_AUTO_START, reason)) {
-    return Failure{{}, reason};
-  }
+  const Result<VariantPtr> reply = Call(
+      bus->get(), "org.pcmanfm.PCManFM", "/Application", "org.pcmanfm.Application", "setWallpaper",
+      g_variant_new("(ss)", absolute_path.c_str(), ""), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START);
+  if (!reply) return reply.failure();
   return {};
 }
 

@@ -41,43 +41,42 @@ constexpr BackgroundKey kMateKeys[] = {
 };
 
 // GSettings aborts the process on an unknown schema or key, so both are looked up first.
-bool SetStringKey(const BackgroundKey& target, const char* value, std::string& reason) {
+Result<void> SetStringKey(const BackgroundKey& target, const char* value) {
   GSettingsSchemaSource* source = g_settings_schema_source_get_default();
   std::unique_ptr<GSettingsSchema, SchemaUnref> schema(
       source != nullptr ? g_settings_schema_source_lookup(source, target.schema, TRUE) : nullptr);
   if (!schema) {
-    reason = std::string("the schema ") + target.schema + " is not installed";
-    return false;
+    return Failure{{},
+                   std::string("the schema ") + target.schema + " is not installed",
+                   FailureKind::kNotFound};
   }
   if (!g_settings_schema_has_key(schema.get(), target.key)) {
-    reason = std::string(target.schema) + " has no key " + target.key;
-    return false;
+    return Failure{
+        {}, std::string(target.schema) + " has no key " + target.key, FailureKind::kNotFound};
   }
   std::unique_ptr<GSettingsSchemaKey, SchemaKeyUnref> key(
       g_settings_schema_get_key(schema.get(), target.key));
   if (!g_variant_type_equal(g_settings_schema_key_get_value_type(key.get()),
                             G_VARIANT_TYPE_STRING)) {
-    reason = std::string(target.schema) + " " + target.key + " holds no text";
-    return false;
+    return Failure{{},
+                   std::string(target.schema) + " " + target.key + " holds no text",
+                   FailureKind::kInvalidData};
   }
   // GSettings text is UTF-8; other bytes would be refused with a warning.
   if (!g_utf8_validate(value, -1, nullptr)) {
-    reason = "the path is not UTF-8 text";
-    return false;
+    return Failure{{}, "the path is not UTF-8 text", FailureKind::kInvalidData};
   }
   std::unique_ptr<GSettings, ObjectUnref> settings(
       g_settings_new_full(schema.get(), nullptr, nullptr));
   if (g_settings_set_string(settings.get(), target.key, value) == FALSE) {
-    reason = std::string(target.schema) + " " + target.key + " cannot be written";
-    return false;
+    return Failure{{}, std::string(target.schema) + " " + target.key + " cannot be written"};
   }
-  return true;
+  return {};
 }
 
 }  // namespace
 
 Result<void> SetWallpaperGSettings(Mechanism settings, const std::string& absolute_path) {
-  std::string reason;
   const BackgroundKey* begin;
   const BackgroundKey* end;
   switch (settings) {
@@ -91,24 +90,15 @@ Result<void> SetWallpaperGSettings(Mechanism settings, const std::string& absolu
       begin = std::begin(kMateKeys), end = std::end(kMateKeys);
       break;
     default:
-      reason = "not a GSettings desktop";
-      return Failure{{}, reason};
+      return Failure{{}, "not a GSettings desktop"};
   }
   // g_filename_to_uri percent-encodes every byte a URI may not hold as it is.
   std::unique_ptr<gchar, GFree> uri(g_filename_to_uri(absolute_path.c_str(), nullptr, nullptr));
-  if (!uri) {
-    reason = "the path cannot be written as a URI";
-    return Failure{{}, reason};
-  }
+  if (!uri) return Failure{{}, "the path cannot be written as a URI", FailureKind::kInvalidData};
 
   for (const BackgroundKey* target = begin; target != end; ++target) {
-    std::string key_reason;
-    const bool set =
-        SetStringKey(*target, target->uri ? uri.get() : absolute_path.c_str(), key_reason);
-    if (target == begin && !set) {
-      reason = key_reason;
-      return Failure{{}, reason};
-    }
+    Result<void> set = SetStringKey(*target, target->uri ? uri.get() : absolute_path.c_str());
+    if (target == begin && !set) return set;
   }
   // Writes are asynchronous; the program may end right after this call.
   g_settings_sync();

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,9 +28,10 @@ constexpr char kMagic[] = {'i', '3', '-', 'i', 'p', 'c'};
 constexpr std::uint32_t kRunCommand = 0;
 constexpr std::uint32_t kGetConfig = 9;
 
-// `what` and the reason errno holds.
-std::string SystemReason(const std::string& what) {
-  return posix::PosixError(what, errno).Describe();
+// `what` and the reason errno holds, as one reason: the shell reports reasons alone.
+Failure SystemFailure(const std::string& what) {
+  const Failure failure = posix::PosixError(what, errno);
+  return Failure{{}, failure.Describe(), failure.kind, failure.code};
 }
 
 // Reads exactly `size` bytes; a connection that ends before counts as reset.
@@ -49,36 +49,29 @@ bool ReadAll(int fd, char* data, std::size_t size) {
 // message type in the machine's byte order, then the payload; the reply has the same form.
 class SwayConnection {
  public:
-  bool Open(std::string& reason) {
+  Result<void> Open() {
     const char* path = std::getenv("SWAYSOCK");
     if (path == nullptr || path[0] == '\0') {
-      reason = "SWAYSOCK is not set";
-      return false;
+      return Failure{{}, "SWAYSOCK is not set", FailureKind::kNotFound};
     }
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (std::strlen(path) >= sizeof address.sun_path) {
-      reason = "the socket path is too long";
-      return false;
+      return Failure{{}, "the socket path is too long", FailureKind::kInvalidData};
     }
     std::strcpy(address.sun_path, path);
-    if (socket_.get() < 0) {
-      reason = SystemReason("socket");
-      return false;
-    }
+    if (socket_.get() < 0) return SystemFailure("socket");
     const timeval timeout{kTimeoutSeconds, 0};
     ::setsockopt(socket_.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     ::setsockopt(socket_.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     if (::connect(socket_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
         0) {
-      reason = SystemReason(std::string("cannot connect to ") + path);
-      return false;
+      return SystemFailure(std::string("cannot connect to ") + path);
     }
-    return true;
+    return {};
   }
 
-  std::optional<QJsonDocument> Exchange(std::uint32_t type, const std::string& payload,
-                                        std::string& reason) {
+  Result<QJsonDocument> Exchange(std::uint32_t type, const std::string& payload) {
     const auto length = static_cast<std::uint32_t>(payload.size());
     char header[sizeof kMagic + 8];
     std::memcpy(header, kMagic, sizeof kMagic);
@@ -86,13 +79,11 @@ class SwayConnection {
     std::memcpy(header + sizeof kMagic + 4, &type, 4);
     if (!posix::WriteAll(socket_.get(), {header, sizeof header}, posix::Sink::kSocket) ||
         !posix::WriteAll(socket_.get(), payload, posix::Sink::kSocket)) {
-      reason = SystemReason("cannot send to sway");
-      return std::nullopt;
+      return SystemFailure("cannot send to sway");
     }
     std::uint32_t reply_length = 0, reply_type = 0;
     if (!ReadAll(socket_.get(), header, sizeof header)) {
-      reason = SystemReason("no answer from sway");
-      return std::nullopt;
+      return SystemFailure("no answer from sway");
     }
     std::memcpy(&reply_length, header + sizeof kMagic, 4);
     std::memcpy(&reply_type, header + sizeof kMagic + 4, 4);
@@ -100,19 +91,18 @@ class SwayConnection {
     constexpr std::uint32_t kLargestReply = 64u << 20;
     if (std::memcmp(header, kMagic, sizeof kMagic) != 0 || reply_type != type ||
         reply_length > kLargestReply) {
-      reason = "sway's answer is not in its protocol";
-      return std::nullopt;
+      return Failure{{}, "sway's answer is not in its protocol", FailureKind::kInvalidData};
     }
     QByteArray body(static_cast<qsizetype>(reply_length), '\0');
     if (!ReadAll(socket_.get(), body.data(), reply_length)) {
-      reason = SystemReason("sway's answer broke off");
-      return std::nullopt;
+      return SystemFailure("sway's answer broke off");
     }
     QJsonParseError error{};
     QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (document.isNull()) {
-      reason = "sway's answer is not JSON: " + error.errorString().toStdString();
-      return std::nullopt;
+      return Failure{{},
+                     "sway's answer is not JSON: " + error.errorString().toStdString(),
+                     FailureKind::kInvalidData};
     }
     return document;
   }
@@ -124,28 +114,24 @@ class SwayConnection {
 }  // namespace
 
 Result<void> SetWallpaperSway(const std::string& absolute_path) {
-  std::string reason;
-  const std::optional<std::string> file = SwayFileArgument(absolute_path);
-  if (!file) {
-    reason = "sway's commands cannot hold a path with a line break";
-    return Failure{{}, reason};
-  }
+  const Result<std::string> file = SwayFileArgument(absolute_path);
+  if (!file) return Failure{{}, file.failure().reason, file.failure().kind};
   SwayConnection sway;
-  if (!sway.Open(reason)) return Failure{{}, reason};
+  if (Result<void> opened = sway.Open(); !opened) return opened;
   // sway's background command needs a mode, and sway tells nobody the one in use: the user's is
   // the one the configuration sets (a change made since with swaymsg is not seen).
-  const std::optional<QJsonDocument> config = sway.Exchange(kGetConfig, "", reason);
-  if (!config) return Failure{{}, reason};
+  const Result<QJsonDocument> config = sway.Exchange(kGetConfig, "");
+  if (!config) return config.failure();
   const std::string text = config->object().value("config").toString().toStdString();
   const std::string command = SwayBackgroundCommand(*file, SwayBackgrounds(text));
 
-  const std::optional<QJsonDocument> reply = sway.Exchange(kRunCommand, command, reason);
-  if (!reply) return Failure{{}, reason};
+  const Result<QJsonDocument> reply = sway.Exchange(kRunCommand, command);
+  if (!reply) return reply.failure();
   // One result per command; the first, for every output, decides.
   const QJsonObject first = reply->array().at(0).toObject();
   if (!first.value("success").toBool()) {
-    reason = "sway refused the command: " + first.value("error").toString().toStdString();
-    return Failure{{}, reason};
+    return Failure{{},
+                   "sway refused the command: " + first.value("error").toString().toStdString()};
   }
   return {};
 }

@@ -97,32 +97,33 @@ class AllocationLimit {
   int previous_;
 };
 
-QImage ReadPicture(const std::string& path, std::string& reason) {
+// The picture, or why it cannot be read.
+Result<QImage> ReadPicture(const std::string& path) {
+  const auto refused = [](std::string why, FailureKind kind = FailureKind::kInvalidData,
+                          int code = 0) {
+    return Failure{{}, "cannot read the picture: " + why, kind, code};
+  };
   // A pipe or a device named like a picture could keep the reader waiting for ever: the file is
   // opened without waiting and read only when it is a regular file.
   posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!fd.valid()) {
-    reason = std::string("cannot read the picture: ") + std::strerror(errno);
-    return {};
+    const Failure failure = posix::PosixError(path, errno);
+    return refused(failure.reason, failure.kind, static_cast<int>(failure.code));
   }
   struct stat info;
   if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    reason = "cannot read the picture: Not a regular file";
-    return {};
+    return refused("Not a regular file");
   }
   QFile file;
   if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    reason = "cannot read the picture: " + file.errorString().toStdString();
-    return {};
+    return refused(file.errorString().toStdString(), FailureKind::kOther);
   }
   fd.release();  // the file closes it now
   const AllocationLimit limit(kPictureAllocationLimitMb);
   QImageReader reader(&file);
   reader.setAutoTransform(true);
   QImage picture = reader.read();
-  if (picture.isNull()) {
-    reason = "cannot read the picture: " + reader.errorString().toStdString();
-  }
+  if (picture.isNull()) return refused(reader.errorString().toStdString());
   return picture;
 }
 
@@ -221,14 +222,11 @@ Pixmap ReadPixmapProperty(Display* display, Window root, Atom property) {
 }  // namespace
 
 Result<void> SetWallpaperX11Root(const std::string& path) {
-  std::string reason;
   DisplayPtr display(XOpenDisplay(nullptr));
-  if (!display) {
-    reason = "no X display";
-    return Failure{{}, reason};
-  }
-  const QImage picture = ReadPicture(path, reason);
-  if (picture.isNull()) return Failure{{}, reason};
+  if (!display) return Failure{{}, "no X display", FailureKind::kUnavailable};
+  const Result<QImage> read = ReadPicture(path);
+  if (!read) return read.failure();
+  const QImage& picture = *read;
 
   Display* dpy = display.get();
   const ErrorTrap trap;
@@ -240,8 +238,7 @@ Result<void> SetWallpaperX11Root(const std::string& path) {
   const QImage canvas = Compose(picture, Monitors(dpy, root, width, height), width, height);
   const auto image = ToXImage(dpy, DefaultVisual(dpy, screen), depth, canvas);
   if (!image) {
-    reason = "the screen's colour format is not supported";
-    return Failure{{}, reason};
+    return Failure{{}, "the screen's colour format is not supported", FailureKind::kUnsupported};
   }
   const Pixmap pixmap = XCreatePixmap(dpy, root, static_cast<unsigned>(width),
                                       static_cast<unsigned>(height), static_cast<unsigned>(depth));
@@ -273,10 +270,7 @@ Result<void> SetWallpaperX11Root(const std::string& path) {
   // The pixmap must outlive this connection.
   XSetCloseDownMode(dpy, RetainPermanent);
   XSync(dpy, False);
-  if (trap.Errors() != errors_before) {
-    reason = "the X server refused the background";
-    return Failure{{}, reason};
-  }
+  if (trap.Errors() != errors_before) return Failure{{}, "the X server refused the background"};
   return {};
 }
 

@@ -37,10 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::optional<PhotoClaim> claim = ClaimedPhotoSize(file.data(), file.size());
   if (!claim) return 0;
   Check(claim->width > 0 && claim->height > 0, "a claim has a size");
-  std::string reason;
-  const std::optional<PhotoPlan> plan = PlanPhotoDecode(*claim, at_least[0], at_least[1], reason);
+  const Result<PhotoPlan> plan = PlanPhotoDecode(*claim, at_least[0], at_least[1]);
   if (!plan) {
-    Check(!reason.empty(), "a refusal has a reason");
+    Check(!plan.failure().reason.empty(), "a refusal has a reason");
     return 0;
   }
   Check(plan->width == claim->width && plan->height == claim->height, "the own size is kept");

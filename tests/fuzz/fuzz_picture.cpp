@@ -75,8 +75,7 @@ void TouchMetafile(const uint8_t* data, std::size_t size) {
 
 namespace dorvane::platform {
 
-std::optional<DecodedPicture> DecodePicture(const uint8_t* data, std::size_t size,
-                                            PictureKind kind) {
+Result<DecodedPicture> DecodePicture(const uint8_t* data, std::size_t size, PictureKind kind) {
   switch (kind) {
     case PictureKind::kBitmap:
       TouchBitmap(data, size);
@@ -88,15 +87,15 @@ std::optional<DecodedPicture> DecodePicture(const uint8_t* data, std::size_t siz
       TouchMetafile(data, size);
       break;
   }
-  if (size % 3 == 0) return std::nullopt;  // the decoder may still refuse the picture
+  if (size % 3 == 0) {  // the decoder may still refuse the picture
+    return Failure{"decode the picture", "refused", FailureKind::kInvalidData};
+  }
   return DecodedPicture{3, 2, std::vector<uint32_t>(6, 0x123456)};
 }
 
 // Photos go to the system's decoder whole; fuzz_photo_plan covers what the program reads of them.
-std::optional<DecodedPhoto> DecodePhoto(const uint8_t*, std::size_t, int32_t, int32_t,
-                                        std::string& reason) {
-  reason = "no photo decoder in this build";
-  return std::nullopt;
+Result<DecodedPhoto> DecodePhoto(const uint8_t*, std::size_t, int32_t, int32_t) {
+  return Failure{"decode the photo", "no photo decoder in this build", FailureKind::kUnsupported};
 }
 
 }  // namespace dorvane::platform

@@ -8,7 +8,9 @@
 #include "core/autostart.h"
 #include "core/startup.h"
 #include "platform/filesystem.h"
+#include "platform/system_shell.h"
 #include "tests/linux/scoped_env.h"
+#include "tests/support/recording_shell.h"
 #include "tests/support/temp_dir.h"
 
 namespace dorvane {
@@ -17,13 +19,19 @@ namespace {
 using test::ScopedEnv;
 
 std::string ExpectedEntry() {
-  const std::string program = platform::ProgramFilePath();
+  const std::string program = platform::ProgramFilePath().value_or("");
   // The test program's path has no character that needs escaping beyond the quotes.
   return "[Desktop Entry]\nType=Application\nName=Dorvane AUTO mode\nExec=\"" + program +
          "\" AUTO\nPath=" + DirectoryPart(program) + "\nTerminal=false\n";
 }
 
-TEST(AutoStartLinuxTest, EntryIsWrittenToTheXdgAutostartFolderAndRemoved) {
+// The program's shell, installed as the program body installs it.
+class AutoStartLinuxTest : public ::testing::Test {
+ protected:
+  const platform::ShellSession session_;
+};
+
+TEST_F(AutoStartLinuxTest, EntryIsWrittenToTheXdgAutostartFolderAndRemoved) {
   test::TempDir config;
   const ScopedEnv xdg("XDG_CONFIG_HOME", (config.Path() + "cfg").c_str());
   const std::string folder = config.Path() + "cfg/autostart";
@@ -51,7 +59,7 @@ TEST(AutoStartLinuxTest, EntryIsWrittenToTheXdgAutostartFolderAndRemoved) {
   SetAutoStart(false);  // nothing left to delete
 }
 
-TEST(AutoStartLinuxTest, WithoutXdgConfigHomeTheHomeConfigFolderIsUsed) {
+TEST_F(AutoStartLinuxTest, WithoutXdgConfigHomeTheHomeConfigFolderIsUsed) {
   test::TempDir home;
   const ScopedEnv xdg("XDG_CONFIG_HOME", "relative/config");  // not absolute: ignored
   const ScopedEnv home_env("HOME", home.Path().c_str());
@@ -62,7 +70,7 @@ TEST(AutoStartLinuxTest, WithoutXdgConfigHomeTheHomeConfigFolderIsUsed) {
 }
 
 // The desktop would start nothing, so the failure is reported to the caller, naming the entry.
-TEST(AutoStartLinuxTest, FolderThatCannotBeMadeIsReportedAndLeavesNoEntry) {
+TEST_F(AutoStartLinuxTest, FolderThatCannotBeMadeIsReportedAndLeavesNoEntry) {
   test::TempDir config;
   config.Write("cfg", "a file where the folder would go");
   const ScopedEnv xdg("XDG_CONFIG_HOME", (config.Path() + "cfg").c_str());
@@ -76,13 +84,29 @@ TEST(AutoStartLinuxTest, FolderThatCannotBeMadeIsReportedAndLeavesNoEntry) {
   EXPECT_FALSE(AutoStartLinkExists());
 }
 
-TEST(AutoStartLinuxTest, DirectoryOfTheEntrysNameStaysOnDisable) {
+TEST_F(AutoStartLinuxTest, DirectoryOfTheEntrysNameStaysOnDisable) {
   test::TempDir config;
   const ScopedEnv xdg("XDG_CONFIG_HOME", (config.Path() + "cfg").c_str());
   config.MakeDir("cfg/autostart/Dorvane AUTO mode.desktop");
   EXPECT_FALSE(AutoStartLinkExists());
   SetAutoStart(false);
   EXPECT_TRUE(platform::DirectoryExists(config.Path() + "cfg/autostart/Dorvane AUTO mode.desktop"));
+}
+
+// The session installs the system's shell for its lifetime, and leaves a test's shell in place.
+TEST(ShellSessionTest, InstallsTheSystemsShellUnlessOneIsInPlace) {
+  ASSERT_EQ(platform::InstalledShell(), nullptr);
+  {
+    const platform::ShellSession session;
+    EXPECT_EQ(platform::InstalledShell(), &platform::SystemShell());
+  }
+  EXPECT_EQ(platform::InstalledShell(), nullptr);
+  test::RecordingShell recording;
+  {
+    const platform::ShellSession session;
+    EXPECT_EQ(platform::InstalledShell(), &recording);
+  }
+  EXPECT_EQ(platform::InstalledShell(), &recording);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "base/errors.h"
 #include "platform/filesystem.h"
-#include "platform/shell.h"
+#include "platform/system_shell.h"
 #include "tests/linux/tricky_paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -69,14 +69,14 @@ TEST(DesktopEntryTest, ExecArgumentsAreQuotedAndEscapedOnlyWhereTheFormatAsks) {
 }
 
 TEST(DesktopEntryTest, EntryHoldsTheQuotedProgramAutoAndItsDirectory) {
-  EXPECT_EQ(
-      AutoStartEntryText("Dorvane AUTO mode", "/opt/dorvane/dorvane", "AUTO", "/opt/dorvane/"),
-      "[Desktop Entry]\n"
-      "Type=Application\n"
-      "Name=Dorvane AUTO mode\n"
-      "Exec=\"/opt/dorvane/dorvane\" AUTO\n"
-      "Path=/opt/dorvane/\n"
-      "Terminal=false\n");
+  EXPECT_EQ(AutoStartEntryText("Dorvane AUTO mode", "/opt/dorvane/dorvane", "AUTO", "/opt/dorvane/")
+                .ToOptional(),
+            "[Desktop Entry]\n"
+            "Type=Application\n"
+            "Name=Dorvane AUTO mode\n"
+            "Exec=\"/opt/dorvane/dorvane\" AUTO\n"
+            "Path=/opt/dorvane/\n"
+            "Terminal=false\n");
 }
 
 // The Exec line as it stands in the file: the argument quoting first, then the string escaping,
@@ -121,8 +121,11 @@ TEST(DesktopEntryTest, ValuesTheFormatCannotHoldGiveNoEntry) {
   for (const char* program :
        {"/opt/bell\a/d", "/opt/esc\x1b/d", "/opt/del\x7f/d", "/opt/latin1-\xE9/d",
         "/opt/cut-\xE6\xBC", "/opt/overlong-\xC0\xAF", "/opt/surrogate-\xED\xA0\x80"}) {
-    EXPECT_FALSE(AutoStartEntryText("n", program, "AUTO", "/").has_value()) << program;
-    EXPECT_FALSE(AutoStartEntryText("n", "/d", "AUTO", program).has_value()) << program;
+    for (const Result<std::string>& text : {AutoStartEntryText("n", program, "AUTO", "/"),
+                                            AutoStartEntryText("n", "/d", "AUTO", program)}) {
+      ASSERT_FALSE(text) << program;
+      EXPECT_EQ(text.failure().kind, FailureKind::kInvalidData) << program;
+    }
   }
 }
 
@@ -181,7 +184,8 @@ TEST(DesktopEntryTest, EntryStartsTheProgramWithAutoInItsDirectoryWhateverThePat
     ASSERT_EQ(::chmod(program.c_str(), 0755), 0);
 
     const std::string entry = temp.Path() + "entry.desktop";
-    SystemShell().WriteAutoStartLink(entry, program, "AUTO", dir);
+    const Result<void> written = SystemShell().WriteAutoStartLink(entry, program, "AUTO", dir);
+    ASSERT_TRUE(written) << written.failure().Describe();
     std::unique_ptr<GDesktopAppInfo, ObjectUnref> info(
         g_desktop_app_info_new_from_filename(entry.c_str()));
     ASSERT_TRUE(info) << ReadWholeFile(entry).value_or("(no entry)");
@@ -199,25 +203,25 @@ TEST(DesktopEntryTest, EntryStartsTheProgramWithAutoInItsDirectoryWhateverThePat
 }
 
 // A path the entry cannot hold, or a folder that takes no entry, is reported instead of leaving
-// nothing behind in silence.
+// nothing behind in silence: each its own kind of failure, which the program reports by its kind
+// ("The program's path cannot be written into", "Unable to write to").
 TEST(DesktopEntryTest, EntriesThatCannotBeWrittenAreReported) {
   test::TempDir temp;
   const std::string entry = temp.Path() + "entry.desktop";
-  try {
-    SystemShell().WriteAutoStartLink(entry, "/opt/latin1-\xE9/d", "AUTO", "/opt/");
-    ADD_FAILURE() << "no report";
-  } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()), "The program's path cannot be written into " + entry);
-  }
+  const Result<void> unrepresentable =
+      SystemShell().WriteAutoStartLink(entry, "/opt/latin1-\xE9/d", "AUTO", "/opt/");
+  ASSERT_FALSE(unrepresentable);
+  EXPECT_EQ(unrepresentable.failure().kind, FailureKind::kInvalidData);
+  EXPECT_EQ(unrepresentable.failure().context, "write " + entry);
   EXPECT_FALSE(std::filesystem::exists(entry));
 
   const std::string blocked = temp.Write("file") + "/entry.desktop";  // below a plain file
-  try {
-    SystemShell().WriteAutoStartLink(blocked, "/opt/d", "AUTO", "/opt/");
-    ADD_FAILURE() << "no report";
-  } catch (const Error& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to write to " + blocked);
-  }
+  const Result<void> unwritable =
+      SystemShell().WriteAutoStartLink(blocked, "/opt/d", "AUTO", "/opt/");
+  ASSERT_FALSE(unwritable);
+  EXPECT_NE(unwritable.failure().kind, FailureKind::kInvalidData);
+  EXPECT_NE(unwritable.failure().context.find(blocked), std::string::npos)
+      << unwritable.failure().Describe();
 }
 
 }  // namespace

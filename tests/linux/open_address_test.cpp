@@ -8,7 +8,7 @@
 
 #include "platform/filesystem.h"
 #include "platform/linux/address_opener.h"
-#include "platform/shell.h"
+#include "platform/system_shell.h"
 #include "tests/support/temp_dir.h"
 
 namespace dorvane::platform {

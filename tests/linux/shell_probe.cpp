@@ -1,7 +1,8 @@
 // Runs one service of the Linux shell for the scripted tests, which look at what it left behind.
 //   dorvane_shell_probe wallpaper PATH      SetDesktopWallpaper(PATH)
 //   dorvane_shell_probe autostart LINK TARGET
-//                                           WriteAutoStartLink(LINK, TARGET, "AUTO", its folder)
+//                                           WriteAutoStartLink(LINK, TARGET, "AUTO", its folder);
+//                                           exit 1 with the failure on standard error
 //   dorvane_shell_probe drawable-exists ID  exit 0 when the X drawable ID exists, 1 when not
 //   dorvane_shell_probe tricky-names        the tricky file names, each ended by a NUL
 #include <X11/Xlib.h>
@@ -11,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/shell.h"
+#include "platform/system_shell.h"
 #include "tests/linux/tricky_paths.h"
 
 namespace {
@@ -43,9 +44,12 @@ int main(int argc, char** argv) {
   }
   if (argc == 4 && command == "autostart") {
     const std::string target = argv[3];
-    dorvane::platform::SystemShell().WriteAutoStartLink(argv[2], target, "AUTO",
-                                                        target.substr(0, target.rfind('/') + 1));
-    return 0;
+    const dorvane::platform::Result<void> written =
+        dorvane::platform::SystemShell().WriteAutoStartLink(
+            argv[2], target, "AUTO", target.substr(0, target.rfind('/') + 1));
+    if (written) return 0;
+    std::fprintf(stderr, "%s\n", written.failure().Describe().c_str());
+    return 1;
   }
   if (argc == 3 && command == "drawable-exists") return DrawableExists(argv[2]);
   if (argc == 2 && command == "tricky-names") {

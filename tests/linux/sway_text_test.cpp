@@ -21,9 +21,13 @@ TEST(SwayTextTest, FileArgumentsEscapeForTheParserAndTheWordExpansion) {
       {"/w/\xC3\xA9t\xC3\xA9", "\"/w/\xC3\xA9t\xC3\xA9\""},
       {"/w/tab\tcr\r", "\"/w/tab\\\tcr\\\r\""},
   };
-  for (const auto& c : cases) EXPECT_EQ(SwayFileArgument(c.path), c.argument) << c.path;
+  for (const auto& c : cases) {
+    EXPECT_EQ(SwayFileArgument(c.path).ToOptional(), c.argument) << c.path;
+  }
   // The IPC server would split the command at a line break.
-  EXPECT_EQ(SwayFileArgument("/w/new\nline"), std::nullopt);
+  const Result<std::string> split = SwayFileArgument("/w/new\nline");
+  ASSERT_FALSE(split);
+  EXPECT_EQ(split.failure().kind, FailureKind::kInvalidData);
 }
 
 TEST(SwayTextTest, BackgroundsAreTheConfigurationsLastWordPerOutput) {

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/shell.h"
+#include "platform/system_shell.h"
 #include "tests/linux/scoped_env.h"
 #include "tests/linux/tricky_paths.h"
 #include "tests/support/temp_dir.h"

@@ -33,9 +33,12 @@ const uint8_t* Bytes(const std::string& s) {
 // The pixels, after checking that the header returned with them is the file's own.
 std::optional<DecodedPicture> Decode(const std::string& file, int32_t at_least_width,
                                      int32_t at_least_height, std::string& reason) {
-  std::optional<DecodedPhoto> photo =
-      DecodePhoto(Bytes(file), file.size(), at_least_width, at_least_height, reason);
-  if (!photo) return std::nullopt;
+  Result<DecodedPhoto> photo =
+      DecodePhoto(Bytes(file), file.size(), at_least_width, at_least_height);
+  if (!photo) {
+    reason = photo.failure().reason;
+    return std::nullopt;
+  }
   const std::optional<PhotoHeader> header = ReadPhotoHeader(Bytes(file), file.size());
   EXPECT_TRUE(header);
   if (header) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,26 +16,30 @@ class RecordingShell final : public platform::Shell {
   ~RecordingShell() override { platform::SetShell(nullptr); }
 
   void SetDesktopWallpaper(const std::string& path) override { wallpapers.push_back(path); }
-  std::string ShellFolder(const std::string& name) override {
+  platform::Result<std::string> ShellFolder(const std::string& name) override {
     folder_requests.push_back(name);
+    if (folder_failure) return *folder_failure;
     return startup_folder;
   }
   std::string AutoStartLinkName() override { return "Dorvane AUTO mode.lnk"; }
-  void WriteAutoStartLink(const std::string& link_path, const std::string& target,
-                          const std::string& arguments, const std::string& working_dir) override;
+  platform::Result<void> WriteAutoStartLink(const std::string& link_path, const std::string& target,
+                                            const std::string& arguments,
+                                            const std::string& working_dir) override;
   void OpenAddress(const std::string& address) override { addresses.push_back(address); }
 
   std::vector<std::string> wallpapers;
   std::vector<std::string> folder_requests;
   std::vector<std::string> addresses;
   std::string startup_folder;
+  // When set, ShellFolder fails so after recording its call.
+  std::optional<platform::Failure> folder_failure;
   // What the last WriteAutoStartLink was given; the link file itself holds "target|args|dir".
   struct Link {
     std::string path, target, arguments, working_dir;
   };
   std::vector<Link> links;
-  // When set, WriteAutoStartLink fails with this message after recording its call.
-  std::string link_failure;
+  // When set, WriteAutoStartLink fails so after recording its call.
+  std::optional<platform::Failure> link_failure;
 };
 
 }  // namespace dorvane::test

@@ -411,11 +411,11 @@ TEST_F(MainWindowTest, StartUpCheckBoxAsksAndFollowsTheAnswer) {
 TEST_F(MainWindowTest, StartUpEntryThatCannotBeWrittenIsReportedAndUnticked) {
   WpOptions.WDir = pictures.Path();
   ui::TDorvaneF& w = Open();
-  shell.link_failure = "Unable to write to the entry";
+  shell.link_failure = platform::Failure{"write the entry", "No space left on device"};
   backend.message_box_answers.push_back(MessageResult::kOk);
   Click(w.AutoChangeCB);
   EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Enable autochange wallpaper On StartUp?",
-                                                      "Unable to write to the entry."}));
+                                                      "Unable to write to " + LinkPath() + "."}));
   EXPECT_FALSE(w.AutoChangeCB->Checked());
   EXPECT_EQ(shell.links.size(), 1u);
   EXPECT_TRUE(TakeMessages().empty());  // unticking from code asks nothing

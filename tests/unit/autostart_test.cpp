@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/errors.h"
 #include "base/path.h"
 #include "core/startup.h"
 #include "platform/filesystem.h"
@@ -26,7 +27,7 @@ TEST_F(AutoStartTest, EnableWritesTheLinkToThisProgramAndDisableDeletesIt) {
   EXPECT_FALSE(AutoStartLinkExists());
   SetAutoStart(true);
   ASSERT_EQ(shell_.links.size(), 1u);
-  const std::string program = platform::ProgramFilePath();
+  const std::string program = platform::ProgramFilePath().value_or("");
   EXPECT_EQ(shell_.links[0].path, LinkPath());  // a separator even after one
   EXPECT_EQ(shell_.links[0].target, program);
   EXPECT_EQ(shell_.links[0].arguments, "AUTO");
@@ -54,6 +55,50 @@ TEST_F(AutoStartTest, FolderIsReadOnEveryCall) {
   AutoStartLinkExists();
   SetAutoStart(false);
   EXPECT_EQ(shell_.folder_requests, (std::vector<std::string>{"Startup", "Startup", "Startup"}));
+}
+
+// The shell's failures surface as the errors the program reports, told apart by their kind; nothing
+// is written or deleted after the folder could not be read.
+TEST_F(AutoStartTest, ShellFailuresRaiseTheirErrors) {
+  using platform::FailureKind;
+  const struct {
+    FailureKind kind;
+    const char* class_name;
+    std::string message;
+  } cases[] = {
+      {FailureKind::kUnavailable, "EOleSysError", "Class not registered"},
+      {FailureKind::kUnsupported, "EIntfCastError", "Interface not supported"},
+      {FailureKind::kInvalidData, "EInOutError",
+       "The program's path cannot be written into " + LinkPath()},
+      {FailureKind::kOther, "EInOutError", "Unable to write to " + LinkPath()},
+      {FailureKind::kAccessDenied, "EInOutError", "Unable to write to " + LinkPath()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.class_name);
+    shell_.link_failure = platform::Failure{"make the link", "Class not registered", c.kind};
+    try {
+      SetAutoStart(true);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.ClassName(), c.class_name);
+      EXPECT_EQ(error.what(), c.message);
+    }
+  }
+  EXPECT_FALSE(AutoStartLinkExists());
+
+  shell_.link_failure.reset();
+  shell_.folder_failure =
+      platform::Failure{"read Startup", "the value is not text", FailureKind::kInvalidData};
+  for (const bool enable : {true, false}) {
+    try {
+      SetAutoStart(enable);
+      ADD_FAILURE() << "no error";
+    } catch (const Error& error) {
+      EXPECT_EQ(error.ClassName(), "ERegistryException");
+      EXPECT_EQ(std::string(error.what()), "Invalid data type for 'Startup'");
+    }
+  }
+  EXPECT_EQ(shell_.links.size(), std::size(cases));
 }
 
 }  // namespace

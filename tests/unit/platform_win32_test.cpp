@@ -1,5 +1,5 @@
 // The Windows services themselves, against the system (Wine here): text order, directory search,
-// settings-file replacement, the registry's shell folders and the shortcut object.
+// settings-file replacement (the shell's own: shell_win32_test.cpp).
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h:
@@ -17,7 +17,6 @@
 #include "platform/collation.h"
 #include "platform/directory_listing.h"
 #include "platform/filesystem.h"
-#include "platform/shell.h"
 #include "tests/support/program_dir.h"
 #include "tests/support/temp_dir.h"
 
@@ -316,7 +315,9 @@ TEST(Win32FileSystem, DeletesFiles) {
 }
 
 TEST(Win32FileSystem, ProgramFilePathNamesThisProgram) {
-  const std::string path = ProgramFilePath();
+  const Result<std::string> found = ProgramFilePath();
+  ASSERT_TRUE(found) << found.failure().Describe();
+  const std::string path = *found;
   EXPECT_TRUE(FileExists(path)) << path;
   ASSERT_GT(path.size(), 3u);
   EXPECT_EQ(path.substr(1, 2), ":\\") << path;
@@ -325,80 +326,6 @@ TEST(Win32FileSystem, ProgramFilePathNamesThisProgram) {
     return static_cast<char>(::tolower(static_cast<unsigned char>(c)));
   });
   EXPECT_EQ(name, "dorvane_unit_tests.exe");
-}
-
-// Values under the user's "Shell Folders" key, removed again at the end of the test.
-class ShellFolderValues : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_EQ(
-        ::RegCreateKeyExA(HKEY_CURRENT_USER,
-                          "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                          0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr),
-        ERROR_SUCCESS);
-  }
-  void TearDown() override {
-    for (const std::string& name : names_) ::RegDeleteValueA(key_, name.c_str());
-    if (key_ != nullptr) ::RegCloseKey(key_);
-  }
-  std::string Set(const std::string& name, DWORD type, const void* data, DWORD size) {
-    const std::string full = "DorvaneTest " + name;
-    names_.push_back(full);
-    EXPECT_EQ(::RegSetValueExA(key_, full.c_str(), 0, type, static_cast<const BYTE*>(data), size),
-              ERROR_SUCCESS);
-    return full;
-  }
-
- private:
-  HKEY key_ = nullptr;
-  std::vector<std::string> names_;
-};
-
-TEST_F(ShellFolderValues, ReadsTextUnexpandedUpToItsFirstNul) {
-  const char plain[] = "C:\\Start Up\\";
-  const char cut[] = "C:\\first\0second";
-  const char expandable[] = "%USERPROFILE%\\Start";
-  Shell& shell = SystemShell();
-  EXPECT_EQ(shell.ShellFolder(Set("plain", REG_SZ, plain, sizeof plain)), "C:\\Start Up\\");
-  EXPECT_EQ(shell.ShellFolder(Set("cut", REG_SZ, cut, sizeof cut)), "C:\\first");
-  EXPECT_EQ(shell.ShellFolder(Set("unterminated", REG_SZ, plain, 4)), "C:\\S");
-  EXPECT_EQ(shell.ShellFolder(Set("expand", REG_EXPAND_SZ, expandable, sizeof expandable)),
-            "%USERPROFILE%\\Start");
-  EXPECT_EQ(shell.ShellFolder("DorvaneTest missing"), "");
-}
-
-TEST_F(ShellFolderValues, RefusesAValueThatIsNoText) {
-  const DWORD number = 7;
-  const std::string name = Set("number", REG_DWORD, &number, sizeof number);
-  EXPECT_THROW(SystemShell().ShellFolder(name), Error);
-}
-
-TEST(Win32Shell, ShortcutReadsBackAsWritten) {
-  TempDir dir;
-  const ShellSession session;
-  const std::string link = dir.Path() + "Dorvane AUTO mode.lnk";
-  const std::string target = "C:\\Program Files\\Dorvane Test\\dorvane.exe";
-  SystemShell().WriteAutoStartLink(link, target, "AUTO", "C:\\Program Files\\Dorvane Test\\");
-  ASSERT_TRUE(FileExists(link));
-
-  IShellLinkA* shell_link = nullptr;
-  ASSERT_HRESULT_SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                              IID_IShellLinkA,
-                                              reinterpret_cast<void**>(&shell_link)));
-  IPersistFile* file = nullptr;
-  ASSERT_HRESULT_SUCCEEDED(
-      shell_link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)));
-  std::wstring wide(link.begin(), link.end());
-  EXPECT_HRESULT_SUCCEEDED(file->Load(wide.c_str(), STGM_READ));
-  char text[MAX_PATH] = {};
-  shell_link->GetPath(text, MAX_PATH, nullptr, SLGP_RAWPATH);
-  EXPECT_STREQ(text, target.c_str());
-  shell_link->GetArguments(text, MAX_PATH);
-  EXPECT_STREQ(text, "AUTO");
-  shell_link->GetWorkingDirectory(text, MAX_PATH);
-  EXPECT_STREQ(text, "C:\\Program Files\\Dorvane Test\\");
-  file->Release();
-  shell_link->Release();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/errors.h"
+#include "core/shell_in_use.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,6 +27,26 @@ TEST(SetWallpaper, MissingFilesAndDirectoriesAreReported) {
     EXPECT_EQ(SetWallpaper(name), "Can't find : " + name);
   }
   EXPECT_TRUE(shell.wallpapers.empty());
+}
+
+// Without a shell in place (the program installs the system's) a wallpaper is refused aloud rather
+// than dropped.
+TEST(SetWallpaper, WithoutAShellInPlaceIsRefused) {
+  test::TempDir dir;
+  const std::string picture = dir.Write("a.bmp", "BM");
+  ASSERT_EQ(platform::InstalledShell(), nullptr);
+  try {
+    SetWallpaper(picture);
+    ADD_FAILURE() << "no error";
+  } catch (const Error& error) {
+    EXPECT_EQ(error.ClassName(), "EInvalidOperation");
+    EXPECT_EQ(std::string(error.what()).rfind("No desktop shell is in place", 0), 0u);
+  }
+  {
+    test::RecordingShell shell;
+    EXPECT_EQ(&CurrentShell(), &shell);
+  }
+  EXPECT_THROW(CurrentShell(), Error);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void ShowUnhandledError(const std::string& class_name, const std::string& messag
   // Where the report was asked for stands for where the failure surfaced.
   const auto address =
       static_cast<uint32_t>(reinterpret_cast<uintptr_t>(__builtin_return_address(0)) & 0xFFFFFFFFu);
-  const std::string module = FilePart(platform::ProgramFilePath());
+  const std::string module = FilePart(platform::ProgramFilePath().value_or(std::string()));
   gui::CurrentBackend().MessageBox(
       nullptr, UnhandledErrorText(class_name, module, address, message), "Application Error",
       gui::MessageButtons::kOk, gui::MessageIcon::kError);

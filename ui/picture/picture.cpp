@@ -115,7 +115,7 @@ std::string Extension(const std::string& path) {
 
 std::unique_ptr<const TPicture::Source> Decode(platform::FileBytes bytes,
                                                platform::PictureKind kind) {
-  std::optional<platform::DecodedPicture> decoded =
+  platform::Result<platform::DecodedPicture> decoded =
       platform::DecodePicture(bytes.data.get(), bytes.size, kind);
   if (!decoded) InvalidGraphic("Bitmap image is not valid");
   return std::make_unique<DecodedSource>(std::move(*decoded));
@@ -212,10 +212,9 @@ void TPicture::LoadPhotoFromBytes(platform::FileBytes bytes) {
     source_ = std::make_unique<EmptySource>();
     return;
   }
-  std::string reason;
-  std::optional<platform::DecodedPhoto> photo = platform::DecodePhoto(
-      bytes.data.get(), bytes.size, largest_view_width_, largest_view_height_, reason);
-  if (!photo) InvalidGraphic("Picture image is not valid (" + reason + ")");
+  platform::Result<platform::DecodedPhoto> photo = platform::DecodePhoto(
+      bytes.data.get(), bytes.size, largest_view_width_, largest_view_height_);
+  if (!photo) InvalidGraphic("Picture image is not valid (" + photo.failure().reason + ")");
   source_ = std::make_unique<PhotoSource>(std::move(*photo));
 }
 

@@ -8,7 +8,7 @@
 
 #include "base/errors.h"
 #include "core/autostart.h"
-#include "platform/shell.h"
+#include "platform/system_shell.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,0 +1,17 @@
+#include "platform/system_shell.h"
+
+namespace dorvane::platform {
+
+ShellSession::ShellSession() : entered_(EnterThread()) {
+  if (InstalledShell() == nullptr) {
+    SetShell(&SystemShell());
+    installed_ = true;
+  }
+}
+
+ShellSession::~ShellSession() {
+  if (installed_ && InstalledShell() == &SystemShell()) SetShell(nullptr);
+  if (entered_) LeaveThread();
+}
+
+}  // namespace dorvane::platform
