@@ -22,6 +22,7 @@
 #include "core/options.h"
 #include "core/startup.h"
 #include "platform/gui_backend.h"
+#include "platform/system_shell.h"
 #include "ui/framework/application.h"
 #include "ui/main_window.h"
 #include "ui/picture/fit_size.h"
@@ -59,8 +60,17 @@ int Redraw(const std::string& file, int count) {
   return 0;
 }
 
-int Window(const std::string& program_dir, const std::string& wallpaper_dir,
-           const std::string& current) {
+// Lets the window system deliver what is pending: one turn of the message loop.
+void Settle() {
+  platform::gui::Backend& backend = platform::gui::CurrentBackend();
+  backend.Wake();
+  bool once = false;
+  backend.RunLoop([&once] { return std::exchange(once, true); });
+}
+
+// Opens the main window on `wallpaper_dir` with `current` as the wallpaper and lets it settle.
+ui::Application& OpenMainWindow(const std::string& program_dir, const std::string& wallpaper_dir,
+                                const std::string& current) {
   AppDir = program_dir;
   WpOptions = TWpOptions{wallpaper_dir, current, 0, ""};
   ui::Application& application = ui::Application::Instance();
@@ -68,10 +78,13 @@ int Window(const std::string& program_dir, const std::string& wallpaper_dir,
   application.SetTitle("Dorvane");
   application.CreateForm(ui::DorvaneF);
   ui::DorvaneF->Show();
-  platform::gui::Backend& backend = platform::gui::CurrentBackend();
-  backend.Wake();
-  bool once = false;
-  backend.RunLoop([&once] { return std::exchange(once, true); });
+  Settle();
+  return application;
+}
+
+int Window(const std::string& program_dir, const std::string& wallpaper_dir,
+           const std::string& current) {
+  ui::Application& application = OpenMainWindow(program_dir, wallpaper_dir, current);
   std::printf("%zu\n", ui::DorvaneF->WPaperFLB->Items().size());
   application.Reset();  // the windows go while the window system is still there
   return 0;
@@ -79,26 +92,13 @@ int Window(const std::string& program_dir, const std::string& wallpaper_dir,
 
 int Resize(const std::string& program_dir, const std::string& wallpaper_dir,
            const std::string& current, int count) {
-  AppDir = program_dir;
-  WpOptions = TWpOptions{wallpaper_dir, current, 0, ""};
-  ui::Application& application = ui::Application::Instance();
-  application.Initialize("Dorvane");
-  application.SetTitle("Dorvane");
-  application.CreateForm(ui::DorvaneF);
-  ui::DorvaneF->Show();
-  platform::gui::Backend& backend = platform::gui::CurrentBackend();
-  const auto settle = [&backend] {
-    backend.Wake();
-    bool once = false;
-    backend.RunLoop([&once] { return std::exchange(once, true); });
-  };
-  settle();
+  ui::Application& application = OpenMainWindow(program_dir, wallpaper_dir, current);
   const int width = ui::DorvaneF->ClientWidth();
   const int height = ui::DorvaneF->ClientHeight();
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < count; ++i) {
     ui::DorvaneF->SetClientSize(width + (i + 1) % 2 * 100, height + (i + 1) % 2 * 100);
-    settle();
+    Settle();
   }
   const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
   std::printf("%.1f %d\n", spent.count() / count, ui::DorvaneF->WpI->Picture().width);
@@ -110,6 +110,8 @@ int Resize(const std::string& program_dir, const std::string& wallpaper_dir,
 
 int main(int argc, char** argv) {
   try {
+    // The main window asks the desktop shell about the start-up shortcut, as in the program.
+    const dorvane::platform::ShellSession shell_session;
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "first" && argc == 3) return First(argv[2]);
     if (mode == "redraw" && argc == 4) return Redraw(argv[2], std::atoi(argv[3]));
