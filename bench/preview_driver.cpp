@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -110,9 +111,10 @@ int Resize(const std::string& program_dir, const std::string& wallpaper_dir,
 
 int main(int argc, char** argv) {
   try {
-    // The main window asks the desktop shell about the start-up shortcut, as in the program.
-    const dorvane::platform::ShellSession shell_session;
     const std::string mode = argc > 1 ? argv[1] : "";
+    // The main window asks the desktop shell about the start-up shortcut, as in the program.
+    std::optional<dorvane::platform::ShellSession> shell_session;
+    if (mode == "window" || mode == "resize") shell_session.emplace();
     if (mode == "first" && argc == 3) return First(argv[2]);
     if (mode == "redraw" && argc == 4) return Redraw(argv[2], std::atoi(argv[3]));
     if (mode == "window" && (argc == 4 || argc == 5))
