@@ -22,12 +22,15 @@
 #include "core/ini_text.h"
 #include "core/options.h"
 #include "core/startup.h"
+#include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace dorvane {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using test::ChildOutcome;
+using test::RunInChild;
 
 // A hand-kept file: another section with a key of the same name, a comment, an unknown key on a
 // line ending in LF alone, a name in another letter case, no WCur yet, no final line break.
@@ -213,41 +216,26 @@ TEST_P(SettingsWriteLimitTest, WriteStoppedPartWayFailsAndKeepsTheFile) {
   const std::size_t limit = c.limit(after_first.size(), after_second.size());
   const std::string expected = c.updates_kept == 0 ? kStartText : after_first;
 
-  int pipe_fds[2];
-  ASSERT_EQ(::pipe(pipe_fds), 0);
-  const pid_t child = ::fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    ::close(pipe_fds[0]);
+  const ChildOutcome child = RunInChild([&](std::string& message) {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit size_limit{limit, limit};
-    if (::setrlimit(RLIMIT_FSIZE, &size_limit) != 0) ::_exit(5);
+    if (::setrlimit(RLIMIT_FSIZE, &size_limit) != 0) return 5;
     WpOptions = c.save;
-    int code = 4;  // no failure at all
     try {
       SaveOptions();
     } catch (const IniWriteError& error) {
-      const std::string message = error.what();
-      code = ::write(pipe_fds[1], message.data(), message.size()) ==
-                     static_cast<ssize_t>(message.size())
-                 ? 0
-                 : 6;
+      message = error.what();
+      return 0;
     } catch (...) {
-      code = 3;
+      return 3;
     }
-    ::_exit(code);
-  }
-  ::close(pipe_fds[1]);
-  std::string message;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
-    message.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(pipe_fds[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+    return 4;  // no failure at all
+  });
+  const std::string& message = child.text;
+  const int status = child.status;
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "3: other failure, 4: no failure, 5: no limit";
+  ASSERT_EQ(WEXITSTATUS(status), 0)
+      << "3: other failure, 4: no failure, 5: no limit, 6: message lost";
 
   EXPECT_EQ(message, "Unable to write to " + dir_.Path() + "dorvane.ini");
   EXPECT_EQ(FileText(), expected);

@@ -14,13 +14,16 @@
 #include "base/errors.h"
 #include "core/options.h"
 #include "core/startup.h"
+#include "tests/support/child_process.h"
 #include "tests/support/program_dir.h"
 
 namespace dorvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test::ChildOutcome;
 using test::ProgramDir;
+using test::RunInChild;
 
 const TWpOptions kSaved{"/pictures/", "/pictures/a b.bmp", 1, ""};
 const std::string kSavedText =
@@ -194,30 +197,16 @@ TEST_P(SettingsAsUserTest, SavesWhereTheSystemLetsIt) {
   }
   ASSERT_EQ(::chmod(AppDir.c_str(), c.folder_mode), 0);
 
-  int pipe_fds[2];
-  ASSERT_EQ(::pipe(pipe_fds), 0);
-  const pid_t child = ::fork();
-  ASSERT_NE(child, -1);
-  if (child == 0) {
-    ::close(pipe_fds[0]);
+  const ChildOutcome child = RunInChild([](std::string& message) {
     if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
         ::setresuid(65534, 65534, 65534) != 0) {
-      ::_exit(3);
+      return 3;
     }
-    const std::string message = Save();
-    const bool sent = ::write(pipe_fds[1], message.data(), message.size()) ==
-                      static_cast<ssize_t>(message.size());
-    ::_exit(sent ? 0 : 4);
-  }
-  ::close(pipe_fds[1]);
-  std::string message;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
-    message.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(pipe_fds[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
+    message = Save();
+    return 0;
+  });
+  const std::string& message = child.text;
+  const int status = child.status;
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   ::chmod(AppDir.c_str(), 0755);
 
