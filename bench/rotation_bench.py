@@ -51,6 +51,21 @@ def timed(command, env, cwd):
     return wall, usage.ru_utime + usage.ru_stime, int(fields[-1])
 
 
+def in_turn(command_a, command_b, env, cwd, runs):
+    """Times the two commands in turn, `runs` times each, so that a drift of the machine's speed
+    touches both alike."""
+    runs_a, runs_b = [], []
+    for _ in range(runs):
+        runs_a.append(timed(command_a, env, cwd))
+        runs_b.append(timed(command_b, env, cwd))
+    return runs_a, runs_b
+
+
+def medians(runs):
+    """Median wall seconds, processor seconds and peak KiB of timed runs."""
+    return tuple(statistics.median(r[i] for r in runs) for i in range(3))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True, help="the dorvane program to time")
@@ -88,18 +103,14 @@ def main():
             with open(settings, "rb") as f:
                 if b"WCur=" + pictures.encode() not in f.read():
                     sys.exit("the rotation recorded no wallpaper of %s" % pictures)
-            d_runs, l_runs = [], []
-            for _ in range(args.runs):
-                d_runs.append(timed(dorvane_cmd, env, program_dir))
-                l_runs.append(timed(ls_cmd, env, program_dir))
+            d_runs, l_runs = in_turn(dorvane_cmd, ls_cmd, env, program_dir, args.runs)
+            d_wall, d_cpu, d_rss = medians(d_runs)
+            l_wall, l_cpu, l_rss = medians(l_runs)
             rows.append({
                 "size": size,
-                "d_wall": statistics.median(r[0] for r in d_runs),
-                "l_wall": statistics.median(r[0] for r in l_runs),
-                "d_cpu": statistics.median(r[1] for r in d_runs),
-                "l_cpu": statistics.median(r[1] for r in l_runs),
-                "d_rss": statistics.median(r[2] for r in d_runs),
-                "l_rss": statistics.median(r[2] for r in l_runs),
+                "d_wall": d_wall, "l_wall": l_wall,
+                "d_cpu": d_cpu, "l_cpu": l_cpu,
+                "d_rss": d_rss, "l_rss": l_rss,
                 "wall_ratio": statistics.median(d[0] / l[0] for d, l in zip(d_runs, l_runs)),
                 "cpu_ratio": statistics.median(d[1] / max(l[1], 1e-6)
                                                for d, l in zip(d_runs, l_runs)),

@@ -12,11 +12,10 @@ size to the next beside the growth of the file.
 import argparse
 import os
 import shutil
-import statistics
 import sys
 import tempfile
 
-from rotation_bench import timed
+from rotation_bench import in_turn, medians, timed
 
 
 def write_settings(path, size, pictures):
@@ -78,18 +77,14 @@ def main():
                 text = f.read()
             if b"WCur=%s/two.bmp" % pictures.encode() not in text or len(text) != file_size:
                 sys.exit("the rotation did not record the next picture in the %d MiB file" % size)
-            d_runs, c_runs = [], []
-            for _ in range(args.runs):
-                d_runs.append(timed(dorvane_cmd, env, program_dir))
-                c_runs.append(timed(cat_cmd, env, program_dir))
+            d_runs, c_runs = in_turn(dorvane_cmd, cat_cmd, env, program_dir, args.runs)
+            d_wall, d_cpu, d_rss = medians(d_runs)
+            c_wall, c_cpu, c_rss = medians(c_runs)
             rows.append({
                 "size": size,
-                "d_wall": statistics.median(r[0] for r in d_runs),
-                "c_wall": statistics.median(r[0] for r in c_runs),
-                "d_cpu": statistics.median(r[1] for r in d_runs),
-                "c_cpu": statistics.median(r[1] for r in c_runs),
-                "d_rss": statistics.median(r[2] for r in d_runs),
-                "c_rss": statistics.median(r[2] for r in c_runs),
+                "d_wall": d_wall, "c_wall": c_wall,
+                "d_cpu": d_cpu, "c_cpu": c_cpu,
+                "d_rss": d_rss, "c_rss": c_rss,
             })
             shutil.rmtree(program_dir)
     finally:

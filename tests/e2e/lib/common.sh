@@ -39,6 +39,13 @@ e2e_finish() {
   [ "$E2E_FAILED" -eq 0 ]
 }
 
+# give_up WHAT: a step the rest of the script needs failed; ends it at once, failed.
+give_up() {
+  fail "$1"
+  e2e_finish
+  exit 1
+}
+
 # expect_file WHAT FILE BYTES: FILE holds exactly BYTES.
 expect_file() {
   if [ -f "$2" ] && cmp -s "$2" <(printf '%s' "$3"); then
@@ -67,6 +74,12 @@ expect_no_file() {
 # ini_text VAR WDIR WCUR WCHM: sets VAR to the settings file the program writes from scratch (a
 # variable, since a command substitution would drop the last line break).
 ini_text() { printf -v "$1" '[General]\r\nWDir=%s\r\nWCur=%s\r\nWChM=%s\r\n' "$2" "$3" "$4"; }
+# write_settings FILE WDIR WCUR WCHM: FILE holds just those settings.
+write_settings() {
+  local text
+  ini_text text "$2" "$3" "$4"
+  printf '%s' "$text" >"$1"
+}
 
 # expect_line WHAT LISTING LINE: LISTING holds LINE as one of its lines.
 expect_line() {

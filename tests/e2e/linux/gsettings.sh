@@ -24,8 +24,7 @@ expect_eq "picture-uri-dark" "'$uri_dir/%C3%89t%C3%A9%201.bmp'" \
   "$(gsettings_get "$tmp/config" picture-uri-dark)"
 
 # The rotation hands over the listed path.
-ini_text settings "$pictures/" "$pictures/Été 1.bmp" 0
-printf '%s' "$settings" >"$app/dorvane.ini"
+write_settings "$app/dorvane.ini" "$pictures/" "$pictures/Été 1.bmp" 0
 expect_eq "AUTO: exit code" 0 "$(run_program "$app" AUTO)"
 expect_eq "AUTO: picture-uri" "'$uri_dir/b.bmp'" "$(gsettings_get "$tmp/config" picture-uri)"
 expect_eq "root window untouched" "$root_before" "$(root_pixmap _XROOTPMAP_ID)"

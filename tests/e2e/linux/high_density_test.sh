@@ -13,15 +13,9 @@ app=$tmp/app
 pictures=$tmp/pictures
 install_program "$app"
 make_gradient "$pictures/b.bmp"
-initial=""
-ini_text initial "$pictures" "$pictures/b.bmp" 0
-printf '%s' "$initial" >"$app/dorvane.ini"
+write_settings "$app/dorvane.ini" "$pictures" "$pictures/b.bmp" 0
 start_program "$app"
-if ! id=$(wait_shown Dorvane); then
-  fail "no main window"
-  e2e_finish
-  exit 1
-fi
+id=$(wait_shown Dorvane) || give_up "no main window"
 pass "main window shown"
 sleep 2
 geometry=$(designed_window 2)

@@ -19,17 +19,12 @@ install_program "$app"
 make_bitmap "$pictures/a.bmp" red
 make_gradient "$pictures/b.bmp"
 initial="" expected=""  # set by ini_text
-ini_text initial "$pictures" "" 0
-printf '%s' "$initial" >"$app/dorvane.ini"
+write_settings "$app/dorvane.ini" "$pictures" "" 0
 link="$XDG_CONFIG_HOME/autostart/Dorvane AUTO mode.desktop"
 
 # No window manager draws a frame here: the window's client area lies at its designed place.
 start_program "$app"
-if ! id=$(wait_shown "Dorvane" 30); then
-  fail "no main window"
-  e2e_finish
-  exit 1
-fi
+id=$(wait_shown "Dorvane" 30) || give_up "no main window"
 pass "main window shown"
 sleep 1
 expect_eq "position and client size" "$(designed_window)" "$(window_geometry "$id")"

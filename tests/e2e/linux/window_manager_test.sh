@@ -31,15 +31,9 @@ settle() {
 app=$tmp/app
 install_program "$app"
 make_bitmap "$tmp/pictures/a.bmp" red
-initial=""
-ini_text initial "$tmp/pictures" "" 0
-printf '%s' "$initial" >"$app/dorvane.ini"
+write_settings "$app/dorvane.ini" "$tmp/pictures" "" 0
 start_program "$app"
-if ! id=$(wait_shown Dorvane); then
-  fail "no main window"
-  e2e_finish
-  exit 1
-fi
+id=$(wait_shown Dorvane) || give_up "no main window"
 settle "$id" >/dev/null
 
 # The about box, from its button at the designed size.

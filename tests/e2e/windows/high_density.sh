@@ -18,15 +18,9 @@ app=$tmp/app
 pictures=$tmp/pictures
 install_program "$app"
 make_gradient "$pictures/b.bmp"
-initial=""
-ini_text initial "$(winpath "$pictures")" "$(winpath "$pictures")\\b.bmp" 0
-printf '%s' "$initial" >"$app/dorvane.ini"
+write_settings "$app/dorvane.ini" "$(winpath "$pictures")" "$(winpath "$pictures")\\b.bmp" 0
 start_program "$app"
-if ! id=$(wait_window Dorvane 60); then
-  fail "no main window"
-  e2e_finish
-  exit 1
-fi
+id=$(wait_window Dorvane 60) || give_up "no main window"
 sleep 3
 listing=$(probe Dorvane)
 # The window keeps its designed position; its size is scaled.

@@ -43,15 +43,10 @@ make_bitmap "$pictures/a.bmp" red
 make_gradient "$pictures/b.bmp"
 dir=$(winpath "$pictures")
 initial="" expected=""  # set by ini_text
-ini_text initial "$dir" "" 0
-printf '%s' "$initial" >"$app/dorvane.ini"
+write_settings "$app/dorvane.ini" "$dir" "" 0
 
 start_program "$app"
-if ! id=$(wait_shown "Dorvane" 30); then
-  fail "no main window"
-  e2e_finish
-  exit 1
-fi
+id=$(wait_shown "Dorvane" 30) || give_up "no main window"
 pass "main window shown"
 sleep 2
 listing=$(probe Dorvane)

@@ -20,15 +20,9 @@ placement() {
 app=$tmp/app
 install_program "$app"
 make_bitmaps "$tmp/pictures" a.bmp
-initial=""
-ini_text initial "$(winpath "$tmp/pictures")" "" 0
-printf '%s' "$initial" >"$app/dorvane.ini"
+write_settings "$app/dorvane.ini" "$(winpath "$tmp/pictures")" "" 0
 start_program "$app"
-if ! id=$(wait_window Dorvane 30); then
-  fail "no main window"
-  e2e_finish
-  exit 1
-fi
+id=$(wait_window Dorvane 30) || give_up "no main window"
 read -r place client < <(designed_window)
 expect_eq "designed place" "$place|$MAIN_WINDOW_OUTER|client $client" "$(placement)"
 
