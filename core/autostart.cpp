@@ -4,9 +4,9 @@
 
 #include "base/errors.h"
 #include "base/path.h"
-#include "core/shell_in_use.h"
 #include "core/startup.h"
 #include "platform/filesystem.h"
+#include "platform/shell.h"
 
 namespace dorvane {
 namespace {
@@ -28,13 +28,13 @@ Error LinkError(const platform::Failure& failure, const std::string& link_path) 
 }  // namespace
 
 std::string GetShellFolder(const std::string& name) {
-  platform::Result<std::string> folder = CurrentShell().ShellFolder(name);
+  platform::Result<std::string> folder = platform::CurrentShell().ShellFolder(name);
   if (!folder) throw Error("ERegistryException", "Invalid data type for '" + name + "'");
   return std::move(*folder);
 }
 
 std::string AutoStartLinkPath() {
-  return GetShellFolder("Startup") + kPathSeparator + CurrentShell().AutoStartLinkName();
+  return GetShellFolder("Startup") + kPathSeparator + platform::CurrentShell().AutoStartLinkName();
 }
 
 bool AutoStartLinkExists() {
@@ -45,8 +45,8 @@ void SetAutoStart(bool enable) {
   const std::string link_path = AutoStartLinkPath();
   if (enable) {
     const std::string program = platform::ProgramFilePath().value_or(std::string());
-    const platform::Result<void> written =
-        CurrentShell().WriteAutoStartLink(link_path, program, "AUTO", DirectoryPart(program));
+    const platform::Result<void> written = platform::CurrentShell().WriteAutoStartLink(
+        link_path, program, "AUTO", DirectoryPart(program));
     if (!written) throw LinkError(written.failure(), link_path);
   } else if (AutoStartLinkExists()) {
     platform::DeleteFileAt(link_path);

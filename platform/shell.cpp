@@ -1,5 +1,7 @@
 #include "platform/shell.h"
 
+#include "base/errors.h"
+
 namespace dorvane::platform {
 namespace {
 Shell* installed = nullptr;
@@ -7,6 +9,15 @@ Shell* installed = nullptr;
 
 Shell* InstalledShell() {
   return installed;
+}
+
+Shell& CurrentShell() {
+  if (installed == nullptr) {
+    throw Error("EInvalidOperation",
+                "No desktop shell is in place: the program installs one with "
+                "a shell session before it sets a wallpaper or a shortcut");
+  }
+  return *installed;
 }
 
 void SetShell(Shell* shell) {

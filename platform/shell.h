@@ -40,9 +40,12 @@ class Shell {
   virtual void OpenAddress(const std::string& address) = 0;
 };
 
-// The shell in use: the one SetShell installed last, or nullptr when none is in place (the core
-// refuses to act without one).
+// The shell in use: the one SetShell installed last, or nullptr when none is in place.
 Shell* InstalledShell();
+
+// The shell in use. Raises Error when none is in place, so that no wallpaper or shortcut is lost
+// in silence.
+Shell& CurrentShell();
 
 // Puts `shell` in place (nullptr removes it); the caller keeps it alive while it is in place.
 void SetShell(Shell* shell);

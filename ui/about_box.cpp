@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/shell_in_use.h"
 #include "dorvane_version.h"
+#include "platform/shell.h"
 #include "ui/framework/application.h"
 
 namespace dorvane::ui {
@@ -95,11 +95,11 @@ void TAboutBox::FormCreate(Component&) {
 }
 
 void TAboutBox::SpeedButton1Click(Component&) {
-  CurrentShell().OpenAddress(std::string("mailto:") + kContactEmail);
+  platform::CurrentShell().OpenAddress(std::string("mailto:") + kContactEmail);
 }
 
 void TAboutBox::SpeedButton2Click(Component&) {
-  CurrentShell().OpenAddress(kWebAddress);
+  platform::CurrentShell().OpenAddress(kWebAddress);
 }
 
 }  // namespace dorvane::ui

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
-#include "core/shell_in_use.h"
+#include "platform/shell.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/temp_dir.h"
 
@@ -44,9 +44,9 @@ TEST(SetWallpaper, WithoutAShellInPlaceIsRefused) {
   }
   {
     test::RecordingShell shell;
-    EXPECT_EQ(&CurrentShell(), &shell);
+    EXPECT_EQ(&platform::CurrentShell(), &shell);
   }
-  EXPECT_THROW(CurrentShell(), Error);
+  EXPECT_THROW(platform::CurrentShell(), Error);
 }
 
 }  // namespace
