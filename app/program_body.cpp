@@ -6,7 +6,7 @@
 #include "core/dorvane_common.h"
 #include "platform/filesystem.h"
 #include "platform/program.h"
-#include "platform/system_shell.h"
+#include "shell/system_shell.h"
 #include "ui/error_window.h"
 #include "ui/framework/application.h"
 #include "ui/framework/reports.h"
@@ -34,7 +34,7 @@ int RunProgramBody() {
     return kUnhandledErrorCode;
   };
   try {
-    const platform::ShellSession shell_session;
+    const shell::ShellSession shell_session;
     application.Initialize(
         TitleFromProgramPath(platform::ProgramFilePath().value_or(std::string())));
     switch (RunMode) {

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "platform/file_bytes.h"
-#include "platform/photo_decoder.h"
+#include "picture/photo_decoder.h"
 
 int main(int argc, char** argv) {
+  using namespace dorvane;
   using namespace dorvane::platform;
+  using namespace dorvane::picture;
   if (argc != 4) {
     std::fputs("usage: photo_driver FILE WIDTH HEIGHT\n", stderr);
     return 2;

@@ -22,12 +22,12 @@
 
 #include "core/options.h"
 #include "core/startup.h"
-#include "platform/gui_backend.h"
-#include "platform/system_shell.h"
+#include "ui/framework/backend/backend.h"
+#include "shell/system_shell.h"
 #include "ui/framework/application.h"
 #include "ui/main_window.h"
-#include "ui/picture/fit_size.h"
-#include "ui/picture/picture.h"
+#include "picture/fit_size.h"
+#include "picture/picture.h"
 #include "ui/preview_bitmap.h"
 
 namespace {
@@ -35,21 +35,21 @@ namespace {
 using namespace dorvane;
 
 // What RedrawPreview does for a box of box_w x box_h; returns a pixel so that nothing is skipped.
-uint32_t DrawPreview(const ui::TPicture& picture, int box_w, int box_h) {
-  const ui::FittedSize size = ui::FitSize(picture.Width(), picture.Height(), box_w, box_h);
+uint32_t DrawPreview(const picture::TPicture& picture, int box_w, int box_h) {
+  const picture::FittedSize size = picture::FitSize(picture.Width(), picture.Height(), box_w, box_h);
   const ui::Pixels bitmap = ui::PreviewBitmap(picture, size.width, size.height);
   return bitmap.Empty() ? 0 : bitmap.At(bitmap.width / 2, bitmap.height / 2);
 }
 
 int First(const std::string& file) {
-  ui::TPicture picture;
+  picture::TPicture picture;
   picture.LoadFromFile(file);
   std::printf("%08X\n", DrawPreview(picture, 437, 312));
   return 0;
 }
 
 int Redraw(const std::string& file, int count) {
-  ui::TPicture picture;
+  picture::TPicture picture;
   picture.LoadFromFile(file);
   uint32_t sum = DrawPreview(picture, 437, 312);
   const auto start = std::chrono::steady_clock::now();
@@ -63,7 +63,7 @@ int Redraw(const std::string& file, int count) {
 
 // Lets the window system deliver what is pending: one turn of the message loop.
 void Settle() {
-  platform::gui::Backend& backend = platform::gui::CurrentBackend();
+  ui::backend::Backend& backend = ui::backend::CurrentBackend();
   backend.Wake();
   bool once = false;
   backend.RunLoop([&once] { return std::exchange(once, true); });
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
   try {
     const std::string mode = argc > 1 ? argv[1] : "";
     // The main window asks the desktop shell about the start-up shortcut, as in the program.
-    std::optional<dorvane::platform::ShellSession> shell_session;
+    std::optional<shell::ShellSession> shell_session;
     if (mode == "window" || mode == "resize") shell_session.emplace();
     if (mode == "first" && argc == 3) return First(argv[2]);
     if (mode == "redraw" && argc == 4) return Redraw(argv[2], std::atoi(argv[3]));

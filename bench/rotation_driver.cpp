@@ -8,7 +8,7 @@
 #include "core/dorvane_common.h"
 #include "platform/filesystem.h"
 #include "platform/program.h"
-#include "platform/system_shell.h"
+#include "shell/system_shell.h"
 
 int main(int argc, char** argv) {
   using namespace dorvane;
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
       std::fputs("usage: rotation_driver AUTO\n", stderr);
       return 2;
     }
-    const platform::ShellSession shell_session;
+    const shell::ShellSession shell_session;
     const std::string text = AutoChangeWallpaper();
     if (!text.empty()) {
       std::fprintf(stderr, "%s\n", text.c_str());

@@ -6,19 +6,19 @@
 #include "base/path.h"
 #include "core/startup.h"
 #include "platform/filesystem.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 namespace dorvane {
 namespace {
 
 // The error a shortcut the shell could not write raises, by the kind of its failure.
-Error LinkError(const platform::Failure& failure, const std::string& link_path) {
+Error LinkError(const Failure& failure, const std::string& link_path) {
   switch (failure.kind) {
-    case platform::FailureKind::kUnavailable:
+    case FailureKind::kUnavailable:
       return Error("EOleSysError", failure.reason);
-    case platform::FailureKind::kUnsupported:
+    case FailureKind::kUnsupported:
       return Error("EIntfCastError", "Interface not supported");
-    case platform::FailureKind::kInvalidData:
+    case FailureKind::kInvalidData:
       return Error("EInOutError", "The program's path cannot be written into " + link_path);
     default:
       return Error("EInOutError", "Unable to write to " + link_path);
@@ -28,13 +28,13 @@ Error LinkError(const platform::Failure& failure, const std::string& link_path) 
 }  // namespace
 
 std::string GetShellFolder(const std::string& name) {
-  platform::Result<std::string> folder = platform::CurrentShell().ShellFolder(name);
+  Result<std::string> folder = shell::CurrentShell().ShellFolder(name);
   if (!folder) throw Error("ERegistryException", "Invalid data type for '" + name + "'");
   return std::move(*folder);
 }
 
 std::string AutoStartLinkPath() {
-  return GetShellFolder("Startup") + kPathSeparator + platform::CurrentShell().AutoStartLinkName();
+  return GetShellFolder("Startup") + kPathSeparator + shell::CurrentShell().AutoStartLinkName();
 }
 
 bool AutoStartLinkExists() {
@@ -45,7 +45,7 @@ void SetAutoStart(bool enable) {
   const std::string link_path = AutoStartLinkPath();
   if (enable) {
     const std::string program = platform::ProgramFilePath().value_or(std::string());
-    const platform::Result<void> written = platform::CurrentShell().WriteAutoStartLink(
+    const Result<void> written = shell::CurrentShell().WriteAutoStartLink(
         link_path, program, "AUTO", DirectoryPart(program));
     if (!written) throw LinkError(written.failure(), link_path);
   } else if (AutoStartLinkExists()) {

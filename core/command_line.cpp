@@ -37,7 +37,7 @@ std::vector<std::string> SplitCommandLine(std::string_view command_line) {
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
   std::vector<std::string> arguments;
-  if (const platform::Result<std::string> command_line = platform::NativeCommandLine()) {
+  if (const Result<std::string> command_line = platform::NativeCommandLine()) {
     arguments = SplitCommandLine(*command_line);
     if (!arguments.empty()) arguments.erase(arguments.begin());
   } else {

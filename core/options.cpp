@@ -22,7 +22,7 @@ constexpr const char* kSection = "General";
 // One profile update: re-read the file, change one key, put the result in place. A file that is
 // there but cannot be read is left alone: rebuilt from nothing, it would lose its other lines.
 void WriteKey(const std::string& path, const char* key, const std::string& value) {
-  const platform::Result<std::string> text = platform::ReadFileToUpdate(path);
+  const Result<std::string> text = platform::ReadFileToUpdate(path);
   if (!text) throw IniWriteError(path, "the file cannot be read");
   const std::optional<std::string> updated = ini::UpdateValue(*text, kSection, key, value);
   if (!updated)

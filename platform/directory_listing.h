@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/result.h"
+#include "base/result.h"
 
 // What the file controls read from the system: directory entries with their kind and attributes,
 // the volumes, current directories and full paths. One implementation per system
-// (directory_listing_win32.cpp, directory_listing_posix.cpp).
+// (win32/, posix/).
 namespace dorvane::platform {
 
 struct DirectoryEntry {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/result.h"
+#include "base/result.h"
 
-// File-system services, one implementation per system (filesystem_win32.cpp, filesystem_posix.cpp).
+// File-system services, one implementation per system (win32/, posix/).
 // Paths are the program's 8-bit strings: the ANSI code page on Windows, UTF-8 on Linux.
 namespace dorvane::platform {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dorvane_version.h"
-#include "platform/shell.h"
+#include "shell/shell.h"
 #include "ui/framework/application.h"
 
 namespace dorvane::ui {
@@ -95,11 +95,11 @@ void TAboutBox::FormCreate(Component&) {
 }
 
 void TAboutBox::SpeedButton1Click(Component&) {
-  platform::CurrentShell().OpenAddress(std::string("mailto:") + kContactEmail);
+  shell::CurrentShell().OpenAddress(std::string("mailto:") + kContactEmail);
 }
 
 void TAboutBox::SpeedButton2Click(Component&) {
-  platform::CurrentShell().OpenAddress(kWebAddress);
+  shell::CurrentShell().OpenAddress(kWebAddress);
 }
 
 }  // namespace dorvane::ui

@@ -14,7 +14,7 @@
 #include "ui/about_box.h"
 #include "ui/framework/application.h"
 #include "ui/framework/screen.h"
-#include "ui/picture/fit_size.h"
+#include "picture/fit_size.h"
 #include "ui/preview_bitmap.h"
 #include "ui/window_glyphs.h"
 
@@ -182,8 +182,8 @@ void TDorvaneF::FormCreate(Component&) {
   FReactToClick = true;
   SResolL->SetCaption(SizeText("Screen: %dx%d", Screen::PixelWidth(), Screen::PixelHeight()));
   // No preview is larger than the screen, so a photo need not be decoded larger either.
-  TPicture::SetLargestView(Screen::PixelWidth(), Screen::PixelHeight());
-  FPicture = std::make_unique<TPicture>();
+  picture::TPicture::SetLargestView(Screen::PixelWidth(), Screen::PixelHeight());
+  FPicture = std::make_unique<picture::TPicture>();
   // Any stored value other than 0 selects an item anew, whose click stores it back.
   DorvaneMethodRG->SetItemIndex(WpOptions.WChM);
   ShowDirectory(WpOptions.WDir);
@@ -295,15 +295,15 @@ void TDorvaneF::ShowPicture(const std::string& path) {
 
 void TDorvaneF::RedrawPreview() {
   if (FCurPicture.empty()) return;
-  const TPicture& picture = CurrentPicture();
+  const picture::TPicture& picture = CurrentPicture();
   // The box in the screen's own pixels, so that a system that scales the window shows the preview
   // crisp rather than a small bitmap blown up.
   const double ratio = Screen::PixelRatio();
   const auto real = [ratio](int pixels) {
     return static_cast<int32_t>(std::lround(pixels * ratio));
   };
-  const FittedSize size =
-      FitSize(picture.Width(), picture.Height(), real(WpI->Width() - 10), real(WpI->Height() - 10));
+  const picture::FittedSize size =
+      picture::FitSize(picture.Width(), picture.Height(), real(WpI->Width() - 10), real(WpI->Height() - 10));
   // A side below 1 (a window too small for the margins) leaves the preview empty.
   Pixels bitmap = PreviewBitmap(picture, size.width, size.height);
   WpI->SetPixelRatio(ratio);
@@ -311,7 +311,7 @@ void TDorvaneF::RedrawPreview() {
 }
 
 // The picture exists from step 6 of FormCreate on; a creation that failed before has none.
-TPicture& TDorvaneF::CurrentPicture() {
+picture::TPicture& TDorvaneF::CurrentPicture() {
   if (!FPicture) throw Error("EAccessViolation", "Access violation");
   return *FPicture;
 }

@@ -7,7 +7,7 @@
 #include "ui/framework/file_controls.h"
 #include "ui/framework/form.h"
 #include "ui/framework/std_controls.h"
-#include "ui/picture/picture.h"
+#include "picture/picture.h"
 
 namespace dorvane::ui {
 
@@ -57,18 +57,18 @@ class TDorvaneF : public Form {
   // For tests: what the window holds.
   const std::string& CurDir() const { return FCurDir; }
   const std::string& CurPicture() const { return FCurPicture; }
-  const TPicture* Picture() const { return FPicture.get(); }
+  const picture::TPicture* Picture() const { return FPicture.get(); }
 
  private:
   void ShowDirectory(const std::string& dir);
   void ShowOptions();
   void ShowPicture(const std::string& path);
   void RedrawPreview();
-  TPicture& CurrentPicture();
+  picture::TPicture& CurrentPicture();
 
   std::string FCurDir;
   std::string FCurPicture;
-  std::unique_ptr<TPicture> FPicture;
+  std::unique_ptr<picture::TPicture> FPicture;
   bool FReactToClick = false;
 };
 

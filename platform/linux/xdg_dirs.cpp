@@ -9,7 +9,7 @@
 
 #include "platform/filesystem.h"
 
-namespace dorvane::platform::linux_desktop {
+namespace dorvane::platform::xdg {
 
 std::string HomeDirectory() {
   const char* home = std::getenv("HOME");
@@ -61,4 +61,4 @@ std::string PicturesDirectory() {
   return home.empty() ? std::string() : home + "/Pictures";
 }
 
-}  // namespace dorvane::platform::linux_desktop
+}  // namespace dorvane::platform::xdg

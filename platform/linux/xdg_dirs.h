@@ -3,7 +3,7 @@
 #include <string>
 
 // The user's folders as the XDG base directory and user directory conventions name them.
-namespace dorvane::platform::linux_desktop {
+namespace dorvane::platform::xdg {
 
 // HOME, or the password database's entry when HOME is unset or empty; "" when neither is known.
 std::string HomeDirectory();
@@ -18,4 +18,4 @@ std::string PicturesDirectory();
 // "" when the file does not set it.
 std::string PicturesDirectoryFromUserDirs(const std::string& text, const std::string& home);
 
-}  // namespace dorvane::platform::linux_desktop
+}  // namespace dorvane::platform::xdg

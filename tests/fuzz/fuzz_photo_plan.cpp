@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/photo_decoder.h"
-#include "platform/photo_plan.h"
+#include "picture/photo_decoder.h"
+#include "picture/photo_plan.h"
 
 namespace {
 
-using namespace dorvane::platform;
+using namespace dorvane;
+using namespace dorvane::picture;
 
 void Check(bool condition, const char* what) {
   if (!condition) {

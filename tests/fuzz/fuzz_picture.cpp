@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "platform/photo_decoder.h"
-#include "platform/picture_decoder.h"
-#include "ui/picture/bitmap_layout.h"
-#include "ui/picture/picture.h"
+#include "picture/photo_decoder.h"
+#include "picture/picture_decoder.h"
+#include "picture/bitmap_layout.h"
+#include "picture/picture.h"
 
 namespace {
 
-using dorvane::platform::DecodedPicture;
+using dorvane::picture::DecodedPicture;
 using dorvane::platform::FileBytes;
-using dorvane::platform::PictureKind;
-using dorvane::ui::TPicture;
+using dorvane::picture::PictureKind;
+using dorvane::picture::TPicture;
 
 void Check(bool condition, const char* what) {
   if (!condition) {
@@ -73,7 +73,7 @@ void TouchMetafile(const uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-namespace dorvane::platform {
+namespace dorvane::picture {
 
 Result<DecodedPicture> DecodePicture(const uint8_t* data, std::size_t size, PictureKind kind) {
   switch (kind) {
@@ -98,7 +98,7 @@ Result<DecodedPhoto> DecodePhoto(const uint8_t*, std::size_t, int32_t, int32_t) 
   return Failure{"decode the photo", "no photo decoder in this build", FailureKind::kUnsupported};
 }
 
-}  // namespace dorvane::platform
+}  // namespace dorvane::picture
 
 namespace {
 
@@ -122,7 +122,7 @@ std::vector<uint8_t> BitmapBefore() {
 }
 const std::vector<uint8_t> kBefore = BitmapBefore();
 
-void Draw(const TPicture& picture, int32_t width, int32_t height) {
+void Draw(const picture::TPicture& picture, int32_t width, int32_t height) {
   std::vector<uint32_t> out(static_cast<std::size_t>(width) * height);
   picture.StretchDraw(width, height, out.data(), static_cast<std::size_t>(width));
 }
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::shared_ptr<const uint8_t> bytes(data, [](const uint8_t*) {});
   for (const PictureKind kind :
        {PictureKind::kBitmap, PictureKind::kIcon, PictureKind::kMetafile}) {
-    TPicture picture;
+    picture::TPicture picture;
     picture.LoadFromBytes(
         FileBytes{std::shared_ptr<const uint8_t>(kBefore.data(), [](const uint8_t*) {}),
                   kBefore.size()},

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/picture/picture.h"
+#include "picture/picture.h"
 
-namespace dorvane::ui {
+namespace dorvane::picture {
 
 using Pixels = std::vector<uint32_t>;  // 0x00RRGGBB, rows from the top
 
@@ -112,4 +112,4 @@ inline Pixels Draw(const TPicture& picture, int32_t w, int32_t h) {
   return out;
 }
 
-}  // namespace dorvane::ui
+}  // namespace dorvane::picture

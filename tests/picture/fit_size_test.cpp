@@ -1,10 +1,10 @@
-#include "ui/picture/fit_size.h"
+#include "picture/fit_size.h"
 
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
 
-namespace dorvane::ui {
+namespace dorvane::picture {
 namespace {
 
 struct FitCase {
@@ -62,4 +62,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::to_string(test.index); });
 
 }  // namespace
-}  // namespace dorvane::ui
+}  // namespace dorvane::picture

@@ -19,9 +19,9 @@
 #include "base/errors.h"
 #include "tests/picture/bitmap_files.h"
 #include "tests/support/temp_dir.h"
-#include "ui/picture/picture.h"
+#include "picture/picture.h"
 
-namespace dorvane::ui {
+namespace dorvane::picture {
 namespace {
 
 constexpr const char* kNotValid = "Bitmap image is not valid";
@@ -450,4 +450,4 @@ TEST(HostilePicture, PipesAreRefusedAtOnce) {
 #endif
 
 }  // namespace
-}  // namespace dorvane::ui
+}  // namespace dorvane::picture

@@ -1,4 +1,4 @@
-#include "platform/photo_decoder.h"
+#include "picture/photo_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include <string>
 #include <utility>
 
-#include "platform/photo_plan.h"
+#include "picture/photo_plan.h"
 
 #if !defined(_WIN32)
 #include <sys/resource.h>
 #endif
 
-namespace dorvane::platform {
+namespace dorvane::picture {
 namespace {
 
 // Made at build time by photo_fixtures.sh.
@@ -284,4 +284,4 @@ TEST(PhotoDecoder, RefusesHugeClaimedSizesBeforeTakingMemory) {
 }
 
 }  // namespace
-}  // namespace dorvane::platform
+}  // namespace dorvane::picture

@@ -10,9 +10,9 @@
 #include "base/errors.h"
 #include "tests/picture/bitmap_files.h"
 #include "tests/support/temp_dir.h"
-#include "ui/picture/picture.h"
+#include "picture/picture.h"
 
-namespace dorvane::ui {
+namespace dorvane::picture {
 namespace {
 
 std::string Fixture(const std::string& name) {
@@ -97,4 +97,4 @@ TEST_F(PhotoPictureTest, DamagedPhotoKeepsThePreviousPicture) {
 }
 
 }  // namespace
-}  // namespace dorvane::ui
+}  // namespace dorvane::picture

@@ -1,4 +1,4 @@
-#include "ui/picture/picture.h"
+#include "picture/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "tests/picture/bitmap_files.h"
 #include "tests/support/temp_dir.h"
 
-namespace dorvane::ui {
+namespace dorvane::picture {
 namespace {
 
 // Colours every format holds exactly (5-bit channels included).
@@ -133,4 +133,4 @@ TEST(LoadFromFile, CompressedBitmapsGoToTheSystemDecoder) {
 }
 
 }  // namespace
-}  // namespace dorvane::ui
+}  // namespace dorvane::picture

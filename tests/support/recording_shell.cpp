@@ -5,7 +5,7 @@
 #include "base/errors.h"
 namespace dorvane::test {
 
-platform::Result<void> RecordingShell::WriteAutoStartLink(const std::string& link_path,
+Result<void> RecordingShell::WriteAutoStartLink(const std::string& link_path,
                                                           const std::string& target,
                                                           const std::string& arguments,
                                                           const std::string& working_dir) {

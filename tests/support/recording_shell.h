@@ -4,25 +4,25 @@
 #include <string>
 #include <vector>
 
-#include "platform/shell.h"
+#include "shell/shell.h"
 
 namespace dorvane::test {
 
 // A shell that records what it is asked to do instead of touching the desktop, and puts itself in
 // place of the system's shell for its lifetime.
-class RecordingShell final : public platform::Shell {
+class RecordingShell final : public shell::Shell {
  public:
-  RecordingShell() { platform::SetShell(this); }
-  ~RecordingShell() override { platform::SetShell(nullptr); }
+  RecordingShell() { shell::SetShell(this); }
+  ~RecordingShell() override { shell::SetShell(nullptr); }
 
   void SetDesktopWallpaper(const std::string& path) override { wallpapers.push_back(path); }
-  platform::Result<std::string> ShellFolder(const std::string& name) override {
+  Result<std::string> ShellFolder(const std::string& name) override {
     folder_requests.push_back(name);
     if (folder_failure) return *folder_failure;
     return startup_folder;
   }
   std::string AutoStartLinkName() override { return "Dorvane AUTO mode.lnk"; }
-  platform::Result<void> WriteAutoStartLink(const std::string& link_path, const std::string& target,
+  Result<void> WriteAutoStartLink(const std::string& link_path, const std::string& target,
                                             const std::string& arguments,
                                             const std::string& working_dir) override;
   void OpenAddress(const std::string& address) override { addresses.push_back(address); }
@@ -32,14 +32,14 @@ class RecordingShell final : public platform::Shell {
   std::vector<std::string> addresses;
   std::string startup_folder;
   // When set, ShellFolder fails so after recording its call.
-  std::optional<platform::Failure> folder_failure;
+  std::optional<Failure> folder_failure;
   // What the last WriteAutoStartLink was given; the link file itself holds "target|args|dir".
   struct Link {
     std::string path, target, arguments, working_dir;
   };
   std::vector<Link> links;
   // When set, WriteAutoStartLink fails so after recording its call.
-  std::optional<platform::Failure> link_failure;
+  std::optional<Failure> link_failure;
 };
 
 }  // namespace dorvane::test

@@ -10,8 +10,8 @@
 namespace dorvane::test {
 namespace {
 
-using platform::gui::DialogKey;
-using platform::gui::MessageResult;
+using ui::backend::DialogKey;
+using ui::backend::MessageResult;
 using ui::AboutBox;
 
 class AboutBoxTest : public WindowTest {

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "tests/framework/headless.h"
+#include "tests/ui/framework/headless.h"
 
 namespace dorvane::test {
 namespace {
 
-using platform::gui::DialogKey;
-using platform::gui::NullWidget;
+using ui::backend::DialogKey;
+using ui::backend::NullWidget;
 using ui::Rect;
 
 class ErrorWindow : public Headless {
@@ -51,7 +51,7 @@ TEST_F(ErrorWindow, IsTheMainFormLaidOutAsDesigned) {
   EXPECT_EQ(window->ErrL->BoundsRect(), (Rect{52, 26, 313, 49}));
   EXPECT_EQ(window->ErrL->TabOrder(), 1);
   EXPECT_FALSE(window->ErrL->TabStop());
-  const auto& box = PeerOf(window->ErrL).Desc().As<platform::gui::TextPart>();
+  const auto& box = PeerOf(window->ErrL).Desc().As<ui::backend::TextPart>();
   EXPECT_TRUE(box.sunken);
   EXPECT_TRUE(box.word_wrap);
   EXPECT_TRUE(box.show_accelerator);
@@ -75,10 +75,10 @@ TEST_F(ErrorWindow, ShowsTheErrorTextExactly) {
 }
 
 TEST_F(ErrorWindow, ShowsACopyOfTheApplicationsIcon) {
-  const platform::gui::Pixels icon = App().Icon();
+  const ui::backend::Pixels icon = App().Icon();
   EXPECT_EQ(window->Image1->Picture(), icon);
-  EXPECT_EQ(PixelsOf(PeerOf(window->Image1).Desc().As<platform::gui::ImagePart>().picture), icon);
-  App().SetIcon(platform::gui::Pixels{1, 1, {0xFFFFFFFF}});
+  EXPECT_EQ(PixelsOf(PeerOf(window->Image1).Desc().As<ui::backend::ImagePart>().picture), icon);
+  App().SetIcon(ui::backend::Pixels{1, 1, {0xFFFFFFFF}});
   EXPECT_EQ(window->Image1->Picture(), icon);
 }
 
@@ -87,7 +87,7 @@ TEST_F(ErrorWindow, EscapeDoesNothingAndEnterEndsTheProgram) {
   backend.user_actions.push_back([&] {
     EXPECT_TRUE(window->Showing());
     EXPECT_EQ(window->FocusedControl(), window->BitBtn1);
-    EXPECT_TRUE(PeerOf(window->BitBtn1).Desc().As<platform::gui::GlyphButtonPart>().default_frame);
+    EXPECT_TRUE(PeerOf(window->BitBtn1).Desc().As<ui::backend::GlyphButtonPart>().default_frame);
     EXPECT_FALSE(PeerOf(window).Sink().NativeDialogKey(DialogKey::kEscape));
     EXPECT_TRUE(window->Showing());
     EXPECT_FALSE(App().Terminated());
@@ -106,8 +106,8 @@ TEST_F(ErrorWindow, TheCloseBoxEndsTheProgram) {
 }
 
 TEST_F(ErrorWindow, WithoutADisplayItsTextsGoToStandardErrorAndItCountsAsClosed) {
-  const auto console = platform::gui::MakeStderrBackend();
-  platform::gui::SetBackend(console.get());
+  const auto console = ui::backend::MakeStderrBackend();
+  ui::backend::SetBackend(console.get());
   App().Reset();
   App().CreateForm(ui::DorvaneErrF);
   ui::DorvaneErrF->SetErrorText("Can't find : /a & b.bmp");
@@ -115,7 +115,7 @@ TEST_F(ErrorWindow, WithoutADisplayItsTextsGoToStandardErrorAndItCountsAsClosed)
   App().Run();
   const std::string written = ::testing::internal::GetCapturedStderr();
   App().Reset();
-  platform::gui::SetBackend(&backend);
+  ui::backend::SetBackend(&backend);
   EXPECT_EQ(written, "Dorvane error\nCan't find : /a & b.bmp\nRun Dorvane and correct problem\n");
 }
 

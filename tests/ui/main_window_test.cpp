@@ -17,9 +17,9 @@
 namespace dorvane::test {
 namespace {
 
-using platform::gui::MessageButtons;
-using platform::gui::MessageIcon;
-using platform::gui::MessageResult;
+using ui::backend::MessageButtons;
+using ui::backend::MessageIcon;
+using ui::backend::MessageResult;
 using ui::DorvaneF;
 
 constexpr char kSep = kPathSeparator;
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, ScalesWithTheScreensDensity) {
     int font_height;
     int file_entry_height;
     const char* screen;
-    ui::Size preview;  // FitSize(800, 600) on the image less its 10 pixels, in screen pixels
+    ui::Size preview;  // picture::FitSize(800, 600) on the image less its 10 pixels, in screen pixels
   };
   const Case cases[] = {
       {96, 1.0, {634, 446}, -11, 13, "Screen: 1024x768", {416, 312}},
@@ -411,7 +411,7 @@ TEST_F(MainWindowTest, StartUpCheckBoxAsksAndFollowsTheAnswer) {
 TEST_F(MainWindowTest, StartUpEntryThatCannotBeWrittenIsReportedAndUnticked) {
   WpOptions.WDir = pictures.Path();
   ui::TDorvaneF& w = Open();
-  shell.link_failure = platform::Failure{"write the entry", "No space left on device"};
+  shell.link_failure = Failure{"write the entry", "No space left on device"};
   backend.message_box_answers.push_back(MessageResult::kOk);
   Click(w.AutoChangeCB);
   EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Enable autochange wallpaper On StartUp?",

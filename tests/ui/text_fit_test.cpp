@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui_backend.h"
+#include "ui/framework/backend/backend.h"
 #include "tests/ui/window_test_support.h"
 #include "ui/about_box.h"
 #include "ui/framework/application.h"
@@ -17,20 +17,19 @@
 namespace dorvane::test {
 namespace {
 
-namespace gui = platform::gui;
 
 class TextFit : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    gui::SetBackend(nullptr);
+    ui::backend::SetBackend(nullptr);
     App().Reset();
     App().Initialize("Dorvane");
     WpOptions.WDir = pictures.Path();
   }
 
   static int Measure(const ui::Control* c, const std::string& text) {
-    return gui::CurrentBackend().TextExtent(c->Font(), text).width;
+    return ui::backend::CurrentBackend().TextExtent(c->Font(), text).width;
   }
   // Room a control's frame and marks take beside its text.
   struct Need {
@@ -49,7 +48,7 @@ class TextFit : public WindowTest {
       ui::Control* c = pending.back();
       pending.pop_back();
       for (ui::Control* child : c->Controls()) pending.push_back(child);
-      const std::string shown = gui::StripAccelerator(c->Caption());
+      const std::string shown = ui::backend::StripAccelerator(c->Caption());
       if (dynamic_cast<ui::CheckBox*>(c)) {
         needs.push_back({c, shown, Measure(c, c->Caption()) + 17, c->Width()});
       } else if (dynamic_cast<ui::BitBtn*>(c)) {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/gui_null.h"
-#include "tests/framework/headless.h"
+#include "ui/framework/backend/null/null_backend.h"
+#include "tests/ui/framework/headless.h"
 #include "tests/support/program_dir.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/temp_dir.h"

@@ -7,7 +7,6 @@
 
 namespace dorvane::ui {
 
-namespace gui = platform::gui;
 
 Application& Application::Instance() {
   static Application application;
@@ -20,7 +19,7 @@ void Application::Initialize(const std::string& default_title) {
 }
 
 const Pixels& Application::Icon() {
-  if (!icon_) icon_ = gui::CurrentBackend().ApplicationIcon();
+  if (!icon_) icon_ = backend::CurrentBackend().ApplicationIcon();
   return *icon_;
 }
 
@@ -36,20 +35,20 @@ void Application::AddForm(Owned<Form> form) {
 
 void Application::Run() {
   if (!main_form_) return;
-  Dispatch([this] { main_form_->ShowInState(gui::CurrentBackend().StartupShowState()); });
-  gui::CurrentBackend().RunLoop([this] { return terminated_; });
+  Dispatch([this] { main_form_->ShowInState(backend::CurrentBackend().StartupShowState()); });
+  backend::CurrentBackend().RunLoop([this] { return terminated_; });
   DestroyForms();
 }
 
 void Application::Terminate() {
   terminated_ = true;
-  gui::CurrentBackend().Wake();
+  backend::CurrentBackend().Wake();
 }
 
 MessageResult Application::MessageBox(const std::string& text, const std::string& caption,
                                       MessageButtons buttons, MessageIcon icon) {
   Form* owner = ActiveForm();
-  return gui::CurrentBackend().MessageBox(owner ? owner->Peer() : nullptr, text, caption, buttons,
+  return backend::CurrentBackend().MessageBox(owner ? owner->Peer() : nullptr, text, caption, buttons,
                                           icon);
 }
 

@@ -8,9 +8,8 @@
 
 namespace dorvane::ui {
 
-namespace gui = platform::gui;
 
-Control::Control(Component* owner, gui::WidgetKind kind) : Component(owner), kind_(kind) {}
+Control::Control(Component* owner, backend::WidgetKind kind) : Component(owner), kind_(kind) {}
 
 Control::~Control() {
   DestroyPeers();
@@ -297,11 +296,11 @@ void Control::SetTabStop(bool tab_stop) {
 
 void Control::UpdateNativeTabOrder() {
   if (!peer_) return;
-  std::vector<gui::Widget*> peers;
+  std::vector<backend::Widget*> peers;
   for (Control* c : tab_list_) {
     if (c->peer_) peers.push_back(c->peer_.get());
   }
-  if (peers.size() > 1) gui::CurrentBackend().SetTabOrder(peers);
+  if (peers.size() > 1) backend::CurrentBackend().SetTabOrder(peers);
 }
 
 bool Control::CanFocus() const {
@@ -346,8 +345,8 @@ void Control::NativeFocusChanged(bool focused) {
   if (Form* form = ParentForm()) form->FocusMoved(this);
 }
 
-gui::WidgetDesc Control::Desc() const {
-  gui::WidgetDesc desc;
+backend::WidgetDesc Control::Desc() const {
+  backend::WidgetDesc desc;
   desc.kind = kind_;
   desc.bounds = bounds_;
   desc.text = text_;
@@ -361,11 +360,11 @@ gui::WidgetDesc Control::Desc() const {
   return desc;
 }
 
-void Control::FillDesc(gui::WidgetDesc&) const {}
+void Control::FillDesc(backend::WidgetDesc&) const {}
 
 void Control::Changed() {
   if (!peer_) return;
-  gui::WidgetDesc desc = Desc();
+  backend::WidgetDesc desc = Desc();
   if (desc == applied_) return;
   peer_->Apply(desc);
   applied_ = std::move(desc);
@@ -382,7 +381,7 @@ void Control::CreatePeers() {
   if (parent_ && !parent_->peer_) return;
   applied_ = Desc();
   peer_ =
-      gui::CurrentBackend().CreateWidget(applied_, parent_ ? parent_->peer_.get() : nullptr, *this);
+      backend::CurrentBackend().CreateWidget(applied_, parent_ ? parent_->peer_.get() : nullptr, *this);
   for (Control* child : children_) child->CreatePeers();
   UpdateNativeTabOrder();
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui_backend.h"
+#include "ui/framework/backend/backend.h"
 #include "ui/framework/component.h"
 #include "ui/framework/types.h"
 
@@ -17,9 +17,9 @@ class Form;
 // it shows (text, hint, font, colour) and its events. Every control may hold child controls. The
 // native peer exists while the control's form has its native window; the control works the same
 // without one.
-class Control : public Component, protected platform::gui::WidgetSink {
+class Control : public Component, protected ui::backend::WidgetSink {
  public:
-  Control(Component* owner, platform::gui::WidgetKind kind);
+  Control(Component* owner, ui::backend::WidgetKind kind);
   ~Control() override;
 
   Control* Parent() const { return parent_; }
@@ -98,7 +98,7 @@ class Control : public Component, protected platform::gui::WidgetSink {
   void ScaleBy(int to, int from);
 
   // The native peer, or nullptr while there is none.
-  platform::gui::Widget* Peer() const { return peer_.get(); }
+  ui::backend::Widget* Peer() const { return peer_.get(); }
 
  protected:
   // Whether the control has a native window of its own and with it a tab order; a graphic control
@@ -109,7 +109,7 @@ class Control : public Component, protected platform::gui::WidgetSink {
   // Whether the control is a push button (Enter pressed on it clicks it).
   virtual bool IsButton() const { return false; }
   // Sets the fields of the peer description that the kind adds.
-  virtual void FillDesc(platform::gui::WidgetDesc& desc) const;
+  virtual void FillDesc(ui::backend::WidgetDesc& desc) const;
   // The children's area for Align, after borders.
   virtual Rect AlignRect() const { return ClientRect(); }
   // The part of ScaleBy that a kind adds (a list's entry height).
@@ -157,13 +157,13 @@ class Control : public Component, protected platform::gui::WidgetSink {
   };
   void RecordAnchorOrigin();
   void ParentResized();
-  platform::gui::WidgetDesc Desc() const;
+  ui::backend::WidgetDesc Desc() const;
   void UpdateNativeTabOrder();
   void ScaleTree(int to, int from);
   void LayOutTree();
   void ParentPropertiesChanged();
 
-  platform::gui::WidgetKind kind_;
+  ui::backend::WidgetKind kind_;
   Control* parent_ = nullptr;
   std::vector<Control*> children_;
   std::vector<Control*> tab_list_;  // the windowed children in tab order
@@ -182,8 +182,8 @@ class Control : public Component, protected platform::gui::WidgetSink {
   bool enabled_ = true;
   bool tab_stop_ = false;
   bool in_layout_ = false;
-  std::unique_ptr<platform::gui::Widget> peer_;
-  platform::gui::WidgetDesc applied_;
+  std::unique_ptr<ui::backend::Widget> peer_;
+  ui::backend::WidgetDesc applied_;
 
   friend class Form;
 };

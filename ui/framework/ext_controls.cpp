@@ -7,13 +7,12 @@
 
 namespace dorvane::ui {
 
-namespace gui = platform::gui;
 
 namespace {
 
 // Height of a character cell of `font`, as the frames of group boxes are placed by it.
 int TextHeight(const ui::Font& font) {
-  return gui::CurrentBackend().TextExtent(font, "0").height;
+  return backend::CurrentBackend().TextExtent(font, "0").height;
 }
 
 int BevelSize(Bevel bevel) {
@@ -30,7 +29,7 @@ Rect InsideFrame(const Rect& client, const ui::Font& font) {
 
 }  // namespace
 
-Panel::Panel(Component* owner) : Control(owner, gui::WidgetKind::kPanel) {}
+Panel::Panel(Component* owner) : Control(owner, backend::WidgetKind::kPanel) {}
 
 void Panel::SetBevelOuter(Bevel bevel) {
   bevel_outer_ = bevel;
@@ -44,8 +43,8 @@ void Panel::SetBevelInner(Bevel bevel) {
   Changed();
 }
 
-void Panel::FillDesc(gui::WidgetDesc& desc) const {
-  desc.part = gui::PanelPart{bevel_outer_, bevel_inner_};
+void Panel::FillDesc(backend::WidgetDesc& desc) const {
+  desc.part = backend::PanelPart{bevel_outer_, bevel_inner_};
 }
 
 Rect Panel::AlignRect() const {
@@ -55,13 +54,13 @@ Rect Panel::AlignRect() const {
           std::max(0, client.height - 2 * inset)};
 }
 
-GroupBox::GroupBox(Component* owner) : Control(owner, gui::WidgetKind::kGroupBox) {}
+GroupBox::GroupBox(Component* owner) : Control(owner, backend::WidgetKind::kGroupBox) {}
 
 Rect GroupBox::AlignRect() const {
   return InsideFrame(ClientRect(), Font());
 }
 
-CheckBox::CheckBox(Component* owner) : Control(owner, gui::WidgetKind::kCheckBox) {
+CheckBox::CheckBox(Component* owner) : Control(owner, backend::WidgetKind::kCheckBox) {
   SetTabStop(true);
 }
 
@@ -77,15 +76,15 @@ void CheckBox::Click() {
   Notify(OnClick);
 }
 
-void CheckBox::FillDesc(gui::WidgetDesc& desc) const {
-  desc.part = gui::CheckBoxPart{checked_};
+void CheckBox::FillDesc(backend::WidgetDesc& desc) const {
+  desc.part = backend::CheckBoxPart{checked_};
 }
 
 void CheckBox::NativeClicked() {
   Dispatch([this] { SetChecked(!checked_); });
 }
 
-RadioGroup::RadioGroup(Component* owner) : Control(owner, gui::WidgetKind::kRadioGroup) {}
+RadioGroup::RadioGroup(Component* owner) : Control(owner, backend::WidgetKind::kRadioGroup) {}
 
 void RadioGroup::SetItems(const std::vector<std::string>& items) {
   items_ = items;
@@ -119,8 +118,8 @@ std::vector<Rect> RadioGroup::ItemBounds() const {
   return bounds;
 }
 
-void RadioGroup::FillDesc(gui::WidgetDesc& desc) const {
-  gui::ListPart list;
+void RadioGroup::FillDesc(backend::WidgetDesc& desc) const {
+  backend::ListPart list;
   list.items = items_;
   list.index = item_index_;
   list.item_bounds = ItemBounds();
@@ -138,7 +137,7 @@ void RadioGroup::NativeItemSelected(int index) {
   });
 }
 
-SpeedButton::SpeedButton(Component* owner) : Control(owner, gui::WidgetKind::kSpeedButton) {
+SpeedButton::SpeedButton(Component* owner) : Control(owner, backend::WidgetKind::kSpeedButton) {
   SetParentColor(true);
 }
 
@@ -157,9 +156,9 @@ void SpeedButton::SetCursor(ui::Cursor cursor) {
   Changed();
 }
 
-void SpeedButton::FillDesc(gui::WidgetDesc& desc) const {
+void SpeedButton::FillDesc(backend::WidgetDesc& desc) const {
   desc.cursor = cursor_;
-  desc.part = gui::SpeedButtonPart{flat_, transparent_, state_.Hot(), state_.Down()};
+  desc.part = backend::SpeedButtonPart{flat_, transparent_, state_.Hot(), state_.Down()};
 }
 
 // The native side only follows the pointer; what it means is decided here, in the dispatch as any

@@ -13,8 +13,8 @@
 // design values (ItemIndex, Checked, ...) before assigning the handlers, as loading a design does.
 namespace dorvane::ui {
 
-using platform::gui::Bevel;
-using platform::gui::Cursor;
+using ui::backend::Bevel;
+using ui::backend::Cursor;
 
 // A container with a bevelled edge; its caption is drawn centred, beneath its children. Aligned
 // children lie inside the bevels (one pixel per bevel that is not kNone).
@@ -28,7 +28,7 @@ class Panel : public Control {
   void SetBevelInner(Bevel bevel);
 
  protected:
-  void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  void FillDesc(ui::backend::WidgetDesc& desc) const override;
   Rect AlignRect() const override;
 
  private:
@@ -59,7 +59,7 @@ class CheckBox : public Control {
 
  protected:
   bool Focusable() const override { return true; }
-  void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  void FillDesc(ui::backend::WidgetDesc& desc) const override;
   void NativeClicked() override;
 
  private:
@@ -89,7 +89,7 @@ class RadioGroup : public Control {
 
  protected:
   bool Focusable() const override { return true; }
-  void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  void FillDesc(ui::backend::WidgetDesc& desc) const override;
   Rect AlignRect() const override;
   // The user's click on a radio: the selected one fires nothing, another becomes ItemIndex.
   void NativeItemSelected(int index) override;
@@ -139,7 +139,7 @@ class SpeedButton : public Control {
 
  protected:
   bool Windowed() const override { return false; }
-  void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  void FillDesc(ui::backend::WidgetDesc& desc) const override;
   void NativePointerMoved(bool inside) override;
   void NativePointerLeft() override;
   void NativePointerPressed() override;

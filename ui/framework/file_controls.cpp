@@ -12,7 +12,6 @@
 
 namespace dorvane::ui {
 
-namespace gui = platform::gui;
 
 namespace {
 
@@ -79,9 +78,9 @@ std::map<std::string, std::string>& LastDirectories() {
 }
 
 std::vector<platform::DirectoryEntry> ReadDirectory(const std::string& dir) {
-  platform::Result<std::vector<platform::DirectoryEntry>> entries = platform::ListDirectory(dir);
+  Result<std::vector<platform::DirectoryEntry>> entries = platform::ListDirectory(dir);
   if (!entries) {
-    throw Error("EInOutError", entries.failure().kind == platform::FailureKind::kAccessDenied
+    throw Error("EInOutError", entries.failure().kind == FailureKind::kAccessDenied
                                    ? "File access denied"
                                    : "File not found");
   }
@@ -102,7 +101,7 @@ void SortNames(std::vector<std::string>& names) {
 
 // ---- DriveComboBox ----
 
-DriveComboBox::DriveComboBox(Component* owner) : Control(owner, gui::WidgetKind::kComboBox) {
+DriveComboBox::DriveComboBox(Component* owner) : Control(owner, backend::WidgetKind::kComboBox) {
   SetTabStop(true);
   for (const platform::Volume& volume : platform::ListVolumes()) {
     roots_.push_back(volume.root);
@@ -165,8 +164,8 @@ void DriveComboBox::Follow(const std::string& directory) {
   Notify(OnChange);
 }
 
-void DriveComboBox::FillDesc(gui::WidgetDesc& desc) const {
-  gui::ListPart list;
+void DriveComboBox::FillDesc(backend::WidgetDesc& desc) const {
+  backend::ListPart list;
   list.items = items_;
   list.index = item_index_;
   desc.part = std::move(list);
@@ -182,7 +181,7 @@ void DriveComboBox::NativeItemSelected(int index) {
 
 // ---- DirectoryListBox ----
 
-DirectoryListBox::DirectoryListBox(Component* owner) : Control(owner, gui::WidgetKind::kListBox) {
+DirectoryListBox::DirectoryListBox(Component* owner) : Control(owner, backend::WidgetKind::kListBox) {
   SetTabStop(true);
   directory_ = platform::FullPath(platform::CurrentDirectory());
   std::vector<platform::DirectoryEntry> listing;
@@ -304,8 +303,8 @@ void DirectoryListBox::SetFileList(FileListBox* file_list) {
   file_list_->SetDirectory(directory_);
 }
 
-void DirectoryListBox::FillDesc(gui::WidgetDesc& desc) const {
-  gui::ListPart list;
+void DirectoryListBox::FillDesc(backend::WidgetDesc& desc) const {
+  backend::ListPart list;
   list.items = texts_;
   list.index = item_index_;
   list.item_height = item_height_;
@@ -332,7 +331,7 @@ void DirectoryListBox::NativeItemActivated(int index) {
 
 // ---- FileListBox ----
 
-FileListBox::FileListBox(Component* owner) : Control(owner, gui::WidgetKind::kListBox) {
+FileListBox::FileListBox(Component* owner) : Control(owner, backend::WidgetKind::kListBox) {
   SetTabStop(true);
   directory_ = platform::FullPath(platform::CurrentDirectory());
   try {
@@ -420,8 +419,8 @@ void FileListBox::SetItemHeight(int height) {
   Changed();
 }
 
-void FileListBox::FillDesc(gui::WidgetDesc& desc) const {
-  gui::ListPart list;
+void FileListBox::FillDesc(backend::WidgetDesc& desc) const {
+  backend::ListPart list;
   list.items = items_;
   list.index = item_index_;
   list.item_height = item_height_;

@@ -53,7 +53,7 @@ class DriveComboBox : public Control {
 
  protected:
   bool Focusable() const override { return true; }
-  void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  void FillDesc(ui::backend::WidgetDesc& desc) const override;
   void NativeItemSelected(int index) override;
 
  private:
@@ -111,7 +111,7 @@ class DirectoryListBox : public Control {
 
  protected:
   bool Focusable() const override { return true; }
-  void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  void FillDesc(ui::backend::WidgetDesc& desc) const override;
   void ScaleExtras(int to, int from) override { item_height_ = ScaledBy(item_height_, to, from); }
   bool ReturnPressed() override;
   void NativeItemSelected(int index) override;
@@ -181,7 +181,7 @@ class FileListBox : public Control {
 
  protected:
   bool Focusable() const override { return true; }
-  void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  void FillDesc(ui::backend::WidgetDesc& desc) const override;
   void ScaleExtras(int to, int from) override { item_height_ = ScaledBy(item_height_, to, from); }
   void NativeItemSelected(int index) override;
 

@@ -7,9 +7,8 @@
 
 namespace dorvane::ui {
 
-namespace gui = platform::gui;
 
-Form::Form(Component* owner) : Control(owner, gui::WidgetKind::kForm) {
+Form::Form(Component* owner) : Control(owner, backend::WidgetKind::kForm) {
   visible_ = false;  // until shown
 }
 
@@ -19,7 +18,7 @@ Form::~Form() {
 }
 
 Size Form::FrameSize() const {
-  return gui::CurrentBackend().FrameSize(border_);
+  return backend::CurrentBackend().FrameSize(border_);
 }
 
 Rect Form::ClientRect() const {
@@ -39,10 +38,10 @@ void Form::SetBorderStyle(FormBorder border) {
   Changed();
 }
 
-void Form::FillDesc(gui::WidgetDesc& desc) const {
+void Form::FillDesc(backend::WidgetDesc& desc) const {
   const Rect client = ClientRect();
   desc.bounds = {Left(), Top(), client.width, client.height};
-  desc.part = gui::FormPart{border_};
+  desc.part = backend::FormPart{border_};
 }
 
 Rect Form::ScaledBounds(int to, int from) const {
@@ -54,7 +53,7 @@ Rect Form::ScaledBounds(int to, int from) const {
 
 void Form::AfterConstruction() {
   // Designed at 96 pixels per inch; on a denser screen the form grows with it, fonts and all.
-  const int density = gui::CurrentBackend().PixelsPerInch();
+  const int density = backend::CurrentBackend().PixelsPerInch();
   if (density > 0) {
     ScaleBy(density, pixels_per_inch_);
     pixels_per_inch_ = density;
@@ -78,7 +77,7 @@ void Form::Show() {
 void Form::ShowInState(ShowState state) {
   HandleNeeded();
   if (position_ == FormPosition::kScreenCenter) {
-    const Size screen = gui::CurrentBackend().ScreenSize();
+    const Size screen = backend::CurrentBackend().ScreenSize();
     SetBounds((screen.width - Width()) / 2, (screen.height - Height()) / 2, Width(), Height());
   }
   visible_ = true;
@@ -131,7 +130,7 @@ MessageResult Form::ShowModal() {
     }
   } restore{*this, application};
   ShowInState(ShowState::kNormal);
-  gui::CurrentBackend().RunLoop(
+  backend::CurrentBackend().RunLoop(
       [&] { return modal_result_ != MessageResult::kNone || application.Terminated(); });
   if (modal_result_ == MessageResult::kNone) modal_result_ = MessageResult::kCancel;
   return modal_result_;
@@ -139,7 +138,7 @@ MessageResult Form::ShowModal() {
 
 void Form::SetModalResult(MessageResult result) {
   modal_result_ = result;
-  if (modal_ && result != MessageResult::kNone) gui::CurrentBackend().Wake();
+  if (modal_ && result != MessageResult::kNone) backend::CurrentBackend().Wake();
 }
 
 void Form::SetActiveControl(Control* control) {
@@ -194,14 +193,14 @@ void Form::UpdateDefaultFrames() {
   }
 }
 
-bool Form::DialogKey(gui::DialogKey key) {
+bool Form::DialogKey(backend::DialogKey key) {
   BitBtn* target = nullptr;
-  if (key == gui::DialogKey::kEnter && focused_ && focused_->IsButton() && focused_->CanFocus()) {
+  if (key == backend::DialogKey::kEnter && focused_ && focused_->IsButton() && focused_->CanFocus()) {
     target = dynamic_cast<BitBtn*>(focused_);
   }
   if (!target) {
     for (BitBtn* button : Buttons()) {
-      const bool wanted = key == gui::DialogKey::kEnter ? button->Default() : button->Cancel();
+      const bool wanted = key == backend::DialogKey::kEnter ? button->Default() : button->Cancel();
       if (wanted && button->CanFocus()) {
         target = button;
         break;
@@ -210,7 +209,7 @@ bool Form::DialogKey(gui::DialogKey key) {
   }
   if (!target) {
     // No button wants Enter: the focused control may (a directory list opens its entry).
-    if (key != gui::DialogKey::kEnter || !focused_ || !focused_->CanFocus()) return false;
+    if (key != backend::DialogKey::kEnter || !focused_ || !focused_->CanFocus()) return false;
     bool used = false;
     Control* focused = focused_;
     Dispatch([&used, focused] { used = focused->ReturnPressed(); });
@@ -224,7 +223,7 @@ void Form::NativeCloseRequested() {
   Dispatch([this] { Close(); });
 }
 
-bool Form::NativeDialogKey(gui::DialogKey key) {
+bool Form::NativeDialogKey(backend::DialogKey key) {
   return DialogKey(key);
 }
 

@@ -62,7 +62,7 @@ class Form : public Control {
 
   // Enter and Escape: Enter clicks the focused button, or else the default button; Escape clicks
   // the cancel button. Returns whether a button took the key.
-  bool DialogKey(platform::gui::DialogKey key);
+  bool DialogKey(ui::backend::DialogKey key);
 
   NotifyEvent OnCreate;
   NotifyEvent OnDestroy;
@@ -76,12 +76,12 @@ class Form : public Control {
   void ShowInState(ShowState state);
 
  protected:
-  void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  void FillDesc(ui::backend::WidgetDesc& desc) const override;
   Rect ScaledBounds(int to, int from) const override;
   void BeforeDestruction() override;
 
   void NativeCloseRequested() override;
-  bool NativeDialogKey(platform::gui::DialogKey key) override;
+  bool NativeDialogKey(ui::backend::DialogKey key) override;
   void NativePlaced(const Rect& bounds, ShowState state) override;
   void NativeDensityChanged(int pixels_per_inch, const Rect& suggested) override;
 

@@ -4,12 +4,11 @@
 
 #include "base/path.h"
 #include "platform/filesystem.h"
-#include "platform/gui_backend.h"
+#include "ui/framework/backend/backend.h"
 #include "ui/framework/dispatch.h"
 
 namespace dorvane::ui {
 
-namespace gui = platform::gui;
 
 std::string StartupErrorText(uint32_t code_address) {
   char text[48];
@@ -27,8 +26,8 @@ std::string UnhandledErrorText(const std::string& class_name, const std::string&
 }
 
 void ShowStartupError(uint32_t code_address) {
-  gui::CurrentBackend().MessageBox(nullptr, StartupErrorText(code_address), "Error",
-                                   gui::MessageButtons::kOk, gui::MessageIcon::kError);
+  backend::CurrentBackend().MessageBox(nullptr, StartupErrorText(code_address), "Error",
+                                   backend::MessageButtons::kOk, backend::MessageIcon::kError);
 }
 
 void ShowUnhandledError(const std::string& class_name, const std::string& message) {
@@ -36,9 +35,9 @@ void ShowUnhandledError(const std::string& class_name, const std::string& messag
   const auto address =
       static_cast<uint32_t>(reinterpret_cast<uintptr_t>(__builtin_return_address(0)) & 0xFFFFFFFFu);
   const std::string module = FilePart(platform::ProgramFilePath().value_or(std::string()));
-  gui::CurrentBackend().MessageBox(
+  backend::CurrentBackend().MessageBox(
       nullptr, UnhandledErrorText(class_name, module, address, message), "Application Error",
-      gui::MessageButtons::kOk, gui::MessageIcon::kError);
+      backend::MessageButtons::kOk, backend::MessageIcon::kError);
 }
 
 }  // namespace dorvane::ui

@@ -2,20 +2,20 @@
 
 #include <cmath>
 
-#include "platform/gui_backend.h"
+#include "ui/framework/backend/backend.h"
 
 namespace dorvane::ui {
 
 int Screen::Width() {
-  return platform::gui::CurrentBackend().ScreenSize().width;
+  return ui::backend::CurrentBackend().ScreenSize().width;
 }
 
 int Screen::Height() {
-  return platform::gui::CurrentBackend().ScreenSize().height;
+  return ui::backend::CurrentBackend().ScreenSize().height;
 }
 
 double Screen::PixelRatio() {
-  const double ratio = platform::gui::CurrentBackend().DevicePixelRatio();
+  const double ratio = ui::backend::CurrentBackend().DevicePixelRatio();
   return ratio > 0 ? ratio : 1.0;
 }
 

@@ -7,7 +7,6 @@
 
 namespace dorvane::ui {
 
-namespace gui = platform::gui;
 
 namespace {
 
@@ -19,14 +18,14 @@ Size MeasureLine(const ui::Font& font, const std::string& text, bool show_accel)
     measured += c;
     if (c == '&' && !show_accel) measured += '&';
   }
-  gui::Backend& backend = gui::CurrentBackend();
-  if (gui::StripAccelerator(measured).empty()) return {0, backend.TextExtent(font, "X").height};
+  backend::Backend& backend = backend::CurrentBackend();
+  if (backend::StripAccelerator(measured).empty()) return {0, backend.TextExtent(font, "X").height};
   return backend.TextExtent(font, measured);
 }
 
 }  // namespace
 
-Label::Label(Component* owner) : Control(owner, gui::WidgetKind::kLabel) {
+Label::Label(Component* owner) : Control(owner, backend::WidgetKind::kLabel) {
   SetParentColor(true);
 }
 
@@ -54,11 +53,11 @@ void Label::AdjustSize() {
   }
 }
 
-void Label::FillDesc(gui::WidgetDesc& desc) const {
-  desc.part = gui::TextPart{show_accel_char_, false, false, transparent_};
+void Label::FillDesc(backend::WidgetDesc& desc) const {
+  desc.part = backend::TextPart{show_accel_char_, false, false, transparent_};
 }
 
-StaticText::StaticText(Component* owner) : Control(owner, gui::WidgetKind::kStaticText) {
+StaticText::StaticText(Component* owner) : Control(owner, backend::WidgetKind::kStaticText) {
   SetParentColor(true);
 }
 
@@ -91,11 +90,11 @@ void StaticText::AdjustSize() {
   }
 }
 
-void StaticText::FillDesc(gui::WidgetDesc& desc) const {
-  desc.part = gui::TextPart{show_accel_char_, !auto_size_, border_ == StaticBorder::kSunken, false};
+void StaticText::FillDesc(backend::WidgetDesc& desc) const {
+  desc.part = backend::TextPart{show_accel_char_, !auto_size_, border_ == StaticBorder::kSunken, false};
 }
 
-BitBtn::BitBtn(Component* owner) : Control(owner, gui::WidgetKind::kGlyphButton) {
+BitBtn::BitBtn(Component* owner) : Control(owner, backend::WidgetKind::kGlyphButton) {
   SetTabStop(true);
 }
 
@@ -176,16 +175,16 @@ void BitBtn::ShownGlyphChanged() {
   Changed();
 }
 
-void BitBtn::FillDesc(gui::WidgetDesc& desc) const {
-  desc.part = gui::GlyphButtonPart{shown_glyph_, default_frame_};
+void BitBtn::FillDesc(backend::WidgetDesc& desc) const {
+  desc.part = backend::GlyphButtonPart{shown_glyph_, default_frame_};
 }
 
-Image::Image(Component* owner) : Control(owner, gui::WidgetKind::kImage) {
+Image::Image(Component* owner) : Control(owner, backend::WidgetKind::kImage) {
   SetParentColor(true);
 }
 
 const Pixels& Image::Picture() const {
-  return gui::PixelsOf(picture_);
+  return backend::PixelsOf(picture_);
 }
 
 void Image::SetPicture(const Pixels& picture) {
@@ -237,8 +236,8 @@ void Image::SetPixelRatio(double ratio) {
   Changed();
 }
 
-void Image::FillDesc(gui::WidgetDesc& desc) const {
-  desc.part = gui::ImagePart{picture_, center_, pixel_ratio_};
+void Image::FillDesc(backend::WidgetDesc& desc) const {
+  desc.part = backend::ImagePart{picture_, center_, pixel_ratio_};
 }
 
 }  // namespace dorvane::ui

@@ -25,7 +25,7 @@ class Label : public Control {
 
  protected:
   bool Windowed() const override { return false; }
-  void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  void FillDesc(ui::backend::WidgetDesc& desc) const override;
   void AdjustSize() override;
 
  private:
@@ -49,7 +49,7 @@ class StaticText : public Control {
   void SetShowAccelChar(bool show);
 
  protected:
-  void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  void FillDesc(ui::backend::WidgetDesc& desc) const override;
   void AdjustSize() override;
 
  private:
@@ -88,7 +88,7 @@ class BitBtn : public Control {
  protected:
   bool Focusable() const override { return true; }
   bool IsButton() const override { return true; }
-  void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  void FillDesc(ui::backend::WidgetDesc& desc) const override;
 
  private:
   friend class Form;
@@ -97,7 +97,7 @@ class BitBtn : public Control {
 
   BitBtnKind kind_ = BitBtnKind::kCustom;
   Pixels glyph_;
-  platform::gui::PixelsRef shown_glyph_;  // the kind's glyph or the one set, made transparent
+  ui::backend::PixelsRef shown_glyph_;  // the kind's glyph or the one set, made transparent
   bool default_ = false;
   bool cancel_ = false;
   bool default_frame_ = false;
@@ -133,13 +133,13 @@ class Image : public Control {
 
  protected:
   bool Windowed() const override { return false; }
-  void FillDesc(platform::gui::WidgetDesc& desc) const override;
+  void FillDesc(ui::backend::WidgetDesc& desc) const override;
 
  private:
   // Holds `picture`, none when it is empty; the peer shares it.
   void Take(Pixels picture);
 
-  platform::gui::PixelsRef picture_;
+  ui::backend::PixelsRef picture_;
   bool center_ = false;
   double pixel_ratio_ = 1.0;
   bool incremental_display_ = false;

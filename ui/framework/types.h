@@ -2,28 +2,28 @@
 
 #include <functional>
 
-#include "platform/gui_backend.h"
+#include "ui/framework/backend/backend.h"
 
 // The plain types of the window framework.
 namespace dorvane::ui {
 
-using platform::gui::Color;
-using platform::gui::FormBorder;
-using platform::gui::MessageButtons;
-using platform::gui::MessageIcon;
-using platform::gui::MessageResult;
-using platform::gui::Pixels;
-using platform::gui::Rect;
-using platform::gui::ShowState;
-using platform::gui::Size;
-using Font = platform::gui::FontDesc;
-using platform::gui::kClBlack;
-using platform::gui::kClBtnFace;
-using platform::gui::kClBtnShadow;
-using platform::gui::kClNavy;
-using platform::gui::kClWindow;
-using platform::gui::kClWindowText;
-using platform::gui::Rgb;
+using ui::backend::Color;
+using ui::backend::FormBorder;
+using ui::backend::MessageButtons;
+using ui::backend::MessageIcon;
+using ui::backend::MessageResult;
+using ui::backend::Pixels;
+using ui::backend::Rect;
+using ui::backend::ShowState;
+using ui::backend::Size;
+using Font = ui::backend::FontDesc;
+using ui::backend::kClBlack;
+using ui::backend::kClBtnFace;
+using ui::backend::kClBtnShadow;
+using ui::backend::kClNavy;
+using ui::backend::kClWindow;
+using ui::backend::kClWindowText;
+using ui::backend::Rgb;
 
 class Component;
 

@@ -8,7 +8,7 @@
 
 #include "base/errors.h"
 #include "core/autostart.h"
-#include "platform/system_shell.h"
+#include "shell/system_shell.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     return 3;
   }
   const std::string command = argv[1];
-  const dorvane::platform::ShellSession session;
+  const shell::ShellSession session;
   try {
     if (command == "enable") {
       dorvane::SetAutoStart(true);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "picture/picture_decoder.h"
+
+namespace dorvane::picture {
+
+// Photos and the other compressed kinds the system's own decoder reads (JPEG, PNG, GIF, TIFF and,
+// where the system has a decoder for it, WebP): WIC on Windows, Qt's image readers on Linux.
+
+// Largest picture taken on, by its own size: a JPEG decoded at 1/8 needs little memory for its
+// pixels, but the decoder's working buffers still grow with the full size.
+inline constexpr int64_t kMaxPhotoPixels = int64_t{16384} * 16384;
+// Most memory the decoded pixels may take (4 bytes each): 8192 x 8192 at full size.
+inline constexpr int64_t kMaxDecodedPhotoBytes = int64_t{256} << 20;
+
+struct PhotoHeader {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+// The picture's own size, from its header: read by the program itself for JPEG, PNG, GIF and
+// WebP (whether the system decodes them, DecodePhoto tells), by the system's decoder for the
+// rest (Wine's decoders decode the whole picture to tell its size). Nothing when the data is no
+// picture either reads, or claims an empty size.
+std::optional<PhotoHeader> ReadPhotoHeader(const uint8_t* data, std::size_t size);
+
+struct DecodedPhoto {
+  PhotoHeader header;      // the picture's own size
+  DecodedPicture picture;  // its pixels, at the size DecodePhoto chose
+};
+
+// Decodes the first frame to 0x00RRGGBB pixels, rows from the top, without applying any
+// orientation the file records; transparency is dropped, the stored colours stay.
+// A JPEG comes back at the smallest of 1/8, 1/4, 1/2 and 1 of its size (the scales it decodes at
+// cheaply; the scaled size rounded down, or up by one where the decoder rounds up) that is still at
+// least `at_least_width` x `at_least_height`, and at its full size when it is no larger than that.
+// The other kinds come back at their full size. Pass 0 x 0 for the smallest, INT32_MAX x INT32_MAX
+// for the full size. Fails, the reason saying why, when the data is no picture the system reads
+// (kUnsupported when the system has no decoder for its kind), is damaged, or is larger than
+// kMaxPhotoPixels or would decode to more than kMaxDecodedPhotoBytes (kInvalidData). The sizes of
+// JPEG, PNG, GIF and WebP are checked before the system's decoder sees the data; those of the other
+// kinds once it has read their header.
+Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t at_least_width,
+                                 int32_t at_least_height);
+
+}  // namespace dorvane::picture

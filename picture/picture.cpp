@@ -1,0 +1,237 @@
+#include "picture/picture.h"
+
+#include <vector>
+
+#include "base/errors.h"
+#include "platform/file_bytes.h"
+#include "picture/photo_decoder.h"
+#include "picture/picture_decoder.h"
+#include "picture/bitmap_layout.h"
+#include "picture/decoder_input.h"
+#include "picture/run_length.h"
+
+namespace dorvane::picture {
+
+// What a picture reads its pixels from.
+class TPicture::Source {
+ public:
+  virtual ~Source() = default;
+  virtual int32_t Width() const = 0;
+  virtual int32_t Height() const = 0;
+  // The pixels held, which a photo decoded at a smaller scale has fewer of than its own size.
+  virtual int32_t PixelWidth() const { return Width(); }
+  virtual int32_t PixelHeight() const { return Height(); }
+  // Fills one output row from pixel row `y`, taking the pixel columns `columns`.
+  virtual void Row(int32_t y, const std::vector<int32_t>& columns, uint32_t* out) const = 0;
+};
+
+namespace {
+
+// Uncompressed bitmap rows: where the file's bytes lie, or palette indices a run-length bitmap was
+// expanded into.
+class BitmapSource final : public TPicture::Source {
+ public:
+  BitmapSource(std::shared_ptr<const uint8_t> bytes, BitmapLayout layout)
+      : bytes_(std::move(bytes)), layout_(std::move(layout)) {}
+  int32_t Width() const override { return layout_.width; }
+  int32_t Height() const override { return layout_.height; }
+  void Row(int32_t y, const std::vector<int32_t>& columns, uint32_t* out) const override {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      out[i] = BitmapPixel(bytes_.get(), layout_, columns[i], y);
+    }
+  }
+
+ private:
+  std::shared_ptr<const uint8_t> bytes_;
+  BitmapLayout layout_;
+};
+
+// Pixels the system decoded.
+class DecodedSource final : public TPicture::Source {
+ public:
+  explicit DecodedSource(picture::DecodedPicture picture) : picture_(std::move(picture)) {}
+  int32_t Width() const override { return picture_.width; }
+  int32_t Height() const override { return picture_.height; }
+  void Row(int32_t y, const std::vector<int32_t>& columns, uint32_t* out) const override {
+    const uint32_t* row = picture_.pixels.data() + static_cast<std::size_t>(y) * picture_.width;
+    for (std::size_t i = 0; i < columns.size(); ++i) out[i] = row[columns[i]];
+  }
+
+ private:
+  picture::DecodedPicture picture_;
+};
+
+// A photo: its own size, with the pixels the system decoded at the scale it chose.
+class PhotoSource final : public TPicture::Source {
+ public:
+  explicit PhotoSource(picture::DecodedPhoto photo) : photo_(std::move(photo)) {}
+  int32_t Width() const override { return photo_.header.width; }
+  int32_t Height() const override { return photo_.header.height; }
+  int32_t PixelWidth() const override { return photo_.picture.width; }
+  int32_t PixelHeight() const override { return photo_.picture.height; }
+  void Row(int32_t y, const std::vector<int32_t>& columns, uint32_t* out) const override {
+    const uint32_t* row =
+        photo_.picture.pixels.data() + static_cast<std::size_t>(y) * photo_.picture.width;
+    for (std::size_t i = 0; i < columns.size(); ++i) out[i] = row[columns[i]];
+  }
+
+ private:
+  picture::DecodedPhoto photo_;
+};
+
+class EmptySource final : public TPicture::Source {
+ public:
+  int32_t Width() const override { return 0; }
+  int32_t Height() const override { return 0; }
+  void Row(int32_t, const std::vector<int32_t>&, uint32_t*) const override {}
+};
+
+[[noreturn]] void InvalidGraphic(const std::string& message) {
+  throw Error("EInvalidGraphic", message);
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// Kinds the system's photo decoder reads.
+bool IsPhotoExtension(const std::string& kind_name) {
+  for (const char* photo : {"jpg", "jpeg", "jpe", "jfif", "png", "gif", "tif", "tiff", "webp"}) {
+    if (kind_name == photo) return true;
+  }
+  return false;
+}
+
+// The extension of `path` without its dot; "" when the file name has none.
+std::string Extension(const std::string& path) {
+  const std::size_t dot = path.rfind('.');
+  const std::size_t separator = path.find_last_of("\\/:");
+  if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return "";
+  return path.substr(dot + 1);
+}
+
+std::unique_ptr<const TPicture::Source> Decode(platform::FileBytes bytes,
+                                               picture::PictureKind kind) {
+  Result<picture::DecodedPicture> decoded =
+      picture::DecodePicture(bytes.data.get(), bytes.size, kind);
+  if (!decoded) InvalidGraphic("Bitmap image is not valid");
+  return std::make_unique<DecodedSource>(std::move(*decoded));
+}
+
+}  // namespace
+
+TPicture::TPicture() : source_(std::make_unique<EmptySource>()) {}
+TPicture::~TPicture() = default;
+TPicture::TPicture(TPicture&&) noexcept = default;
+TPicture& TPicture::operator=(TPicture&&) noexcept = default;
+
+int32_t TPicture::Width() const {
+  return source_->Width();
+}
+int32_t TPicture::Height() const {
+  return source_->Height();
+}
+
+void TPicture::LoadFromFile(const std::string& path) {
+  const std::string extension = Extension(path);
+  const std::string kind_name = Lower(extension);
+  picture::PictureKind kind = picture::PictureKind::kBitmap;
+  const bool photo = IsPhotoExtension(kind_name);
+  if (kind_name == "bmp") {
+    kind = picture::PictureKind::kBitmap;
+  } else if (kind_name == "ico") {
+    kind = picture::PictureKind::kIcon;
+  } else if (kind_name == "wmf" || kind_name == "emf") {
+    kind = picture::PictureKind::kMetafile;
+  } else if (!photo) {
+    InvalidGraphic("Unknown picture file extension (." + extension + ")");
+  }
+
+  Result<platform::FileBytes> bytes = platform::ReadFileBytes(path);
+  if (!bytes) {
+    throw Error("EFOpenError", "Cannot open file \"" + path + "\". " + bytes.failure().reason);
+  }
+  if (photo) {
+    LoadPhotoFromBytes(std::move(*bytes));
+  } else {
+    LoadFromBytes(std::move(*bytes), kind);
+  }
+}
+
+void TPicture::LoadFromBytes(platform::FileBytes bytes, picture::PictureKind kind) {
+  const uint8_t* data = bytes.data.get();
+  if (bytes.size == 0) {
+    source_ = std::make_unique<EmptySource>();
+    return;
+  }
+  switch (kind) {
+    case picture::PictureKind::kIcon:
+      if (!IconFileAcceptable(data, bytes.size)) InvalidGraphic("Bitmap image is not valid");
+      source_ = Decode(std::move(bytes), kind);
+      return;
+    case picture::PictureKind::kMetafile:
+      if (!MetafileAcceptable(data, bytes.size)) InvalidGraphic("Bitmap image is not valid");
+      source_ = Decode(std::move(bytes), kind);
+      return;
+    case picture::PictureKind::kBitmap:
+      break;
+  }
+  BitmapLayout layout;
+  switch (ParseBitmapFile(data, bytes.size, layout)) {
+    case BitmapFileKind::kPlain:
+      source_ = std::make_unique<BitmapSource>(std::move(bytes.data), std::move(layout));
+      return;
+    case BitmapFileKind::kRunLength: {
+      std::shared_ptr<const uint8_t> indices = DecodeRunLength(data, bytes.size, layout);
+      if (!indices) InvalidGraphic("Bitmap image is not valid");
+      layout.pixel_offset = 0;
+      source_ = std::make_unique<BitmapSource>(std::move(indices), std::move(layout));
+      return;
+    }
+    case BitmapFileKind::kNeedsDecoder:
+      source_ = Decode(std::move(bytes), kind);
+      return;
+    case BitmapFileKind::kInvalid:
+      InvalidGraphic("Bitmap image is not valid");
+  }
+}
+
+int32_t TPicture::largest_view_width_ = INT32_MAX;
+int32_t TPicture::largest_view_height_ = INT32_MAX;
+
+void TPicture::SetLargestView(int32_t width, int32_t height) {
+  largest_view_width_ = width;
+  largest_view_height_ = height;
+}
+
+void TPicture::LoadPhotoFromBytes(platform::FileBytes bytes) {
+  if (bytes.size == 0) {
+    source_ = std::make_unique<EmptySource>();
+    return;
+  }
+  Result<picture::DecodedPhoto> photo = picture::DecodePhoto(
+      bytes.data.get(), bytes.size, largest_view_width_, largest_view_height_);
+  if (!photo) InvalidGraphic("Picture image is not valid (" + photo.failure().reason + ")");
+  source_ = std::make_unique<PhotoSource>(std::move(*photo));
+}
+
+void TPicture::StretchDraw(int32_t width, int32_t height, uint32_t* out,
+                           std::size_t out_stride) const {
+  const int32_t source_width = source_->PixelWidth();
+  const int32_t source_height = source_->PixelHeight();
+  if (width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0) return;
+  std::vector<int32_t> columns(static_cast<std::size_t>(width));
+  for (int32_t x = 0; x < width; ++x) {
+    columns[static_cast<std::size_t>(x)] =
+        static_cast<int32_t>(static_cast<int64_t>(x) * source_width / width);
+  }
+  for (int32_t y = 0; y < height; ++y) {
+    const auto source_y = static_cast<int32_t>(static_cast<int64_t>(y) * source_height / height);
+    source_->Row(source_y, columns, out + static_cast<std::size_t>(y) * out_stride);
+  }
+}
+
+}  // namespace dorvane::picture

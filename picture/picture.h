@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/file_bytes.h"
+#include "picture/picture_decoder.h"
+
+namespace dorvane::picture {
+
+// A picture read from a file, kept at full size. Plain bitmaps stay in memory exactly as the file
+// stores them (one read, no conversion); run-length bitmaps are held as palette indices at their
+// own depth; other kinds are decoded by the system once their headers were checked.
+class TPicture {
+ public:
+  TPicture();
+  ~TPicture();
+  TPicture(TPicture&&) noexcept;
+  TPicture& operator=(TPicture&&) noexcept;
+
+  // Reads `path` as the kind of picture its extension names ("bmp", "ico", "wmf", "emf", and the
+  // photos "jpg", "jpeg", "png", "gif", "tif", "tiff", "webp", in any letter case). Only a
+  // successful read replaces the picture held; failures throw dorvane::Error: "Cannot open file
+  // ..." with the system's reason, "Bitmap image is not valid", or "Unknown picture file extension
+  // (.ext)", or for a photo the system cannot decode "Picture image is not valid (reason)". A
+  // zero-length file is an empty picture. A file that is not a regular file (a pipe, a device) is
+  // refused unopened as "Cannot open file ...".
+  void LoadFromFile(const std::string& path);
+
+  // The same for the contents of a file already read, of the kind its extension named.
+  void LoadFromBytes(platform::FileBytes bytes, picture::PictureKind kind);
+  // The same for a photo.
+  void LoadPhotoFromBytes(platform::FileBytes bytes);
+
+  // The largest area a picture is ever drawn on (the screen): a photo is decoded at the smallest
+  // scale its decoder offers that still covers it, while Width and Height stay the picture's own.
+  static void SetLargestView(int32_t width, int32_t height);
+
+  int32_t Width() const;
+  int32_t Height() const;
+
+  // Draws the whole picture over a width x height area of 0x00RRGGBB pixels (rows from the top,
+  // `out_stride` pixels apart) by dropping or repeating rows and columns, without smoothing. Costs
+  // only the output's pixels. Does nothing for an empty picture or area.
+  void StretchDraw(int32_t width, int32_t height, uint32_t* out, std::size_t out_stride) const;
+
+  class Source;
+
+ private:
+  static int32_t largest_view_width_;
+  static int32_t largest_view_height_;
+  std::unique_ptr<const Source> source_;
+};
+
+}  // namespace dorvane::picture

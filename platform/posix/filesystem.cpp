@@ -1,0 +1,211 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string_view>
+
+#include "base/path.h"
+#include "platform/filesystem.h"
+#include "platform/posix/posix_util.h"
+#include "platform/wildcard.h"
+
+namespace dorvane::platform {
+namespace {
+
+using posix::PosixError;
+using posix::UniqueFd;
+
+}  // namespace
+
+// A regular file's content. Opened without blocking, so that a pipe is refused rather than
+// waited on.
+Result<std::string> ReadWholeFile(const std::string& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat info;
+  if (!fd.valid() || ::fstat(fd.get(), &info) != 0) return PosixError("open " + path, errno);
+  if (!S_ISREG(info.st_mode)) return PosixError("open " + path, EINVAL);
+  // One buffer of the file's size, grown only when the file grows meanwhile.
+  std::string content(static_cast<std::size_t>(info.st_size) + 1, '\0');
+  std::size_t used = 0;
+  while (true) {
+    if (used == content.size()) content.resize(content.size() * 2);
+    const long n = posix::ReadUpTo(fd.get(), content.data() + used, content.size() - used);
+    if (n < 0) return PosixError("read " + path, errno);
+    used += static_cast<std::size_t>(n);
+    if (used < content.size()) break;  // the end of the file
+  }
+  content.resize(used);
+  return content;
+}
+
+namespace {
+
+// Where a chain of symbolic links that starts at `path` ends, relative links read from the folder
+// of the link that holds them; `path` itself when it is no link. That end may not exist yet.
+// Nothing for a chain that loops.
+std::optional<std::string> FollowLinks(std::string path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    ssize_t n;
+    while ((n = ::readlink(path.c_str(), target.data(), target.size())) ==
+           static_cast<ssize_t>(target.size())) {
+      target.resize(target.size() * 2);
+    }
+    if (n <= 0) return std::nullopt;
+    target.resize(static_cast<std::size_t>(n));
+    path = target.front() == '/' ? target : DirectoryPart(path) + target;
+  }
+  return std::nullopt;
+}
+
+// Creates a new, empty file beside `path` for writing, with the permissions of a new file (0666
+// less the umask, or the folder's default ACL); `temp_path` receives its name.
+int CreateTemporaryBeside(const std::string& path, std::string& temp_path) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    char suffix[64];
+    std::snprintf(suffix, sizeof suffix, ".%ld-%u-%lx.tmp", static_cast<long>(::getpid()),
+                  counter++, static_cast<unsigned long>(std::random_device{}()));
+    temp_path = path + suffix;
+    const int fd =
+        ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// True for the reasons of a folder that takes no new file or no rename, where updating the file in
+// place may still succeed.
+bool FolderRefused(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == EBUSY || error == EXDEV;
+}
+
+// The way the profile functions write: over the old content, then cut to the new length. A crash
+// meanwhile can leave a torn file, so this serves only where no temporary file can be made. `fd`
+// is freshly opened, so writing starts at the beginning.
+Result<void> UpdateInPlace(int fd, const std::string& path, const std::string& content) {
+  if (!posix::WriteAll(fd, content) || ::ftruncate(fd, static_cast<off_t>(content.size())) != 0 ||
+      ::fsync(fd) != 0) {
+    return PosixError("update " + path, errno);
+  }
+  return {};
+}
+
+// Whether a directory entry is a regular file or a directory, links followed. A pipe, socket or
+// device has nothing a wallpaper could be made of, and reading a pipe would wait for a writer.
+bool IsFileOrDirectory(DIR* stream, const dirent& entry) {
+  if (entry.d_type == DT_REG || entry.d_type == DT_DIR) return true;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+  struct stat info;
+  return ::fstatat(::dirfd(stream), entry.d_name, &info, 0) == 0 &&
+         (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode));
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  struct stat info;
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat info;
+  return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void ForEachMatchingEntry(const std::string& dir, const std::vector<std::string>& patterns,
+                          const std::function<void(const std::string& name)>& visit) {
+  DIR* stream = ::opendir(dir.c_str());
+  if (stream == nullptr) return;
+  std::string name;
+  while (const dirent* entry = ::readdir(stream)) {
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name == "." || entry_name == "..") continue;
+    const bool matches = std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) {
+      return MatchesWildcard(entry_name, p);
+    });
+    if (!matches) continue;
+    if (!IsFileOrDirectory(stream, *entry)) continue;
+    name.assign(entry->d_name);
+    visit(name);
+  }
+  ::closedir(stream);
+}
+
+Result<void> ReplaceFileAtomically(const std::string& path, const std::string& content) {
+  const std::optional<std::string> target = FollowLinks(path);
+  if (!target) return PosixError("follow " + path, ELOOP);
+
+  // The file itself, opened for writing without changing it: whether it can be written decides
+  // before anything is made, and the handle serves the update in place.
+  struct stat existing;
+  const bool exists = ::stat(target->c_str(), &existing) == 0;
+  if (exists && !S_ISREG(existing.st_mode)) return PosixError("replace " + *target, EINVAL);
+  UniqueFd original(exists ? ::open(target->c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)
+                           : -1);
+  if (exists && (!original.valid() || ::fstat(original.get(), &existing) != 0)) {
+    return PosixError("open " + *target, errno);
+  }
+
+  std::string temp_path;
+  UniqueFd temp(CreateTemporaryBeside(*target, temp_path));
+  if (!temp.valid()) {
+    const int error = errno;
+    if (exists && FolderRefused(error)) return UpdateInPlace(original.get(), *target, content);
+    return PosixError("create " + temp_path, error);
+  }
+
+  bool ok = posix::WriteAll(temp.get(), content);
+  if (ok && exists) {
+    // Only a privileged process may give a file away; a member of the file's group may still keep
+    // the group. The permissions come after, since a change of owner may clear some of them.
+    if (::fchown(temp.get(), existing.st_uid, existing.st_gid) != 0 &&
+        ::fchown(temp.get(), static_cast<uid_t>(-1), existing.st_gid) != 0) {
+      // Neither: the file takes the process's own owner and group.
+    }
+    ok = ::fchmod(temp.get(), existing.st_mode & 07777) == 0;
+  }
+  ok = ok && ::fsync(temp.get()) == 0;
+  ok = temp.Close() && ok;
+  if (!ok) {
+    const int error = errno;
+    ::unlink(temp_path.c_str());
+    return PosixError("write " + temp_path, error);
+  }
+  if (::rename(temp_path.c_str(), target->c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp_path.c_str());
+    if (exists && FolderRefused(error)) return UpdateInPlace(original.get(), *target, content);
+    return PosixError("rename " + temp_path + " to " + *target, error);
+  }
+  // The rename itself reaches the disk with the directory.
+  const std::string dir = DirectoryPart(*target);
+  const UniqueFd dir_fd(
+      ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir_fd.valid()) ::fsync(dir_fd.get());
+  return {};
+}
+
+Result<void> DeleteFileAt(const std::string& path) {
+  if (::unlink(path.c_str()) != 0) return PosixError("delete " + path, errno);
+  return {};
+}
+
+Result<std::string> ProgramFilePath() {
+  std::string buffer(4096, '\0');
+  ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+  if (n < 0) return PosixError("read the link /proc/self/exe", errno);
+  if (n == 0) return Failure{"read the link /proc/self/exe", "the link is empty"};
+  buffer.resize(static_cast<std::size_t>(n));
+  return buffer;
+}
+
+}  // namespace dorvane::platform

@@ -1,0 +1,114 @@
+#include "shell/linux/address_opener.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QString>
+#include <QUrl>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/posix/posix_util.h"
+
+namespace dorvane::shell::linux_desktop {
+namespace {
+
+// PATH is searched here, before the fork, because only async-signal-safe calls may follow it in
+// a process that may have other threads (the window system's).
+std::string FindProgram(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (true) {
+    const std::size_t colon = rest.find(':');
+    std::string dir(rest.substr(0, colon));
+    std::string candidate = (dir.empty() ? std::string(".") : dir) + '/' + name;
+    struct stat info;
+    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        ::access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+    if (colon == std::string_view::npos) return std::string();
+    rest.remove_prefix(colon + 1);
+  }
+}
+
+}  // namespace
+
+Result<void> StartDetached(const std::vector<std::string>& argv) {
+  if (argv.empty()) return Failure{"start a program", "no program was named"};
+  const std::string context = "start " + argv[0];
+  const std::string program = FindProgram(argv[0]);
+  if (program.empty()) {
+    return Failure{context, "it is not found in PATH", FailureKind::kNotFound, ENOENT};
+  }
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+
+  // Two forks: the middle process ends at once and is reaped here; the opener becomes the init
+  // process's child and is reaped there, however long it runs.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return platform::posix::PosixError(context, errno);
+  const pid_t middle = ::fork();
+  if (middle < 0) {
+    const int error = errno;
+    ::close(report[0]);
+    ::close(report[1]);
+    return platform::posix::PosixError(context, error);
+  }
+  if (middle == 0) {
+    ::close(report[0]);
+    ::setsid();
+    const pid_t opener = ::fork();
+    if (opener == 0) {
+      // The opener starts with the usual signal state, whatever this program changed.
+      sigset_t none;
+      sigemptyset(&none);
+      ::sigprocmask(SIG_SETMASK, &none, nullptr);
+      ::signal(SIGPIPE, SIG_DFL);
+      ::execv(program.c_str(), args.data());
+      // Tell the parent that exec failed; a successful exec closes the pipe instead.
+      const int error = errno;
+      (void)!::write(report[1], &error, sizeof error);
+      ::_exit(127);
+    }
+    ::_exit(opener < 0 ? 1 : 0);
+  }
+  ::close(report[1]);
+  int status = 0;
+  platform::posix::RetryOnInterrupt([&] { return ::waitpid(middle, &status, 0); });
+  int exec_error = 0;
+  const long n = platform::posix::ReadUpTo(report[0], &exec_error, sizeof exec_error);
+  ::close(report[0]);
+  // The middle process fails only when its fork does.
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return platform::posix::PosixError(context, EAGAIN);
+  if (n != 0) return platform::posix::PosixError(context, n == sizeof exec_error ? exec_error : EIO);
+  return {};
+}
+
+std::string AddressUrl(const std::string& address) {
+  return QUrl::fromUserInput(
+             QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())))
+      .toEncoded()
+      .toStdString();
+}
+
+Result<void> OpenAddressOnDesktop(const std::string& address) {
+  const std::string url = AddressUrl(address);
+  // The toolkit's opener needs the window system's services, which the offscreen platform lacks.
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
+      QGuiApplication::platformName() != QStringLiteral("offscreen") &&
+      QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url)))) {
+    return {};
+  }
+  return StartDetached({"xdg-open", url});
+}
+
+}  // namespace dorvane::shell::linux_desktop

@@ -1,0 +1,120 @@
+#include <gio/gio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "base/errors.h"
+#include "platform/filesystem.h"
+#include "shell/linux/address_opener.h"
+#include "shell/linux/desktop_detect.h"
+#include "shell/linux/desktop_entry.h"
+#include "shell/linux/wallpaper.h"
+#include "shell/system_shell.h"
+
+namespace dorvane::shell {
+namespace {
+
+using linux_desktop::AutoStartEntryText;
+using linux_desktop::CurrentAutostartFolder;
+using linux_desktop::Mechanism;
+
+constexpr const char kAutoStartName[] = "Dorvane AUTO mode";
+
+// The desktop reads the picture from its own working directory, so it gets an absolute path; the
+// path the program holds stays as it is.
+std::string AbsolutePath(const std::string& path) {
+  std::unique_ptr<gchar, decltype(&g_free)> absolute(g_canonicalize_filename(path.c_str(), nullptr),
+                                                     &g_free);
+  return absolute ? std::string(absolute.get()) : path;
+}
+
+// Creates `dir` and its missing parents, private to the user as the base directory rules ask.
+void MakeDirectories(const std::string& dir) {
+  for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
+    ::mkdir(dir.substr(0, slash).c_str(), 0700);
+    if (slash == std::string::npos) break;
+  }
+}
+
+Result<void> SetWith(Mechanism mechanism, const std::string& absolute_path) {
+  switch (mechanism) {
+    case Mechanism::kGnomeSettings:
+    case Mechanism::kCinnamonSettings:
+    case Mechanism::kMateSettings:
+      return linux_desktop::SetWallpaperGSettings(mechanism, absolute_path);
+    case Mechanism::kXfconf:
+      return linux_desktop::SetWallpaperXfce(absolute_path);
+    case Mechanism::kPlasmaScript:
+      return linux_desktop::SetWallpaperPlasma(absolute_path);
+    case Mechanism::kPcmanfmQt:
+      return linux_desktop::SetWallpaperPcmanfmQt(absolute_path);
+    case Mechanism::kSwayIpc:
+      return linux_desktop::SetWallpaperSway(absolute_path);
+    case Mechanism::kX11Root:
+      return linux_desktop::SetWallpaperX11Root(absolute_path);
+  }
+  return Failure{};
+}
+
+class LinuxShell final : public Shell {
+ public:
+  void SetDesktopWallpaper(const std::string& path) override {
+    const std::string absolute = AbsolutePath(path);
+    // The desktop's own mechanism first (its windows hide the root window), then the fallbacks.
+    std::string reasons;
+    for (const Mechanism mechanism :
+         linux_desktop::WallpaperMechanisms(&linux_desktop::ProcessEnv)) {
+      const Result<void> set = SetWith(mechanism, absolute);
+      if (set) return;
+      reasons += (reasons.empty() ? "" : "; ") +
+                 std::string(linux_desktop::MechanismName(mechanism)) + ": " + set.failure().reason;
+    }
+    if (reasons.empty()) reasons = "no known desktop, and no X11 root window to draw on";
+    std::fprintf(stderr, "dorvane: could not set the wallpaper %s: %s\n", absolute.c_str(),
+                 reasons.c_str());
+  }
+
+  Result<std::string> ShellFolder(const std::string& name) override {
+    return name == "Startup" ? CurrentAutostartFolder() : std::string();
+  }
+
+  std::string AutoStartLinkName() override { return std::string(kAutoStartName) + ".desktop"; }
+
+  Result<void> WriteAutoStartLink(const std::string& link_path, const std::string& target,
+                                  const std::string& arguments,
+                                  const std::string& working_dir) override {
+    // A desktop starts what the entry says without a word, so an entry that cannot say it, or
+    // cannot be saved, is reported.
+    Result<std::string> text = AutoStartEntryText(kAutoStartName, target, arguments, working_dir);
+    if (!text) return Failure{"write " + link_path, text.failure().reason, text.failure().kind};
+    const std::size_t slash = link_path.rfind('/');
+    if (slash != std::string::npos && slash > 0) MakeDirectories(link_path.substr(0, slash));
+    return platform::ReplaceFileAtomically(link_path, *text);
+  }
+
+  void OpenAddress(const std::string& address) override {
+    if (!linux_desktop::OpenAddressOnDesktop(address)) {
+      std::fprintf(stderr, "dorvane: could not start xdg-open for %s\n",
+                   linux_desktop::AddressUrl(address).c_str());
+    }
+  }
+};
+
+}  // namespace
+
+Shell& SystemShell() {
+  static LinuxShell shell;
+  return shell;
+}
+
+}  // namespace dorvane::shell
+
+namespace dorvane::shell {
+// Nothing to prepare on Linux.
+bool ShellSession::EnterThread() {
+  return false;
+}
+void ShellSession::LeaveThread() {}
+}  // namespace dorvane::shell

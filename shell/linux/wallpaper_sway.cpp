@@ -1,0 +1,139 @@
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "shell/linux/sway_text.h"
+#include "shell/linux/wallpaper.h"
+#include "platform/posix/posix_util.h"
+
+namespace dorvane::shell::linux_desktop {
+namespace {
+
+// A compositor that does not answer within this time is taken as absent.
+constexpr int kTimeoutSeconds = 5;
+
+constexpr char kMagic[] = {'i', '3', '-', 'i', 'p', 'c'};
+constexpr std::uint32_t kRunCommand = 0;
+constexpr std::uint32_t kGetConfig = 9;
+
+// `what` and the reason errno holds, as one reason: the shell reports reasons alone.
+Failure SystemFailure(const std::string& what) {
+  const Failure failure = platform::posix::PosixError(what, errno);
+  return Failure{{}, failure.Describe(), failure.kind, failure.code};
+}
+
+// Reads exactly `size` bytes; a connection that ends before counts as reset.
+bool ReadAll(int fd, char* data, std::size_t size) {
+  const long n = platform::posix::ReadUpTo(fd, data, size);
+  if (n < 0) return false;
+  if (static_cast<std::size_t>(n) < size) {
+    errno = ECONNRESET;
+    return false;
+  }
+  return true;
+}
+
+// One exchange of the i3 IPC protocol that sway speaks: the magic, the payload's length and the
+// message type in the machine's byte order, then the payload; the reply has the same form.
+class SwayConnection {
+ public:
+  Result<void> Open() {
+    const char* path = std::getenv("SWAYSOCK");
+    if (path == nullptr || path[0] == '\0') {
+      return Failure{{}, "SWAYSOCK is not set", FailureKind::kNotFound};
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::strlen(path) >= sizeof address.sun_path) {
+      return Failure{{}, "the socket path is too long", FailureKind::kInvalidData};
+    }
+    std::strcpy(address.sun_path, path);
+    if (socket_.get() < 0) return SystemFailure("socket");
+    const timeval timeout{kTimeoutSeconds, 0};
+    ::setsockopt(socket_.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(socket_.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    if (::connect(socket_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
+        0) {
+      return SystemFailure(std::string("cannot connect to ") + path);
+    }
+    return {};
+  }
+
+  Result<QJsonDocument> Exchange(std::uint32_t type, const std::string& payload) {
+    const auto length = static_cast<std::uint32_t>(payload.size());
+    char header[sizeof kMagic + 8];
+    std::memcpy(header, kMagic, sizeof kMagic);
+    std::memcpy(header + sizeof kMagic, &length, 4);
+    std::memcpy(header + sizeof kMagic + 4, &type, 4);
+    if (!platform::posix::WriteAll(socket_.get(), {header, sizeof header}, platform::posix::Sink::kSocket) ||
+        !platform::posix::WriteAll(socket_.get(), payload, platform::posix::Sink::kSocket)) {
+      return SystemFailure("cannot send to sway");
+    }
+    std::uint32_t reply_length = 0, reply_type = 0;
+    if (!ReadAll(socket_.get(), header, sizeof header)) {
+      return SystemFailure("no answer from sway");
+    }
+    std::memcpy(&reply_length, header + sizeof kMagic, 4);
+    std::memcpy(&reply_type, header + sizeof kMagic + 4, 4);
+    // A configuration is a few kilobytes; anything near this is no sway.
+    constexpr std::uint32_t kLargestReply = 64u << 20;
+    if (std::memcmp(header, kMagic, sizeof kMagic) != 0 || reply_type != type ||
+        reply_length > kLargestReply) {
+      return Failure{{}, "sway's answer is not in its protocol", FailureKind::kInvalidData};
+    }
+    QByteArray body(static_cast<qsizetype>(reply_length), '\0');
+    if (!ReadAll(socket_.get(), body.data(), reply_length)) {
+      return SystemFailure("sway's answer broke off");
+    }
+    QJsonParseError error{};
+    QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (document.isNull()) {
+      return Failure{{},
+                     "sway's answer is not JSON: " + error.errorString().toStdString(),
+                     FailureKind::kInvalidData};
+    }
+    return document;
+  }
+
+ private:
+  platform::posix::UniqueFd socket_{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+};
+
+}  // namespace
+
+Result<void> SetWallpaperSway(const std::string& absolute_path) {
+  const Result<std::string> file = SwayFileArgument(absolute_path);
+  if (!file) return Failure{{}, file.failure().reason, file.failure().kind};
+  SwayConnection sway;
+  if (Result<void> opened = sway.Open(); !opened) return opened;
+  // sway's background command needs a mode, and sway tells nobody the one in use: the user's is
+  // the one the configuration sets (a change made since with swaymsg is not seen).
+  const Result<QJsonDocument> config = sway.Exchange(kGetConfig, "");
+  if (!config) return config.failure();
+  const std::string text = config->object().value("config").toString().toStdString();
+  const std::string command = SwayBackgroundCommand(*file, SwayBackgrounds(text));
+
+  const Result<QJsonDocument> reply = sway.Exchange(kRunCommand, command);
+  if (!reply) return reply.failure();
+  // One result per command; the first, for every output, decides.
+  const QJsonObject first = reply->array().at(0).toObject();
+  if (!first.value("success").toBool()) {
+    return Failure{{},
+                   "sway refused the command: " + first.value("error").toString().toStdString()};
+  }
+  return {};
+}
+
+}  // namespace dorvane::shell::linux_desktop

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "base/result.h"
+
+// The desktop shell: the wallpaper, the start-up folder and its shortcut, and opening addresses.
+// One implementation per system (win32/, linux/, built as the library dorvane_shell apart from this
+// seam); the program installs it with a ShellSession, tests put a recording shell in its place with
+// SetShell.
+namespace dorvane::shell {
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+
+  // Makes `path` the current user's desktop wallpaper, records it in the user's profile and
+  // announces the change. `path` is handed on unchanged. Callers ignore the outcome; Linux says on
+  // standard error why no mechanism took the picture.
+  virtual void SetDesktopWallpaper(const std::string& path) = 0;
+
+  // The folder registered for the shell folder `name` ("Startup"), or "" when it is not known.
+  // Fails (kInvalidData) when the registration exists but cannot be read as text.
+  virtual Result<std::string> ShellFolder(const std::string& name) = 0;
+
+  // The file name of the start-up shortcut in the "Startup" folder.
+  virtual std::string AutoStartLinkName() = 0;
+
+  // Writes the start-up shortcut at `link_path`: it starts `target` with `arguments` in
+  // `working_dir`. Fails when the system cannot make a shortcut at all: kUnavailable when the
+  // shortcut object cannot be made (the reason is the system's), kUnsupported when it lacks an
+  // interface. A failed save is not reported on Windows; on Linux it fails too (kOther, or the kind
+  // of the system's refusal), as does a path the entry cannot hold (kInvalidData).
+  virtual Result<void> WriteAutoStartLink(const std::string& link_path, const std::string& target,
+                                          const std::string& arguments,
+                                          const std::string& working_dir) = 0;
+
+  // Opens an address (mailto: or web) with the program the user registered for it. Callers ignore
+  // the outcome; Linux says on standard error when no opener could be started.
+  virtual void OpenAddress(const std::string& address) = 0;
+};
+
+// The shell in use: the one SetShell installed last, or nullptr when none is in place.
+Shell* InstalledShell();
+
+// The shell in use. Raises Error when none is in place, so that no wallpaper or shortcut is lost
+// in silence.
+Shell& CurrentShell();
+
+// Puts `shell` in place (nullptr removes it); the caller keeps it alive while it is in place.
+void SetShell(Shell* shell);
+
+}  // namespace dorvane::shell

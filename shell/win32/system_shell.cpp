@@ -1,0 +1,150 @@
+#include <windows.h>
+// After windows.h:
+#include <objbase.h>
+#include <objidl.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <string>
+
+#include "base/errors.h"
+#include "shell/system_shell.h"
+#include "platform/win32/win32_util.h"
+
+namespace dorvane::shell {
+namespace {
+
+// An open registry key, closed at the end of its scope.
+class RegKey {
+ public:
+  RegKey() = default;
+  RegKey(const RegKey&) = delete;
+  RegKey& operator=(const RegKey&) = delete;
+  ~RegKey() {
+    if (key_ != nullptr) ::RegCloseKey(key_);
+  }
+
+  [[nodiscard]] bool Create(HKEY parent, const char* sub_key) {
+    return ::RegCreateKeyExA(parent, sub_key, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                             nullptr, &key_, nullptr) == ERROR_SUCCESS;
+  }
+  [[nodiscard]] bool Open(HKEY parent, const char* sub_key) {
+    return ::RegOpenKeyExA(parent, sub_key, 0, KEY_ALL_ACCESS, &key_) == ERROR_SUCCESS;
+  }
+  HKEY Get() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+// The text of a registry value, unexpanded and up to its first NUL; "" when it is missing or
+// cannot be read. Fails (kInvalidData) when the value holds something other than text.
+Result<std::string> ReadStringValue(HKEY key, const std::string& name) {
+  DWORD type = 0;
+  DWORD size = 0;
+  LSTATUS status = ::RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size);
+  if (status != ERROR_SUCCESS) return std::string();
+  if (type != REG_SZ && type != REG_EXPAND_SZ) {
+    return Failure{"read the registry value " + name, "the value is not text",
+                   FailureKind::kInvalidData};
+  }
+  std::string value;
+  do {
+    value.assign(size, '\0');
+    status = ::RegQueryValueExA(key, name.c_str(), nullptr, &type,
+                                reinterpret_cast<BYTE*>(value.data()), &size);
+  } while (status == ERROR_MORE_DATA);
+  if (status != ERROR_SUCCESS) return std::string();
+  value.resize(size);
+  if (const std::size_t nul = value.find('\0'); nul != std::string::npos) value.resize(nul);
+  return value;
+}
+
+std::wstring WideFromAnsi(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int length =
+      ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+  if (length > 0) {
+    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                          length);
+  }
+  return wide;
+}
+
+class Win32Shell final : public Shell {
+ public:
+  void SetDesktopWallpaper(const std::string& path) override {
+    // The text ends in two NULs: the path's own extra one and the string's terminator.
+    std::string text = path;
+    text.push_back('\0');
+    ::SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, text.data(), SPIF_UPDATEINIFILE);
+    ::SendMessageA(HWND_BROADCAST, WM_WININICHANGE, 0, 0);
+  }
+
+  Result<std::string> ShellFolder(const std::string& name) override {
+    RegKey explorer;
+    if (!explorer.Create(HKEY_CURRENT_USER,
+                         "Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer")) {
+      return std::string();
+    }
+    RegKey folders;
+    if (!folders.Open(explorer.Get(), "Shell Folders")) return std::string();
+    return ReadStringValue(folders.Get(), name);
+  }
+
+  std::string AutoStartLinkName() override { return "Dorvane AUTO mode.lnk"; }
+
+  Result<void> WriteAutoStartLink(const std::string& link_path, const std::string& target,
+                                  const std::string& arguments,
+                                  const std::string& working_dir) override {
+    win32::ComPtr<IUnknown> object;
+    const HRESULT created =
+        ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                           IID_IUnknown, object.ReceiveVoid());
+    if (FAILED(created)) {
+      Failure failure = win32::WindowsError("make a shell link", static_cast<DWORD>(created));
+      failure.kind = FailureKind::kUnavailable;
+      return failure;
+    }
+    win32::ComPtr<IShellLinkA> link;
+    win32::ComPtr<IPersistFile> file;
+    HRESULT queried = object->QueryInterface(IID_IShellLinkA, link.ReceiveVoid());
+    if (SUCCEEDED(queried)) queried = object->QueryInterface(IID_IPersistFile, file.ReceiveVoid());
+    if (FAILED(queried)) {
+      Failure failure =
+          win32::WindowsError("query the shell link's interfaces", static_cast<DWORD>(queried));
+      failure.kind = FailureKind::kUnsupported;
+      return failure;
+    }
+    // A failed property or save is not reported: the caller only tests the file later.
+    link->SetArguments(arguments.c_str());
+    link->SetPath(target.c_str());
+    link->SetWorkingDirectory(working_dir.c_str());
+    file->Save(WideFromAnsi(link_path).c_str(), FALSE);
+    return {};
+  }
+
+  void OpenAddress(const std::string& address) override {
+    ::ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  }
+};
+
+}  // namespace
+
+Shell& SystemShell() {
+  static Win32Shell shell;
+  return shell;
+}
+
+// S_FALSE (the thread was already in an apartment) counts as entered: every successful
+// CoInitialize needs its CoUninitialize.
+bool ShellSession::EnterThread() {
+  return SUCCEEDED(::CoInitialize(nullptr));
+}
+
+void ShellSession::LeaveThread() {
+  ::CoUninitialize();
+}
+
+}  // namespace dorvane::shell

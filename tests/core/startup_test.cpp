@@ -1,0 +1,114 @@
+#include "core/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "base/errors.h"
+#include "base/path.h"
+#include "core/options.h"
+#include "core/random.h"
+#include "tests/support/program_dir.h"
+#ifndef _WIN32
+#include "tests/shell/linux/scoped_env.h"
+#endif
+
+namespace dorvane {
+namespace {
+
+using test::ProgramDir;
+constexpr char kSep = kPathSeparator;
+
+struct ModeCase {
+  std::vector<std::string> arguments;
+  TRunMode mode;
+  std::string param;
+};
+
+class ClassifyArgumentsTest : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(ClassifyArgumentsTest, OnlyTheFirstArgumentCounts) {
+  std::string param = "stale";
+  EXPECT_EQ(ClassifyArguments(GetParam().arguments, param), GetParam().mode);
+  EXPECT_EQ(param, GetParam().param);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ClassifyArgumentsTest,
+    ::testing::Values(ModeCase{{}, rmInteractive, ""}, ModeCase{{"AUTO"}, rmAuto, ""},
+                      ModeCase{{" auto "}, rmAuto, ""}, ModeCase{{"Auto", "x.bmp"}, rmAuto, ""},
+                      ModeCase{{"AUTO1"}, rmSetFile, "AUTO1"},
+                      ModeCase{{"  C:\\Pics\\A.bmp "}, rmSetFile, "C:\\Pics\\A.bmp"},
+                      ModeCase{{"a.bmp", "AUTO"}, rmSetFile, "a.bmp"},
+                      ModeCase{{"   "}, rmSetFile, ""}),
+    [](const auto& test) { return std::to_string(test.index); });
+
+TEST(PathParts, SplitAfterTheLastSeparator) {
+  const std::string path = std::string("a") + kSep + "b.c" + kSep + "Dorvane.exe";
+  EXPECT_EQ(DirectoryPart(path), std::string("a") + kSep + "b.c" + kSep);
+  EXPECT_EQ(FilePart(path), "Dorvane.exe");
+  EXPECT_EQ(DirectoryPart("nodir"), "");
+}
+
+struct TitleCase {
+  std::string file;
+  std::string title;
+};
+
+class TitleTest : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(TitleTest, FormsTheTitleFromTheFileName) {
+  EXPECT_EQ(TitleFromProgramPath(std::string("dir.x") + kSep + GetParam().file), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TitleTest,
+                         ::testing::Values(TitleCase{"dorvane.exe", "dorvane"},
+                                           TitleCase{"DORVANE.EXE", "Dorvane"},
+                                           TitleCase{"MyWall.Paper.exe", "Mywall"},
+                                           TitleCase{"dorvane", "dorvane"}, TitleCase{".x", ""}),
+                         [](const auto& test) { return std::to_string(test.index); });
+
+TEST(Startup, FirstRunWritesTheDefaultsAndRecordsTheMode) {
+  ProgramDir dir;
+  const std::string program = dir.Path() + "dorvane.exe";
+  Startup({"x.bmp"}, program, 42);
+  EXPECT_EQ(AppDir, dir.Path());
+  EXPECT_EQ(RunMode, rmSetFile);
+  EXPECT_EQ(ParamWallpaper, "x.bmp");
+  EXPECT_EQ(Random.State(), 42u);
+  EXPECT_EQ(dir.Settings(), "[General]\r\nWDir=" + dir.Path() + "\r\nWCur=\r\nWChM=0\r\n");
+}
+
+TEST(Startup, LeavesAnExistingFileAlone) {
+  ProgramDir dir;
+  dir.Write("dorvane.ini", "[General]\r\nWChM=1\r\n");
+  Startup({"AUTO"}, dir.Path() + "dorvane.exe", 1);
+  EXPECT_EQ(RunMode, rmAuto);
+  EXPECT_EQ(WpOptions.WChM, 1);
+  EXPECT_EQ(WpOptions.WDir, dir.Path());
+  EXPECT_EQ(dir.Settings(), "[General]\r\nWChM=1\r\n");
+}
+
+TEST(Startup, FailsWhenTheSettingsFileCannotBeWritten) {
+  ProgramDir dir;
+  const std::string missing = dir.Path() + "gone" + kSep;
+#ifndef _WIN32
+  // Linux would keep the settings in the user's configuration folder: make that unwritable too.
+  const std::string config_home = missing + "config";
+  const test::ScopedEnv config("XDG_CONFIG_HOME", config_home.c_str());
+#endif
+  EXPECT_THROW(Startup({}, missing + "dorvane.exe", 1), IniWriteError);
+}
+
+TEST(RandomGenerator, FollowsTheLinearCongruentialSequence) {
+  RandomGenerator generator;
+  generator.Seed(0);
+  EXPECT_EQ(generator.Next(10), 0u);  // state 1
+  EXPECT_EQ(generator.State(), 1u);
+  generator.Seed(0xFFFFFFFFu);
+  generator.Next(1);
+  EXPECT_EQ(generator.State(), static_cast<uint32_t>(0xFFFFFFFFull * 134775813ull + 1));
+  generator.Seed(0x80000000u);  // next state 0x80000001: (0x80000001 * 4) >> 32 == 2
+  EXPECT_EQ(generator.Next(4), 2u);
+}
+
+}  // namespace
+}  // namespace dorvane

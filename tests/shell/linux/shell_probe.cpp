@@ -1,0 +1,66 @@
+// Runs one service of the Linux shell for the scripted tests, which look at what it left behind.
+//   dorvane_shell_probe wallpaper PATH      SetDesktopWallpaper(PATH)
+//   dorvane_shell_probe autostart LINK TARGET
+//                                           WriteAutoStartLink(LINK, TARGET, "AUTO", its folder);
+//                                           exit 1 with the failure on standard error
+//   dorvane_shell_probe drawable-exists ID  exit 0 when the X drawable ID exists, 1 when not
+//   dorvane_shell_probe tricky-names        the tricky file names, each ended by a NUL
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "shell/system_shell.h"
+#include "tests/shell/linux/tricky_paths.h"
+
+namespace {
+
+int Handle(Display*, XErrorEvent*) {
+  return 0;
+}
+
+int DrawableExists(const char* id) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 2;
+  XSetErrorHandler(&Handle);
+  Window root;
+  int x, y;
+  unsigned width, height, border, depth;
+  const Status found = XGetGeometry(display, std::strtoul(id, nullptr, 0), &root, &x, &y, &width,
+                                    &height, &border, &depth);
+  XCloseDisplay(display);
+  return found != 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (argc == 3 && command == "wallpaper") {
+    dorvane::shell::SystemShell().SetDesktopWallpaper(argv[2]);
+    return 0;
+  }
+  if (argc == 4 && command == "autostart") {
+    const std::string target = argv[3];
+    const dorvane::Result<void> written =
+        dorvane::shell::SystemShell().WriteAutoStartLink(
+            argv[2], target, "AUTO", target.substr(0, target.rfind('/') + 1));
+    if (written) return 0;
+    std::fprintf(stderr, "%s\n", written.failure().Describe().c_str());
+    return 1;
+  }
+  if (argc == 3 && command == "drawable-exists") return DrawableExists(argv[2]);
+  if (argc == 2 && command == "tricky-names") {
+    for (const std::string& name : dorvane::test::TrickyNames()) {
+      std::fwrite(name.c_str(), 1, name.size() + 1, stdout);
+    }
+    return 0;
+  }
+  std::fputs(
+      "usage: dorvane_shell_probe wallpaper PATH | autostart LINK TARGET | drawable-exists ID | "
+      "tricky-names\n",
+      stderr);
+  return 2;
+}

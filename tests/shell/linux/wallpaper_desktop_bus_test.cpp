@@ -1,0 +1,208 @@
+// The Plasma mechanism against a stand-in for the Plasma shell on a private session bus (no
+// Plasma runs here): the script it receives is then run by Node.js against stand-in desktops,
+// which shows the exact path arriving. The real xfconf and pcmanfm-qt are tested by the scripts
+// wallpaper_xfconf.sh and wallpaper_pcmanfm.sh.
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "shell/system_shell.h"
+#include "tests/shell/linux/scoped_env.h"
+#include "tests/shell/linux/tricky_paths.h"
+#include "tests/support/temp_dir.h"
+
+namespace dorvane::shell {
+namespace {
+
+using test::ScopedEnv;
+
+constexpr char kPlasmaInterface[] = R"(<node>
+  <interface name="org.kde.PlasmaShell">
+    <method name="evaluateScript">
+      <arg type="s" direction="in"/><arg type="s" direction="out"/>
+    </method>
+  </interface>
+</node>)";
+
+// Owns org.kde.plasmashell on the session bus and answers from a thread of its own, keeping every
+// script it is sent.
+class FakePlasmaShell {
+ public:
+  FakePlasmaShell() {
+    std::promise<void> ready;
+    std::future<void> started = ready.get_future();
+    thread_ = std::thread([this, &ready] { Serve(ready); });
+    started.get();
+  }
+  FakePlasmaShell(const FakePlasmaShell&) = delete;
+  FakePlasmaShell& operator=(const FakePlasmaShell&) = delete;
+  ~FakePlasmaShell() {
+    g_main_loop_quit(loop_);
+    thread_.join();
+  }
+
+  std::vector<std::string> Scripts() {
+    std::lock_guard lock(mutex_);
+    return scripts_;
+  }
+
+ private:
+  void Serve(std::promise<void>& ready) {
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    loop_ = g_main_loop_new(context, FALSE);
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+        g_getenv("DBUS_SESSION_BUS_ADDRESS"),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, nullptr);
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kPlasmaInterface, nullptr);
+    static const GDBusInterfaceVTable vtable = {&FakePlasmaShell::Handle, nullptr, nullptr, {}};
+    g_dbus_connection_register_object(bus, "/PlasmaShell", node->interfaces[0], &vtable, this,
+                                      nullptr, nullptr);
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+        g_variant_new("(su)", "org.kde.plasmashell", 4u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1,
+        nullptr, nullptr);
+    if (reply) g_variant_unref(reply);
+    ready.set_value();
+    g_main_loop_run(loop_);
+    g_dbus_connection_close_sync(bus, nullptr, nullptr);
+    g_object_unref(bus);
+    g_dbus_node_info_unref(node);
+    g_main_loop_unref(loop_);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+  }
+
+  static void Handle(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                     GVariant* parameters, GDBusMethodInvocation* invocation,
+                     gpointer self_pointer) {
+    auto* self = static_cast<FakePlasmaShell*>(self_pointer);
+    const gchar* script = nullptr;
+    g_variant_get(parameters, "(&s)", &script);
+    {
+      std::lock_guard lock(self->mutex_);
+      self->scripts_.emplace_back(script);
+    }
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(s)", ""));
+  }
+
+  std::thread thread_;
+  GMainLoop* loop_ = nullptr;
+  std::mutex mutex_;
+  std::vector<std::string> scripts_;
+};
+
+// Runs the stand-in desktops on a script; returns the paths they were given, each ended by a
+// NUL, or the reason it failed.
+struct StandInRun {
+  std::string images;
+  std::string error;
+};
+
+StandInRun RunStandIn(const test::TempDir& dir, const std::string& script) {
+  const std::string script_file = dir.Write("script.js", script);
+  const std::string out_file = dir.Write("images", "");
+  const char* argv[] = {"node", DORVANE_PLASMA_STANDIN, script_file.c_str(), out_file.c_str(),
+                        nullptr};
+  gchar* err = nullptr;
+  gint status = 0;
+  GError* error = nullptr;
+  StandInRun run;
+  if (!g_spawn_sync(nullptr, const_cast<gchar**>(argv), nullptr,
+                    static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL),
+                    nullptr, nullptr, nullptr, &err, &status, &error)) {
+    run.error = error->message;
+    g_error_free(error);
+    return run;
+  }
+  if (!g_spawn_check_wait_status(status, nullptr)) run.error = std::string("node: ") + err;
+  g_free(err);
+  run.images = dir.Read("images");
+  return run;
+}
+
+class DesktopBusTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    g_test_dbus_unset();
+    bus_ = g_test_dbus_new(G_TEST_DBUS_NONE);
+    g_test_dbus_up(bus_);
+  }
+  static void TearDownTestSuite() {
+    g_test_dbus_down(bus_);
+    g_object_unref(bus_);
+  }
+
+  // Sets the wallpaper in a session of `desktop` with no X display to fall back on; returns what
+  // was said on standard error.
+  std::string SetWallpaper(const char* desktop, const std::string& path) {
+    const ScopedEnv current("XDG_CURRENT_DESKTOP", desktop);
+    const ScopedEnv display("DISPLAY", nullptr);
+    testing::internal::CaptureStderr();
+    SystemShell().SetDesktopWallpaper(path);
+    return testing::internal::GetCapturedStderr();
+  }
+
+  static inline GTestDBus* bus_ = nullptr;
+  test::TempDir pictures_;
+};
+
+TEST_F(DesktopBusTest, PlasmaScriptGivesEveryDesktopTheExactPath) {
+  FakePlasmaShell plasma;
+  pictures_.MakeDir("pics dir");
+  std::vector<std::string> expected;
+  for (const std::string& name : test::TrickyNames()) {
+    const std::string picture = pictures_.Write("pics dir/" + name);
+    expected.push_back(picture);
+    EXPECT_EQ(SetWallpaper("KDE", picture), "") << name;
+  }
+  const std::vector<std::string> scripts = plasma.Scripts();
+  ASSERT_EQ(scripts.size(), expected.size());
+  for (std::size_t i = 0; i < scripts.size(); ++i) {
+    const StandInRun run = RunStandIn(pictures_, scripts[i]);
+    EXPECT_EQ(run.error, "") << scripts[i];
+    EXPECT_EQ(run.images, expected[i] + '\0' + expected[i] + '\0') << scripts[i];
+  }
+}
+
+TEST_F(DesktopBusTest, RelativePathReachesPlasmaAbsolute) {
+  FakePlasmaShell plasma;
+  const std::string picture = pictures_.Write("a.bmp");
+  char* cwd = g_get_current_dir();
+  ASSERT_EQ(::chdir(pictures_.Path().c_str()), 0);
+  EXPECT_EQ(SetWallpaper("KDE", "./a.bmp"), "");
+  EXPECT_EQ(::chdir(cwd), 0);
+  g_free(cwd);
+  ASSERT_EQ(plasma.Scripts().size(), 1u);
+  const StandInRun run = RunStandIn(pictures_, plasma.Scripts()[0]);
+  EXPECT_EQ(run.images, picture + '\0' + picture + '\0') << run.error;
+}
+
+TEST_F(DesktopBusTest, SessionWithoutAWorkingMechanismIsReported) {
+  const std::string picture = pictures_.Write("a.bmp");
+  const struct {
+    const char* desktop;
+    const char* report;
+  } cases[] = {
+      {"KDE", "Plasma shell: "},
+      {"LXQt", "pcmanfm-qt: "},
+      {"Hyprland", "no known desktop, and no X11 root window to draw on\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string report = SetWallpaper(c.desktop, picture);
+    EXPECT_EQ(report.rfind("dorvane: could not set the wallpaper " + picture + ": " + c.report, 0),
+              0u)
+        << report;
+  }
+}
+
+}  // namespace
+}  // namespace dorvane::shell

@@ -1,0 +1,457 @@
+// Every control of the main window and the about box as a native peer of the system's backend
+// (Win32 under Wine, Qt offscreen on Linux): created where the framework placed it, showing what
+// the framework holds, and the user's clicks, choices and double-clicks reaching the framework.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/path.h"
+#include "tests/ui/framework/headless.h"
+#include "ui/framework/backend/backend.h"
+#include "tests/support/temp_dir.h"
+#include "ui/framework/application.h"
+#include "ui/framework/ext_controls.h"
+#include "ui/framework/file_controls.h"
+#include "ui/framework/form.h"
+#include "ui/framework/std_controls.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QRadioButton>
+#endif
+
+namespace dorvane::test {
+namespace {
+
+using ui::Rect;
+
+// How the tests read a peer and act on it as the user.
+namespace native {
+
+#ifdef _WIN32
+
+HWND Of(const ui::Control* control) {
+  return static_cast<HWND>(control->Peer()->Handle());
+}
+
+void Pump() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+std::string Kind(const ui::Control* control) {
+  char name[64] = {};
+  GetClassNameA(Of(control), name, sizeof name);
+  return name;
+}
+
+Rect Bounds(const ui::Control* control) {
+  RECT rect;
+  GetWindowRect(Of(control), &rect);
+  MapWindowPoints(nullptr, GetParent(Of(control)), reinterpret_cast<POINT*>(&rect), 2);
+  return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+bool IsList(const ui::Control* c) {
+  return Kind(c) == "ListBox" || Kind(c) == "LISTBOX";
+}
+
+int Count(const ui::Control* list) {
+  const bool combo = !IsList(list);
+  return static_cast<int>(SendMessageA(Of(list), combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+}
+
+int Selected(const ui::Control* list) {
+  const bool combo = !IsList(list);
+  return static_cast<int>(SendMessageA(Of(list), combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+}
+
+void Notify(const ui::Control* control, int code) {
+  HWND hwnd = Of(control);
+  SendMessageA(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code),
+               reinterpret_cast<LPARAM>(hwnd));
+}
+
+void UserSelects(const ui::Control* list, int index) {
+  if (IsList(list)) {
+    SendMessageA(Of(list), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    Notify(list, LBN_SELCHANGE);
+  } else {
+    SendMessageA(Of(list), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    Notify(list, CBN_SELCHANGE);
+  }
+}
+
+void UserOpens(const ui::Control* list, int index) {
+  SendMessageA(Of(list), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  Notify(list, LBN_DBLCLK);
+}
+
+void UserClicks(const ui::Control* button) {
+  if (Kind(button) == "Button" || Kind(button) == "BUTTON") {
+    SendMessageA(Of(button), BM_CLICK, 0, 0);
+  } else {
+    SendMessageA(Of(button), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(Of(button), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  }
+}
+
+// The radios carry the ids 1, 2, ... within their group.
+std::vector<HWND> Radios(const ui::Control* group) {
+  std::vector<HWND> radios;
+  while (HWND radio = GetDlgItem(Of(group), static_cast<int>(radios.size()) + 1)) {
+    radios.push_back(radio);
+  }
+  return radios;
+}
+
+int CheckedRadio(const ui::Control* group) {
+  const std::vector<HWND> radios = Radios(group);
+  for (std::size_t i = 0; i < radios.size(); ++i) {
+    if (SendMessageA(radios[i], BM_GETCHECK, 0, 0) == BST_CHECKED) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void UserClicksRadio(const ui::Control* group, int index) {
+  SendMessageA(Radios(group)[index], BM_CLICK, 0, 0);
+}
+
+bool Checked(const ui::Control* box) {
+  return SendMessageA(Of(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Activate(const ui::Control* form) {
+  SetActiveWindow(Of(form));
+  Pump();
+}
+
+// Tab or an arrow key pressed in the focused control, as the message loop hands it on.
+enum class Key { kTab, kDown, kUp };
+void Press(Key key) {
+  MSG message{};
+  message.hwnd = GetFocus();
+  message.message = WM_KEYDOWN;
+  message.wParam = key == Key::kTab ? VK_TAB : key == Key::kDown ? VK_DOWN : VK_UP;
+  IsDialogMessageA(GetAncestor(message.hwnd, GA_ROOT), &message);
+  Pump();
+}
+
+// The control whose window has the focus: a radio stands for its group.
+bool HasFocus(const ui::Control* control) {
+  HWND focus = GetFocus();
+  return focus && (focus == Of(control) || GetParent(focus) == Of(control));
+}
+
+#else
+
+QWidget* Of(const ui::Control* control) {
+  return static_cast<QWidget*>(control->Peer()->Handle());
+}
+
+void Pump() {
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+}
+
+std::string Kind(const ui::Control* control) {
+  QWidget* widget = Of(control);
+  if (qobject_cast<QListWidget*>(widget)) return "list";
+  if (qobject_cast<QComboBox*>(widget)) return "combo";
+  if (qobject_cast<QCheckBox*>(widget)) return "check";
+  return "widget";
+}
+
+Rect Bounds(const ui::Control* control) {
+  const QRect g = Of(control)->geometry();
+  return {g.x(), g.y(), g.width(), g.height()};
+}
+
+int Count(const ui::Control* list) {
+  if (auto* combo = qobject_cast<QComboBox*>(Of(list))) return combo->count();
+  return qobject_cast<QListWidget*>(Of(list))->count();
+}
+
+int Selected(const ui::Control* list) {
+  if (auto* combo = qobject_cast<QComboBox*>(Of(list))) return combo->currentIndex();
+  auto* widget = qobject_cast<QListWidget*>(Of(list));
+  return widget->selectedItems().isEmpty() ? -1 : widget->currentRow();
+}
+
+void UserSelects(const ui::Control* list, int index) {
+  if (auto* combo = qobject_cast<QComboBox*>(Of(list))) {
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    return;
+  }
+  qobject_cast<QListWidget*>(Of(list))->setCurrentRow(index);
+}
+
+void UserOpens(const ui::Control* list, int index) {
+  auto* widget = qobject_cast<QListWidget*>(Of(list));
+  widget->setCurrentRow(index);
+  emit widget->itemDoubleClicked(widget->item(index));
+  Pump();
+}
+
+void UserClicks(const ui::Control* button) {
+  if (auto* box = qobject_cast<QAbstractButton*>(Of(button))) {
+    box->click();
+    return;
+  }
+  QWidget* widget = Of(button);
+  const QPointF at(5, 5);
+  QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QApplication::sendEvent(widget, &release);
+}
+
+QList<QRadioButton*> Radios(const ui::Control* group) {
+  return Of(group)->findChildren<QRadioButton*>();
+}
+
+int CheckedRadio(const ui::Control* group) {
+  const QList<QRadioButton*> radios = Radios(group);
+  for (int i = 0; i < radios.size(); ++i) {
+    if (radios[i]->isChecked()) return i;
+  }
+  return -1;
+}
+
+void UserClicksRadio(const ui::Control* group, int index) {
+  Radios(group)[index]->click();
+}
+
+bool Checked(const ui::Control* box) {
+  return qobject_cast<QCheckBox*>(Of(box))->isChecked();
+}
+
+void Activate(const ui::Control* form) {
+  QApplication::setActiveWindow(Of(form));
+  Pump();
+}
+
+enum class Key { kTab, kDown, kUp };
+void Press(Key key) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus) return;
+  const int code = key == Key::kTab ? Qt::Key_Tab : key == Key::kDown ? Qt::Key_Down : Qt::Key_Up;
+  QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+  QApplication::sendEvent(focus, &press);
+  Pump();
+}
+
+bool HasFocus(const ui::Control* control) {
+  QWidget* focus = QApplication::focusWidget();
+  return focus && (focus == Of(control) || focus->parentWidget() == Of(control));
+}
+
+#endif
+
+}  // namespace native
+
+class ControlsForm : public ui::Form {
+ public:
+  explicit ControlsForm(ui::Component* owner) : Form(owner) {
+    SetCaption("Controls");
+    SetClientSize(600, 420);
+    panel = Add<ui::Panel>(this, 0, 0, 400, 420);
+    panel->SetCaption("Panel1");
+    panel->SetBevelOuter(ui::Bevel::kLowered);
+    panel->SetColor(ui::Rgb(0, 0, 255));
+    image = Add<ui::Image>(panel, 10, 10, 40, 20);
+    image->SetCenter(true);
+    image->SetPixels(4, 2, std::vector<uint32_t>(8, 0x00FF0000));
+    group = Add<ui::GroupBox>(panel, 10, 40, 200, 56);
+    group->SetCaption("Current options");
+    label = Add<ui::Label>(group, 16, 17, 0, 0);
+    label->SetCaption("WPDirL");
+    radios = Add<ui::RadioGroup>(panel, 10, 100, 131, 56);
+    radios->SetCaption("Auto choice method");
+    radios->SetItems({"Serial", "Random"});
+    radios->SetItemIndex(0);
+    check = Add<ui::CheckBox>(panel, 10, 160, 170, 17);
+    check->SetCaption("Change wallpaper on StartUp");
+    link = Add<ui::SpeedButton>(panel, 10, 180, 193, 22);
+    link->SetFlat(true);
+    link->SetCursor(ui::Cursor::kHandPoint);
+    link->SetCaption("example.org");
+    drives = Add<ui::DriveComboBox>(this, 405, 5, 174, 19);
+    dirs = Add<ui::DirectoryListBox>(this, 405, 30, 174, 97);
+    files = Add<ui::FileListBox>(this, 405, 130, 174, 203);
+    files->SetMask("*.bmp");
+    drives->SetDirList(dirs);
+    dirs->SetFileList(files);
+    radios->OnClick = [this](ui::Component&) {
+      log.push_back("radio " + std::to_string(radios->ItemIndex()));
+    };
+    check->OnClick = [this](ui::Component&) {
+      log.push_back(check->Checked() ? "checked" : "unchecked");
+    };
+    link->OnClick = [this](ui::Component&) { log.push_back("link"); };
+    files->OnChange = [this](ui::Component&) { log.push_back("files " + files->FileName()); };
+    dirs->OnChange = [this](ui::Component&) { log.push_back("dirs " + dirs->Directory()); };
+  }
+  ui::Panel* panel;
+  ui::Image* image;
+  ui::GroupBox* group;
+  ui::Label* label;
+  ui::RadioGroup* radios;
+  ui::CheckBox* check;
+  ui::SpeedButton* link;
+  ui::DriveComboBox* drives;
+  ui::DirectoryListBox* dirs;
+  ui::FileListBox* files;
+  std::vector<std::string> log;
+};
+
+class NativeControls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::backend::SetBackend(nullptr);
+    App().Reset();
+    App().Initialize("Dorvane");
+    tree.Write("a.bmp");
+    tree.Write("b.bmp");
+    sub = tree.MakeDir("Sub");
+    root = tree.Path().substr(0, tree.Path().size() - 1);
+    form = App().CreateForm<ControlsForm>();
+    form->dirs->SetDirectory(root);
+    form->Show();
+    native::Pump();
+    form->log.clear();
+  }
+  void TearDown() override { App().Reset(); }
+  static ui::Application& App() { return ui::Application::Instance(); }
+
+  TempDir tree;
+  std::string root;
+  std::string sub;
+  ControlsForm* form = nullptr;
+};
+
+TEST_F(NativeControls, EachControlHasAPeerWhereTheFrameworkPlacedIt) {
+  const ui::Control* controls[] = {form->panel, form->image, form->group, form->label, form->radios,
+                                   form->check, form->link,  form->dirs,  form->files};
+  for (const ui::Control* control : controls) {
+    ASSERT_NE(control->Peer(), nullptr);
+    EXPECT_EQ(native::Bounds(control), control->BoundsRect()) << native::Kind(control);
+  }
+  const Rect drive = native::Bounds(form->drives);
+  EXPECT_EQ(drive.left, 405);
+  EXPECT_EQ(drive.top, 5);
+  EXPECT_EQ(drive.width, 174);
+
+  EXPECT_EQ(native::Count(form->files), 2);
+  EXPECT_EQ(native::Selected(form->files), -1);
+  EXPECT_EQ(native::Count(form->dirs), static_cast<int>(form->dirs->Items().size()));
+  EXPECT_EQ(native::Selected(form->dirs), form->dirs->ItemIndex());
+  EXPECT_EQ(native::Count(form->drives), static_cast<int>(form->drives->Items().size()));
+  EXPECT_EQ(native::Selected(form->drives), form->drives->ItemIndex());
+  EXPECT_EQ(native::CheckedRadio(form->radios), 0);
+  EXPECT_FALSE(native::Checked(form->check));
+
+  // State set by the program shows natively.
+  form->files->SetItemIndex(1);
+  form->radios->SetItemIndex(1);
+  form->check->SetChecked(true);
+  native::Pump();
+  EXPECT_EQ(native::Selected(form->files), 1);
+  EXPECT_EQ(native::CheckedRadio(form->radios), 1);
+  EXPECT_TRUE(native::Checked(form->check));
+}
+
+TEST_F(NativeControls, TheUsersActionsReachTheFramework) {
+  native::UserSelects(form->files, 1);
+  native::UserClicks(form->check);
+  native::UserClicksRadio(form->radios, 1);
+  native::UserClicksRadio(form->radios, 1);  // the selected one: nothing
+  native::UserClicks(form->link);
+  native::Pump();
+  const std::string sep(1, kPathSeparator);
+  EXPECT_EQ(form->log, (std::vector<std::string>{"files " + root + sep + "b.bmp", "checked",
+                                                 "radio 1", "link"}));
+  EXPECT_TRUE(native::Checked(form->check));
+  EXPECT_EQ(native::CheckedRadio(form->radios), 1);
+
+  // A click on a directory only marks it; opening it enters it.
+  form->log.clear();
+  const int sub_entry = form->dirs->ItemIndex() + 1;
+  native::UserSelects(form->dirs, sub_entry);
+  native::Pump();
+  EXPECT_EQ(form->dirs->Directory(), root);
+  EXPECT_EQ(form->dirs->ItemIndex(), sub_entry);
+  native::UserOpens(form->dirs, sub_entry);
+  native::Pump();
+  EXPECT_EQ(form->dirs->Directory(), sub);
+  EXPECT_EQ(form->log, (std::vector<std::string>{"files ", "dirs " + sub}));
+  EXPECT_EQ(native::Count(form->files), 0);
+  EXPECT_EQ(native::Count(form->dirs), static_cast<int>(form->dirs->Items().size()));
+
+  // Choosing the drive the list is on already changes nothing.
+  form->log.clear();
+  native::UserSelects(form->drives, form->drives->ItemIndex());
+  native::Pump();
+  EXPECT_TRUE(form->log.empty());
+  EXPECT_EQ(form->dirs->Directory(), sub);
+}
+
+// Tab walks the framework's tab order depth first, the radio group is one stop, and the arrow keys
+// move within the group, choosing as they go.
+TEST_F(NativeControls, TabFollowsTheFrameworksOrderAndArrowsStayInTheRadioGroup) {
+  form->files->SetTabOrder(0);  // ahead of the panel that holds the radio group and the check box
+  native::Activate(form);
+  form->files->SetFocus();
+  native::Pump();
+  const ui::Control* walk[] = {form->radios, form->check, form->drives, form->dirs, form->files};
+  for (const ui::Control* expected : walk) {
+    native::Press(native::Key::kTab);
+    EXPECT_TRUE(native::HasFocus(expected)) << "Tab to " << expected->Name();
+    EXPECT_EQ(form->FocusedControl(), expected);
+  }
+  native::Press(native::Key::kTab);
+  ASSERT_TRUE(native::HasFocus(form->radios));
+  native::Press(native::Key::kDown);
+  EXPECT_TRUE(native::HasFocus(form->radios));
+  EXPECT_EQ(form->radios->ItemIndex(), 1);
+  EXPECT_EQ(native::CheckedRadio(form->radios), 1);
+  native::Press(native::Key::kUp);
+  EXPECT_EQ(form->radios->ItemIndex(), 0);
+  EXPECT_EQ(form->log, (std::vector<std::string>{"radio 1", "radio 0"}));
+  native::Press(native::Key::kTab);
+  EXPECT_TRUE(native::HasFocus(form->check));
+}
+
+#ifndef _WIN32
+TEST_F(NativeControls, TheImageShowsItsPictureCentredOnTheParentsColour) {
+  const QImage shot = native::Of(form->panel)->grab().toImage();
+  // The 4 x 2 picture lies at (18, 9) in the 40 x 20 image, which lies at (10, 10) in the panel.
+  EXPECT_EQ(shot.pixel(10 + 18, 10 + 9) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(shot.pixel(10 + 21, 10 + 10) & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(shot.pixel(10 + 17, 10 + 9) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(shot.pixel(10 + 22, 10 + 10) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(shot.pixel(10, 10) & 0xFFFFFF, 0x0000FFu);
+  form->image->Clear();
+  native::Pump();
+  const QImage cleared = native::Of(form->panel)->grab().toImage();
+  EXPECT_EQ(cleared.pixel(10 + 18, 10 + 9) & 0xFFFFFF, 0x0000FFu);
+}
+#endif
+
+}  // namespace
+}  // namespace dorvane::test

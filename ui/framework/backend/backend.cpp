@@ -1,0 +1,38 @@
+#include "ui/framework/backend/backend.h"
+
+namespace dorvane::ui::backend {
+namespace {
+Backend* replacement = nullptr;
+}
+
+Backend& CurrentBackend() {
+  return replacement ? *replacement : SystemBackend();
+}
+
+void SetBackend(Backend* backend) {
+  replacement = backend;
+}
+
+const Pixels& PixelsOf(const PixelsRef& ref) {
+  static const Pixels kNone;
+  return ref ? *ref : kNone;
+}
+
+std::string StripAccelerator(const std::string& text, int* underline) {
+  std::string shown;
+  shown.reserve(text.size());
+  if (underline) *underline = -1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '&') {
+      shown += text[i];
+      continue;
+    }
+    if (i + 1 == text.size()) break;  // a lone "&" at the end marks nothing
+    ++i;
+    if (text[i] != '&' && underline) *underline = static_cast<int>(shown.size());
+    shown += text[i];
+  }
+  return shown;
+}
+
+}  // namespace dorvane::ui::backend

@@ -1,0 +1,297 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+// The native side of the window framework (ui/framework). The framework decides everything: what
+// exists, where it lies, what it shows, what a key or a click means. A backend only gives each
+// control a native peer, draws it as the framework describes it, and reports what the user did.
+// One backend per system (win32/, qt/); null/ is the headless one.
+namespace dorvane::ui::backend {
+
+struct Size {
+  int width = 0;
+  int height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const Rect&) const = default;
+};
+
+// Colours as 0x00BBGGRR; with the top byte 0xFF the low byte names a system colour by its Windows
+// index instead (clBtnFace and friends).
+using Color = uint32_t;
+inline constexpr Color kSystemColor = 0xFF000000u;
+inline constexpr Color kClBtnFace = kSystemColor | 15;
+inline constexpr Color kClBtnShadow = kSystemColor | 16;
+inline constexpr Color kClWindow = kSystemColor | 5;
+inline constexpr Color kClWindowText = kSystemColor | 8;
+inline constexpr Color kClBlack = 0x000000;
+inline constexpr Color kClNavy = 0x800000;
+inline constexpr Color kClWhite = 0xFFFFFF;
+constexpr Color Rgb(uint8_t r, uint8_t g, uint8_t b) {
+  return Color{r} | (Color{g} << 8) | (Color{b} << 16);
+}
+constexpr bool IsSystemColor(Color c) {
+  return (c & 0xFF000000u) == kSystemColor;
+}
+
+struct FontDesc {
+  std::string name = "MS Sans Serif";
+  // Negative: character height in pixels (8 points at 96 dpi is -11); positive: cell height.
+  int height = -11;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  Color color = kClWindowText;
+  bool operator==(const FontDesc&) const = default;
+};
+
+// A picture as 32-bit pixels, 0xAARRGGBB, rows from the top, alpha not premultiplied.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> argb;
+  bool Empty() const { return width <= 0 || height <= 0; }
+  uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
+  bool operator==(const Pixels&) const = default;
+};
+
+enum class WidgetKind {
+  kForm,
+  kLabel,
+  kStaticText,
+  kGlyphButton,
+  kImage,
+  kPanel,        // bevelled container, caption centred beneath its children
+  kGroupBox,     // container framed with its caption
+  kCheckBox,     // the framework decides the checked state; a click only reports
+  kRadioGroup,   // a group box with one radio per item at item_bounds; a click only reports
+  kSpeedButton,  // flat or raised face drawn by the backend, never takes the focus
+  kComboBox,     // drop-down list of items, item_index selected
+  kListBox,      // list of items (indented by item_indent), at most item_index selected
+};
+// A panel's edge: none, or one pixel of raised or lowered bevel.
+enum class Bevel { kNone, kRaised, kLowered };
+enum class Cursor { kDefault, kHandPoint };
+enum class FormBorder { kSizeable, kDialog };
+enum class ShowState { kNormal, kMinimized, kMaximized };
+enum class DialogKey { kEnter, kEscape };
+
+// What a peer reports. The framework's controls implement it; each call runs on the GUI thread
+// from inside the backend's message dispatch.
+class WidgetSink {
+ public:
+  virtual void NativeClicked() {}
+  // The user asked to close a form (close box, system menu, Alt+F4).
+  virtual void NativeCloseRequested() {}
+  // Enter or Escape pressed in a form; true when the framework used the key.
+  virtual bool NativeDialogKey(DialogKey) { return false; }
+  // A form now lies elsewhere, has another size or another state: the user or the window system
+  // moved, resized, maximized, minimized or restored it. `bounds` as in WidgetDesc (outer left and
+  // top, client width and height) of the window as the user sees it; while minimized, where it
+  // returns when restored. The peer already shows this, and takes it as its description's bounds.
+  virtual void NativePlaced(const Rect& /*bounds*/, ShowState) {}
+  // A form now lies on a screen of another density (pixels per inch); the system suggests the
+  // form's new outer bounds there (left, top, width, height of the whole window).
+  virtual void NativeDensityChanged(int /*pixels_per_inch*/, const Rect& /*suggested*/) {}
+  // The peer got (true) or lost (false) the keyboard focus.
+  virtual void NativeFocusChanged(bool) {}
+  // The user chose item `index` of a list, combo box or radio group (mouse or keyboard). The
+  // framework decides what becomes of it and applies the result.
+  virtual void NativeItemSelected(int /*index*/) {}
+  // The user opened item `index` of a list (double-click).
+  virtual void NativeItemActivated(int /*index*/) {}
+  // The pointer over a peer that follows it (speed buttons); the framework decides what the face
+  // shows and whether a release is a click. Moved: the pointer is over the peer (inside), or,
+  // while the button is held and the peer has the pointer captured, moved off it. Left: the
+  // pointer went away without the button held. Pressed and Released: the left button, the release
+  // reported wherever it happens after a press on the peer. Cancelled: the system took the
+  // captured pointer away while the button was held.
+  virtual void NativePointerMoved(bool /*inside*/) {}
+  virtual void NativePointerLeft() {}
+  virtual void NativePointerPressed() {}
+  virtual void NativePointerReleased(bool /*inside*/) {}
+  virtual void NativePointerCancelled() {}
+
+ protected:
+  ~WidgetSink() = default;
+};
+
+// A picture handed to peers: shared, never changed once made. A new picture is a new object, so
+// that comparing two references tells whether the picture changed.
+using PixelsRef = std::shared_ptr<const Pixels>;
+// The pixels behind `ref`; no picture reads as an empty one.
+const Pixels& PixelsOf(const PixelsRef& ref);
+
+// What each kind adds to the common part of a description.
+// Labels and static texts.
+struct TextPart {
+  bool show_accelerator = true;  // "&" marks an accelerator
+  bool word_wrap = false;
+  bool sunken = false;
+  bool transparent = false;  // the parent shows through
+  bool operator==(const TextPart&) const = default;
+};
+struct GlyphButtonPart {
+  PixelsRef glyph;             // 16 x 16, alpha already applied
+  bool default_frame = false;  // drawn as the button Enter activates
+  bool operator==(const GlyphButtonPart&) const = default;
+};
+struct ImagePart {
+  PixelsRef picture;
+  bool center = false;
+  double ratio = 1.0;  // picture pixels per framework pixel: above 1 drawn that much smaller
+  bool operator==(const ImagePart&) const = default;
+};
+struct FormPart {
+  FormBorder border = FormBorder::kSizeable;
+  bool operator==(const FormPart&) const = default;
+};
+// Panels; group boxes draw their etched frame and need nothing more.
+struct PanelPart {
+  Bevel outer = Bevel::kNone;
+  Bevel inner = Bevel::kNone;
+  bool operator==(const PanelPart&) const = default;
+};
+struct CheckBoxPart {
+  bool checked = false;
+  bool operator==(const CheckBoxPart&) const = default;
+};
+// List boxes, combo boxes and radio groups: the entries and the selected one (-1 for none).
+struct ListPart {
+  std::vector<std::string> items;
+  int index = -1;
+  int item_height = 0;            // lists: pixels per entry
+  std::vector<int> indent;        // lists: pixels each entry's text is moved right, per entry
+  std::vector<Rect> item_bounds;  // radio groups: each radio's place within the group
+  bool operator==(const ListPart&) const = default;
+};
+// Flat draws no frame except while the pointer is over it (hot, raised) or it is held with the
+// pointer over it (down, sunken); the caption is centred. The framework follows the pointer.
+struct SpeedButtonPart {
+  bool flat = false;
+  bool transparent = false;  // the parent shows through
+  bool hot = false;
+  bool down = false;
+  bool operator==(const SpeedButtonPart&) const = default;
+};
+
+// Everything a peer shows, as the framework computed it. Handed over whole at creation and on every
+// change; a peer applies what differs from what it shows.
+struct WidgetDesc {
+  WidgetKind kind = WidgetKind::kLabel;
+  Rect bounds;  // within the parent's client area; for a form: outer left/top, client width/height
+  std::string text;  // caption; "&" marks an accelerator unless the kind says otherwise
+  std::string hint;  // tool tip, empty for none
+  FontDesc font;
+  Color color = kClBtnFace;  // background
+  bool visible = true;
+  bool enabled = true;
+  bool tab_stop = false;
+  Cursor cursor = Cursor::kDefault;
+  std::variant<std::monostate, TextPart, GlyphButtonPart, ImagePart, FormPart, PanelPart,
+               CheckBoxPart, ListPart, SpeedButtonPart>
+      part;
+
+  // The kind's part; its defaults where the description holds another.
+  template <class Part>
+  const Part& As() const {
+    static const Part kDefaults{};
+    const Part* held = std::get_if<Part>(&part);
+    return held ? *held : kDefaults;
+  }
+  bool operator==(const WidgetDesc&) const = default;
+};
+
+// A native peer. Destroying it destroys the native object (a form's children are destroyed first by
+// the framework).
+class Widget {
+ public:
+  virtual ~Widget() = default;
+  virtual void Apply(const WidgetDesc& desc) = 0;
+  virtual void SetFocus() = 0;
+  // Forms only.
+  virtual void Show(ShowState) {}
+  virtual void Hide() {}
+  virtual void SetModalDisabled(bool) {}  // disabled while another form is shown modally
+  // The native handle (HWND, QWidget*), for owner windows of message boxes.
+  virtual void* Handle() = 0;
+};
+
+enum class MessageButtons { kOk, kOkCancel };
+enum class MessageIcon { kNone, kError };
+// The button that ended a message box (and a modal form's result); the values are Windows' IDOK...
+enum class MessageResult {
+  kNone = 0,
+  kOk = 1,
+  kCancel = 2,
+  kAbort = 3,
+  kRetry = 4,
+  kIgnore = 5,
+  kYes = 6,
+  kNo = 7
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Creates the peer of a control; `parent` is the parent's peer, nullptr for a form.
+  virtual std::unique_ptr<Widget> CreateWidget(const WidgetDesc& desc, Widget* parent,
+                                               WidgetSink& sink) = 0;
+  // Native tab order of sibling peers, first to last.
+  virtual void SetTabOrder(const std::vector<Widget*>& siblings) = 0;
+
+  // Size of `text` drawn in `font` on one line, accelerators processed.
+  virtual Size TextExtent(const FontDesc& font, const std::string& text) = 0;
+  // Width and height that a form's frame adds to its client area.
+  virtual Size FrameSize(FormBorder border) = 0;
+  // The screen's size in the framework's pixels.
+  virtual Size ScreenSize() = 0;
+  // The screen's density in pixels per inch of the framework's pixels: a form designed at 96 is
+  // scaled by it when it is created.
+  virtual int PixelsPerInch() { return 96; }
+  // Screen pixels per framework pixel, above 1 where the system scales the framework's pixels
+  // itself (Qt's device pixel ratio): a picture meant to be crisp is made this much larger.
+  virtual double DevicePixelRatio() { return 1.0; }
+
+  // The program's main icon ("MAINICON", 32 x 32).
+  virtual Pixels ApplicationIcon() = 0;
+
+  // A modal message box over `owner` (a form's peer or nullptr); usable before any form exists.
+  virtual MessageResult MessageBox(Widget* owner, const std::string& text,
+                                   const std::string& caption, MessageButtons buttons,
+                                   MessageIcon icon) = 0;
+
+  // How the system asked the process to show its first window.
+  virtual ShowState StartupShowState() = 0;
+
+  // Dispatches the user's input and the system's messages until `done` returns true, checking it
+  // after each dispatched message and after Wake.
+  virtual void RunLoop(const std::function<bool()>& done) = 0;
+  // Makes a running loop check `done` again soon.
+  virtual void Wake() = 0;
+};
+
+// The backend in use: the system's own unless a test replaced it.
+Backend& CurrentBackend();
+// Replaces the backend in use (nullptr restores the system's own); for tests.
+void SetBackend(Backend* backend);
+// The system's own backend; on Linux without a display, one that writes to standard error.
+Backend& SystemBackend();
+
+// `text` as shown with accelerator processing: a single "&" dropped, "&&" shown as "&". `underline`
+// receives the index in the result of the marked character, or -1.
+std::string StripAccelerator(const std::string& text, int* underline = nullptr);
+
+}  // namespace dorvane::ui::backend

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/framework/backend/backend.h"
+
+// A backend without native windows: peers only record what the framework told them. Tests use it
+// to run windows headless; the Linux build without a display builds on it to write its reports to
+// standard error.
+namespace dorvane::ui::backend {
+
+class NullBackend;
+
+class NullWidget : public Widget {
+ public:
+  NullWidget(NullBackend& backend, const WidgetDesc& desc, NullWidget* parent, WidgetSink& sink);
+  ~NullWidget() override;
+
+  void Apply(const WidgetDesc& desc) override;
+  void SetFocus() override;
+  void Show(ShowState state) override;
+  void Hide() override;
+  void SetModalDisabled(bool disabled) override { modal_disabled_ = disabled; }
+  void* Handle() override { return this; }
+
+  const WidgetDesc& Desc() const { return desc_; }
+  WidgetSink& Sink() const { return sink_; }
+  NullWidget* Parent() const { return parent_; }
+  const std::vector<NullWidget*>& Children() const { return children_; }
+  bool Shown() const { return shown_; }
+  ShowState LastShowState() const { return show_state_; }
+  bool ModalDisabled() const { return modal_disabled_; }
+  bool Focused() const;
+  // How often the framework placed the window (new bounds in Apply) since it was created.
+  int PlacedByProgram() const { return placed_by_program_; }
+
+  // What the user or the window system does to a form: moves or resizes it (`bounds` as in
+  // WidgetDesc), maximizes it to the backend's work area, minimizes it, restores it to the bounds
+  // it had before. Each reports to the framework as a native window system does.
+  void UserPlaces(const Rect& bounds);
+  void Maximize();
+  void Minimize();
+  void Restore();
+
+  // What the user's pointer does to a peer that follows it, reported as a native peer reports it
+  // (see WidgetSink): comes over it, moves off it while the button is held (the peer keeps the
+  // captured pointer), goes away, presses and releases the left button inside or outside, and the
+  // system taking the captured pointer away.
+  void PointerEnters() { sink_.NativePointerMoved(true); }
+  void PointerMovesOff() { sink_.NativePointerMoved(false); }
+  void PointerLeaves() { sink_.NativePointerLeft(); }
+  void PointerPresses() { sink_.NativePointerPressed(); }
+  void PointerReleases(bool inside) { sink_.NativePointerReleased(inside); }
+  void CaptureLost() { sink_.NativePointerCancelled(); }
+
+ private:
+  void Report();
+
+  NullBackend& backend_;
+  WidgetDesc desc_;
+  NullWidget* parent_;
+  WidgetSink& sink_;
+  std::vector<NullWidget*> children_;
+  bool shown_ = false;
+  bool modal_disabled_ = false;
+  ShowState show_state_ = ShowState::kNormal;
+  ShowState window_state_ = ShowState::kNormal;
+  Rect normal_bounds_;
+  int placed_by_program_ = 0;
+};
+
+class NullBackend : public Backend {
+ public:
+  struct MessageBoxCall {
+    std::string text;
+    std::string caption;
+    MessageButtons buttons;
+    MessageIcon icon;
+    bool had_owner;
+  };
+
+  std::unique_ptr<Widget> CreateWidget(const WidgetDesc& desc, Widget* parent,
+                                       WidgetSink& sink) override;
+  void SetTabOrder(const std::vector<Widget*>&) override {}
+  // Every character 6 pixels wide, a line of font height -11 13 pixels high.
+  Size TextExtent(const FontDesc& font, const std::string& text) override;
+  Size FrameSize(FormBorder border) override;
+  Size ScreenSize() override { return {1024, 768}; }
+  int PixelsPerInch() override { return pixels_per_inch; }
+  double DevicePixelRatio() override { return device_pixel_ratio; }
+  int pixels_per_inch = 96;
+  double device_pixel_ratio = 1.0;
+  // Where maximized forms go: the screen less a task bar at its foot.
+  Rect work_area{0, 0, 1024, 740};
+  Pixels ApplicationIcon() override;
+  MessageResult MessageBox(Widget* owner, const std::string& text, const std::string& caption,
+                           MessageButtons buttons, MessageIcon icon) override;
+  ShowState StartupShowState() override { return startup_show_state; }
+  // Runs the queued user actions one by one until `done`; fails when `done` is still false and
+  // nothing is queued, since a real loop would wait for the user there forever.
+  void RunLoop(const std::function<bool()>& done) override;
+  void Wake() override {}
+
+  // The peers that exist, in creation order.
+  const std::vector<NullWidget*>& Widgets() const { return widgets_; }
+  // The peer whose text is `text`, or nullptr.
+  NullWidget* FindByText(const std::string& text) const;
+  NullWidget* Focus() const { return focus_; }
+
+  // What the user does next while a loop runs.
+  std::deque<std::function<void()>> user_actions;
+  // Message boxes shown, and the answers they get (the first button when none is queued).
+  std::vector<MessageBoxCall> message_boxes;
+  std::deque<MessageResult> message_box_answers;
+  ShowState startup_show_state = ShowState::kNormal;
+  // Runs as a form's peer is hidden, for tests of what holds at that moment.
+  std::function<void(NullWidget&)> on_hide;
+
+ private:
+  friend class NullWidget;
+  std::vector<NullWidget*> widgets_;
+  NullWidget* focus_ = nullptr;
+};
+
+}  // namespace dorvane::ui::backend
+
+namespace dorvane::ui::backend {
+
+// The backend of a Linux build started without a display: message boxes and the texts of a shown
+// form go to standard error, and a shown form counts as closed at once.
+std::unique_ptr<Backend> MakeStderrBackend();
+
+}  // namespace dorvane::ui::backend
