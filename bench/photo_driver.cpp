@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "picture/system_decoder.h"
 #include "platform/file_bytes.h"
-#include "picture/photo_decoder.h"
 
 int main(int argc, char** argv) {
   using namespace dorvane;

@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace dorvane::picture {
+#include "picture/limits.h"
 
-// Largest picture held or decoded, in pixels: wallpapers of 16K x 16K fit. A run-length bitmap of
-// this size takes 256 MiB as palette indices.
-constexpr int64_t kMaxPicturePixels = int64_t{16384} * 16384;
+namespace dorvane::picture {
 
 // Where the pixels of a bitmap file lie and how to read one, so that the picture can stay in memory
 // exactly as the file stores it.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "picture/bitmap_layout.h"
+#include "picture/limits.h"
 
 namespace dorvane::picture {
 namespace {

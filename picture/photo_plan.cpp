@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "picture/photo_decoder.h"
+#include "picture/limits.h"
 
 namespace dorvane::picture {
 namespace {
@@ -115,9 +115,10 @@ Result<PhotoPlan> PlanPhotoDecode(const PhotoClaim& claim, int32_t at_least_widt
     return std::to_string(width) + " x " + std::to_string(height);
   };
   if (claim.width <= 0 || claim.height <= 0 || claim.width > INT32_MAX ||
-      claim.height > INT32_MAX || claim.width * claim.height > kMaxPhotoPixels) {
+      claim.height > INT32_MAX || claim.width * claim.height > kMaxPicturePixels) {
     return PhotoRefusal("the picture claims " + size_text(claim.width, claim.height) +
-                        " pixels, more than the " + std::to_string(kMaxPhotoPixels) + " taken on");
+                        " pixels, more than the " + std::to_string(kMaxPicturePixels) +
+                        " taken on");
   }
   const int32_t divisor =
       claim.jpeg ? PhotoScaleDivisor(claim.width, claim.height, at_least_width, at_least_height)

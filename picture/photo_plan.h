@@ -39,7 +39,7 @@ struct PhotoPlan {
 };
 
 // The size to decode a picture of `claim`'s size at; fails (kInvalidData), the reason saying why,
-// when it is larger than the limits of photo_decoder.h.
+// when it is larger than the limits of picture/limits.h.
 Result<PhotoPlan> PlanPhotoDecode(const PhotoClaim& claim, int32_t at_least_width,
                                   int32_t at_least_height);
 

@@ -3,12 +3,11 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "platform/file_bytes.h"
-#include "picture/photo_decoder.h"
-#include "picture/picture_decoder.h"
 #include "picture/bitmap_layout.h"
 #include "picture/decoder_input.h"
 #include "picture/run_length.h"
+#include "picture/system_decoder.h"
+#include "platform/file_bytes.h"
 
 namespace dorvane::picture {
 
@@ -212,8 +211,8 @@ void TPicture::LoadPhotoFromBytes(platform::FileBytes bytes) {
     source_ = std::make_unique<EmptySource>();
     return;
   }
-  Result<picture::DecodedPhoto> photo = picture::DecodePhoto(
-      bytes.data.get(), bytes.size, largest_view_width_, largest_view_height_);
+  Result<picture::DecodedPhoto> photo =
+      picture::DecodePhoto(bytes.data.get(), bytes.size, largest_view_width_, largest_view_height_);
   if (!photo) InvalidGraphic("Picture image is not valid (" + photo.failure().reason + ")");
   source_ = std::make_unique<PhotoSource>(std::move(*photo));
 }

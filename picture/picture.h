@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "picture/system_decoder.h"
 #include "platform/file_bytes.h"
-#include "picture/picture_decoder.h"
 
 namespace dorvane::picture {
 

@@ -4,8 +4,8 @@
 #include <QImageReader>
 #include <algorithm>
 
-#include "picture/photo_decoder.h"
 #include "picture/photo_plan.h"
+#include "picture/system_decoder.h"
 
 namespace dorvane::picture {
 namespace {

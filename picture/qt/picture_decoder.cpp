@@ -3,13 +3,10 @@
 #include <QImage>
 #include <QImageReader>
 
-#include "picture/picture_decoder.h"
+#include "picture/limits.h"
+#include "picture/system_decoder.h"
 
 namespace dorvane::picture {
-namespace {
-// Largest picture the decoder takes on, in pixels: wallpapers of 16K x 16K fit.
-constexpr int64_t kMaxPixels = int64_t{16384} * 16384;
-}  // namespace
 
 Result<DecodedPicture> DecodePicture(const uint8_t* data, std::size_t size, PictureKind kind) {
   const char* format = kind == PictureKind::kIcon ? "ico" : "bmp";
@@ -27,12 +24,12 @@ Result<DecodedPicture> DecodePicture(const uint8_t* data, std::size_t size, Pict
   if (!claimed.isValid()) {
     return Failure{context, "the picture's size cannot be read", FailureKind::kInvalidData};
   }
-  if (int64_t{claimed.width()} * claimed.height() > kMaxPixels) {
+  if (int64_t{claimed.width()} * claimed.height() > kMaxPicturePixels) {
     return Failure{context, "the picture claims a size too large to hold",
                    FailureKind::kInvalidData};
   }
   // The size was checked above; Qt's own default limit would refuse large wallpapers.
-  reader.setAllocationLimit(static_cast<int>(kMaxPixels * 4 / (1024 * 1024)));
+  reader.setAllocationLimit(static_cast<int>(kMaxDecodedPictureBytes >> 20));
   QImage image;
   if (!reader.read(&image)) {
     return Failure{context, reader.errorString().toStdString(), FailureKind::kInvalidData};

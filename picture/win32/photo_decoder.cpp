@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "picture/photo_decoder.h"
 #include "picture/photo_plan.h"
+#include "picture/system_decoder.h"
 #include "platform/win32/win32_util.h"
 
 namespace dorvane::picture {

@@ -3,20 +3,19 @@
 #include <cstring>
 #include <vector>
 
-#include "picture/picture_decoder.h"
+#include "picture/limits.h"
+#include "picture/system_decoder.h"
 #include "platform/win32/pixel_canvas.h"
 
 namespace dorvane::picture {
 namespace {
-
-constexpr int64_t kMaxPixels = int64_t{16384} * 16384;
 
 DecodedPicture Decoded(const PixelCanvas& canvas) {
   return DecodedPicture{canvas.Width(), canvas.Height(), canvas.Pixels()};
 }
 
 bool SizeAcceptable(int64_t width, int64_t height) {
-  return width > 0 && height > 0 && width * height <= kMaxPixels;
+  return width > 0 && height > 0 && width * height <= kMaxPicturePixels;
 }
 
 Failure Invalid(const char* kind, const char* reason) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/photo_decoder.h"
+#include "picture/limits.h"
 #include "picture/photo_plan.h"
 
 namespace {
@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return 0;
   }
   Check(plan->width == claim->width && plan->height == claim->height, "the own size is kept");
-  Check(int64_t{plan->width} * plan->height <= kMaxPhotoPixels, "the picture is within the limit");
+  Check(int64_t{plan->width} * plan->height <= kMaxPicturePixels,
+        "the picture is within the limit");
   Check(int64_t{plan->decoded_width} * plan->decoded_height * 4 <= kMaxDecodedPhotoBytes,
         "the pixels are within the limit");
   Check(plan->decoded_width >= 1 && plan->decoded_width <= plan->width &&

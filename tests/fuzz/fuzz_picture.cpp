@@ -12,17 +12,16 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "picture/photo_decoder.h"
-#include "picture/picture_decoder.h"
-#include "picture/bitmap_layout.h"
+#include "picture/limits.h"
 #include "picture/picture.h"
+#include "picture/system_decoder.h"
 
 namespace {
 
 using dorvane::picture::DecodedPicture;
-using dorvane::platform::FileBytes;
 using dorvane::picture::PictureKind;
 using dorvane::picture::TPicture;
+using dorvane::platform::FileBytes;
 
 void Check(bool condition, const char* what) {
   if (!condition) {
@@ -51,7 +50,7 @@ void TouchBitmap(const uint8_t* data, std::size_t size) {
   const int64_t width = static_cast<int32_t>(U32(data + 18));
   int64_t height = static_cast<int32_t>(U32(data + 22));
   if (height < 0) height = -height;
-  Check(width > 0 && height > 0 && width * height <= dorvane::ui::kMaxPicturePixels,
+  Check(width > 0 && height > 0 && width * height <= dorvane::picture::kMaxPicturePixels,
         "the decoder's picture is bounded");
   Touch(data, 0, 14 + uint64_t{header_size} + uint64_t{U32(data + 46)} * 4);
   Check(U32(data + 10) < size, "the decoder's pixels start inside the file");

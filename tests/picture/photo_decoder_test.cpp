@@ -1,5 +1,3 @@
-#include "picture/photo_decoder.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,6 +9,7 @@
 #include <utility>
 
 #include "picture/photo_plan.h"
+#include "picture/system_decoder.h"
 
 #if !defined(_WIN32)
 #include <sys/resource.h>

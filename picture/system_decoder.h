@@ -3,20 +3,34 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <vector>
 
-#include "picture/picture_decoder.h"
+#include "base/result.h"
 
+// The system's own decoders, for every kind of picture the program does not read itself: GDI and
+// WIC on Windows (win32/), Qt's image readers on Linux (qt/). The limits they hold to are those of
+// picture/limits.h.
 namespace dorvane::picture {
 
-// Photos and the other compressed kinds the system's own decoder reads (JPEG, PNG, GIF, TIFF and,
-// where the system has a decoder for it, WebP): WIC on Windows, Qt's image readers on Linux.
+// A picture decoded by the system: 0x00RRGGBB pixels, rows from the top.
+struct DecodedPicture {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint32_t> pixels;
+};
 
-// Largest picture taken on, by its own size: a JPEG decoded at 1/8 needs little memory for its
-// pixels, but the decoder's working buffers still grow with the full size.
-inline constexpr int64_t kMaxPhotoPixels = int64_t{16384} * 16384;
-// Most memory the decoded pixels may take (4 bytes each): 8192 x 8192 at full size.
-inline constexpr int64_t kMaxDecodedPhotoBytes = int64_t{256} << 20;
+// Bitmaps, icons and metafiles
+
+enum class PictureKind { kBitmap, kIcon, kMetafile };
+
+// Decodes the kinds of picture the program does not read itself (compressed bitmaps, icons,
+// metafiles). Fails when the data is not a valid picture of that kind or claims more than
+// kMaxPicturePixels (kInvalidData), or the system has no decoder for the kind (kUnsupported); the
+// reason says which.
+Result<DecodedPicture> DecodePicture(const uint8_t* data, std::size_t size, PictureKind kind);
+
+// Photos and the other compressed kinds (JPEG, PNG, GIF, TIFF and, where the system has a decoder
+// for it, WebP)
 
 struct PhotoHeader {
   int32_t width = 0;
@@ -42,7 +56,7 @@ struct DecodedPhoto {
 // The other kinds come back at their full size. Pass 0 x 0 for the smallest, INT32_MAX x INT32_MAX
 // for the full size. Fails, the reason saying why, when the data is no picture the system reads
 // (kUnsupported when the system has no decoder for its kind), is damaged, or is larger than
-// kMaxPhotoPixels or would decode to more than kMaxDecodedPhotoBytes (kInvalidData). The sizes of
+// kMaxPicturePixels or would decode to more than kMaxDecodedPhotoBytes (kInvalidData). The sizes of
 // JPEG, PNG, GIF and WebP are checked before the system's decoder sees the data; those of the other
 // kinds once it has read their header.
 Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t at_least_width,
