@@ -36,7 +36,7 @@ using namespace dorvane;
 
 // What RedrawPreview does for a box of box_w x box_h; returns a pixel so that nothing is skipped.
 uint32_t DrawPreview(const picture::TPicture& picture, int box_w, int box_h) {
-  const picture::FittedSize size = picture::FitSize(picture.Width(), picture.Height(), box_w, box_h);
+  const Size size = picture::FitSize(picture.Width(), picture.Height(), box_w, box_h);
   const ui::Pixels bitmap = ui::PreviewBitmap(picture, size.width, size.height);
   return bitmap.Empty() ? 0 : bitmap.At(bitmap.width / 2, bitmap.height / 2);
 }

@@ -36,7 +36,7 @@ int32_t RoundLow32(long double value) {
 
 }  // namespace
 
-FittedSize FitSize(int32_t w, int32_t h, int32_t box_w, int32_t box_h) {
+Size FitSize(int32_t w, int32_t h, int32_t box_w, int32_t box_h) {
   if (box_w == 0 && box_h == 0) return {w, h};
   // The ratio is computed in extended precision and stored as a double, as the program keeps it.
   const auto ratio = static_cast<double>(Divide(w, h));

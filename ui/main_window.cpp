@@ -302,7 +302,7 @@ void TDorvaneF::RedrawPreview() {
   const auto real = [ratio](int pixels) {
     return static_cast<int32_t>(std::lround(pixels * ratio));
   };
-  const picture::FittedSize size =
+  const Size size =
       picture::FitSize(picture.Width(), picture.Height(), real(WpI->Width() - 10), real(WpI->Height() - 10));
   // A side below 1 (a window too small for the margins) leaves the preview empty.
   Pixels bitmap = PreviewBitmap(picture, size.width, size.height);

@@ -12,11 +12,11 @@ Rect FillSourceRect(int picture_width, int picture_height, int area_width, int a
     // Wider than the area: full height, the sides cut off (rounded to the nearest column).
     const int64_t width = std::clamp<int64_t>((2 * ph * aw + ah) / (2 * ah), 1, pw);
     source.width = static_cast<int>(width);
-    source.x = static_cast<int>((pw - width) / 2);
+    source.left = static_cast<int>((pw - width) / 2);
   } else if (pw * ah < ph * aw) {
     const int64_t height = std::clamp<int64_t>((2 * pw * ah + aw) / (2 * aw), 1, ph);
     source.height = static_cast<int>(height);
-    source.y = static_cast<int>((ph - height) / 2);
+    source.top = static_cast<int>((ph - height) / 2);
   }
   return source;
 }

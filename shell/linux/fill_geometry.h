@@ -1,13 +1,10 @@
 #pragma once
 
+#include "base/geometry.h"
+
 // Placing a picture so that it fills an area: scaled with its proportions kept until it covers
 // the area, centred, the overhang cut off.
 namespace dorvane::shell::linux_desktop {
-
-struct Rect {
-  int x = 0, y = 0, width = 0, height = 0;
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 // The part of a `picture_width` x `picture_height` picture that is shown when it fills an
 // `area_width` x `area_height` area: the largest centred rectangle of the area's proportions,

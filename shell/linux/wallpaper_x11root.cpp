@@ -154,9 +154,9 @@ QImage Compose(const QImage& picture, const std::vector<Rect>& monitors, int wid
     const Rect source =
         FillSourceRect(picture.width(), picture.height(), monitor.width, monitor.height);
     const QImage part =
-        picture.copy(source.x, source.y, source.width, source.height)
+        picture.copy(source.left, source.top, source.width, source.height)
             .scaled(monitor.width, monitor.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    painter.drawImage(monitor.x, monitor.y, part);
+    painter.drawImage(monitor.left, monitor.top, part);
   }
   return canvas;
 }

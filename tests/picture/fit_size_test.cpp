@@ -9,14 +9,14 @@ namespace {
 
 struct FitCase {
   int32_t w, h, box_w, box_h;
-  FittedSize fitted;
+  Size fitted;
 };
 
 class FitSizeTest : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(FitSizeTest, FillsTheBoxInOneDimension) {
   const FitCase& c = GetParam();
-  const FittedSize fitted = FitSize(c.w, c.h, c.box_w, c.box_h);
+  const Size fitted = FitSize(c.w, c.h, c.box_w, c.box_h);
   EXPECT_EQ(fitted.width, c.fitted.width);
   EXPECT_EQ(fitted.height, c.fitted.height);
 }

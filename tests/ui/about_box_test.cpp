@@ -10,9 +10,9 @@
 namespace dorvane::test {
 namespace {
 
-using ui::backend::DialogKey;
-using ui::backend::MessageResult;
 using ui::AboutBox;
+using ui::MessageResult;
+using ui::backend::DialogKey;
 
 class AboutBoxTest : public WindowTest {
  protected:

@@ -9,9 +9,9 @@
 namespace dorvane::test {
 namespace {
 
+using ui::Rect;
 using ui::backend::DialogKey;
 using ui::backend::NullWidget;
-using ui::Rect;
 
 class ErrorWindow : public Headless {
  protected:
@@ -75,10 +75,10 @@ TEST_F(ErrorWindow, ShowsTheErrorTextExactly) {
 }
 
 TEST_F(ErrorWindow, ShowsACopyOfTheApplicationsIcon) {
-  const ui::backend::Pixels icon = App().Icon();
+  const ui::Pixels icon = App().Icon();
   EXPECT_EQ(window->Image1->Picture(), icon);
   EXPECT_EQ(PixelsOf(PeerOf(window->Image1).Desc().As<ui::backend::ImagePart>().picture), icon);
-  App().SetIcon(ui::backend::Pixels{1, 1, {0xFFFFFFFF}});
+  App().SetIcon(ui::Pixels{1, 1, {0xFFFFFFFF}});
   EXPECT_EQ(window->Image1->Picture(), icon);
 }
 

@@ -17,10 +17,10 @@
 namespace dorvane::test {
 namespace {
 
-using ui::backend::MessageButtons;
-using ui::backend::MessageIcon;
-using ui::backend::MessageResult;
 using ui::DorvaneF;
+using ui::MessageButtons;
+using ui::MessageIcon;
+using ui::MessageResult;
 
 constexpr char kSep = kPathSeparator;
 
@@ -181,7 +181,8 @@ TEST_F(MainWindowTest, ScalesWithTheScreensDensity) {
     int font_height;
     int file_entry_height;
     const char* screen;
-    ui::Size preview;  // picture::FitSize(800, 600) on the image less its 10 pixels, in screen pixels
+    ui::Size
+        preview;  // picture::FitSize(800, 600) on the image less its 10 pixels, in screen pixels
   };
   const Case cases[] = {
       {96, 1.0, {634, 446}, -11, 13, "Screen: 1024x768", {416, 312}},

@@ -9,7 +9,6 @@
 
 namespace dorvane::ui {
 
-
 std::string StartupErrorText(uint32_t code_address) {
   char text[48];
   std::snprintf(text, sizeof text, "Runtime error 217 at %08X",
@@ -27,7 +26,7 @@ std::string UnhandledErrorText(const std::string& class_name, const std::string&
 
 void ShowStartupError(uint32_t code_address) {
   backend::CurrentBackend().MessageBox(nullptr, StartupErrorText(code_address), "Error",
-                                   backend::MessageButtons::kOk, backend::MessageIcon::kError);
+                                       MessageButtons::kOk, MessageIcon::kError);
 }
 
 void ShowUnhandledError(const std::string& class_name, const std::string& message) {
@@ -37,7 +36,7 @@ void ShowUnhandledError(const std::string& class_name, const std::string& messag
   const std::string module = FilePart(platform::ProgramFilePath().value_or(std::string()));
   backend::CurrentBackend().MessageBox(
       nullptr, UnhandledErrorText(class_name, module, address, message), "Application Error",
-      backend::MessageButtons::kOk, backend::MessageIcon::kError);
+      MessageButtons::kOk, MessageIcon::kError);
 }
 
 }  // namespace dorvane::ui

@@ -15,13 +15,13 @@
 namespace dorvane::test {
 namespace {
 
+using ui::Align;
+using ui::Bevel;
+using ui::Rect;
 using ui::backend::ImagePart;
 using ui::backend::ListPart;
 using ui::backend::NullWidget;
 using ui::backend::SpeedButtonPart;
-using ui::Align;
-using ui::Bevel;
-using ui::Rect;
 
 class PlainForm : public ui::Form {
  public:
@@ -336,14 +336,14 @@ TEST_F(Headless, TheImageKeepsACopyOfOpaquePixelsOrNoPicture) {
                                   0x00123456, 0xAB000000, 0x00FFFFFF, 9, 9};
   image->SetPixels(3, 2, buffer.data(), 5);
   buffer.assign(buffer.size(), 0);  // the image holds its own copy
-  const ui::backend::Pixels expected{
+  const ui::Pixels expected{
       3, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF123456, 0xFF000000, 0xFFFFFFFF}};
   EXPECT_EQ(image->Picture(), expected);
   EXPECT_EQ(PixelsOf(PeerOf(image).Desc().As<ImagePart>().picture), expected);
   EXPECT_TRUE(PeerOf(image).Desc().As<ImagePart>().center);
 
   image->SetPixels(2, 1, std::vector<uint32_t>{0x00808080, 0x00010203});
-  EXPECT_EQ(image->Picture(), (ui::backend::Pixels{2, 1, {0xFF808080, 0xFF010203}}));
+  EXPECT_EQ(image->Picture(), (ui::Pixels{2, 1, {0xFF808080, 0xFF010203}}));
 
   const struct {
     int width;

@@ -13,12 +13,12 @@
 namespace dorvane::test {
 namespace {
 
+using ui::MessageButtons;
+using ui::MessageIcon;
+using ui::MessageResult;
+using ui::ShowState;
 using ui::backend::DialogKey;
-using ui::backend::MessageButtons;
-using ui::backend::MessageIcon;
-using ui::backend::MessageResult;
 using ui::backend::NullWidget;
-using ui::backend::ShowState;
 
 // What the user does, through the peers as a backend reports it.
 void UserClicks(const ui::Control* control) {
@@ -226,7 +226,7 @@ TEST_F(Headless, StandardButtonKinds) {
   EXPECT_EQ(form->ok->Caption(), "OK");
   EXPECT_TRUE(form->ok->Default());
   EXPECT_EQ(form->ok->ModalResult(), MessageResult::kOk);
-  const ui::backend::Pixels& glyph =
+  const ui::Pixels& glyph =
       PixelsOf(PeerOf(form->ok).Desc().As<ui::backend::GlyphButtonPart>().glyph);
   ASSERT_EQ(glyph.width, 16);
   EXPECT_EQ(glyph.At(0, 15) >> 24, 0u) << "the bottom-left colour is transparent";
@@ -251,7 +251,7 @@ TEST(Glyphs, TheBottomLeftColourIsTransparentWhereverItIs) {
       "1111111111111111", "1111111111111111", "1111111111111111", "1111111111111111",
       "1111111111111111", "1111111111111111", "1111111111111111", "1111111111111111",
   };
-  const ui::backend::Pixels glyph = ui::WithTransparentBottomLeft(ui::GlyphFromArt(art));
+  const ui::Pixels glyph = ui::WithTransparentBottomLeft(ui::GlyphFromArt(art));
   EXPECT_EQ(glyph.At(0, 0), 0x00800000u);  // maroon, transparent
   EXPECT_EQ(glyph.At(1, 1), 0xFF008000u);  // green, opaque
   EXPECT_EQ(glyph.At(2, 2), 0xFF808000u);  // olive, opaque

@@ -7,64 +7,14 @@
 #include <variant>
 #include <vector>
 
+#include "ui/framework/types.h"
+
 // The native side of the window framework (ui/framework). The framework decides everything: what
 // exists, where it lies, what it shows, what a key or a click means. A backend only gives each
 // control a native peer, draws it as the framework describes it, and reports what the user did.
-// One backend per system (win32/, qt/); null/ is the headless one.
+// One backend per system (win32/, qt/); null/ is the headless one. Backends speak the
+// framework's vocabulary (ui/framework/types.h): sizes, rectangles, colours, fonts, pictures.
 namespace dorvane::ui::backend {
-
-struct Size {
-  int width = 0;
-  int height = 0;
-  bool operator==(const Size&) const = default;
-};
-
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  bool operator==(const Rect&) const = default;
-};
-
-// Colours as 0x00BBGGRR; with the top byte 0xFF the low byte names a system colour by its Windows
-// index instead (clBtnFace and friends).
-using Color = uint32_t;
-inline constexpr Color kSystemColor = 0xFF000000u;
-inline constexpr Color kClBtnFace = kSystemColor | 15;
-inline constexpr Color kClBtnShadow = kSystemColor | 16;
-inline constexpr Color kClWindow = kSystemColor | 5;
-inline constexpr Color kClWindowText = kSystemColor | 8;
-inline constexpr Color kClBlack = 0x000000;
-inline constexpr Color kClNavy = 0x800000;
-inline constexpr Color kClWhite = 0xFFFFFF;
-constexpr Color Rgb(uint8_t r, uint8_t g, uint8_t b) {
-  return Color{r} | (Color{g} << 8) | (Color{b} << 16);
-}
-constexpr bool IsSystemColor(Color c) {
-  return (c & 0xFF000000u) == kSystemColor;
-}
-
-struct FontDesc {
-  std::string name = "MS Sans Serif";
-  // Negative: character height in pixels (8 points at 96 dpi is -11); positive: cell height.
-  int height = -11;
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
-  Color color = kClWindowText;
-  bool operator==(const FontDesc&) const = default;
-};
-
-// A picture as 32-bit pixels, 0xAARRGGBB, rows from the top, alpha not premultiplied.
-struct Pixels {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> argb;
-  bool Empty() const { return width <= 0 || height <= 0; }
-  uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
-  bool operator==(const Pixels&) const = default;
-};
 
 enum class WidgetKind {
   kForm,
@@ -83,8 +33,6 @@ enum class WidgetKind {
 // A panel's edge: none, or one pixel of raised or lowered bevel.
 enum class Bevel { kNone, kRaised, kLowered };
 enum class Cursor { kDefault, kHandPoint };
-enum class FormBorder { kSizeable, kDialog };
-enum class ShowState { kNormal, kMinimized, kMaximized };
 enum class DialogKey { kEnter, kEscape };
 
 // What a peer reports. The framework's controls implement it; each call runs on the GUI thread
@@ -193,7 +141,7 @@ struct WidgetDesc {
   Rect bounds;  // within the parent's client area; for a form: outer left/top, client width/height
   std::string text;  // caption; "&" marks an accelerator unless the kind says otherwise
   std::string hint;  // tool tip, empty for none
-  FontDesc font;
+  Font font;
   Color color = kClBtnFace;  // background
   bool visible = true;
   bool enabled = true;
@@ -228,20 +176,6 @@ class Widget {
   virtual void* Handle() = 0;
 };
 
-enum class MessageButtons { kOk, kOkCancel };
-enum class MessageIcon { kNone, kError };
-// The button that ended a message box (and a modal form's result); the values are Windows' IDOK...
-enum class MessageResult {
-  kNone = 0,
-  kOk = 1,
-  kCancel = 2,
-  kAbort = 3,
-  kRetry = 4,
-  kIgnore = 5,
-  kYes = 6,
-  kNo = 7
-};
-
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -253,7 +187,7 @@ class Backend {
   virtual void SetTabOrder(const std::vector<Widget*>& siblings) = 0;
 
   // Size of `text` drawn in `font` on one line, accelerators processed.
-  virtual Size TextExtent(const FontDesc& font, const std::string& text) = 0;
+  virtual Size TextExtent(const Font& font, const std::string& text) = 0;
   // Width and height that a form's frame adds to its client area.
   virtual Size FrameSize(FormBorder border) = 0;
   // The screen's size in the framework's pixels.

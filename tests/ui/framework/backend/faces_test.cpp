@@ -10,9 +10,9 @@
 namespace dorvane::test {
 namespace {
 
+using ui::kClBtnFace;
+using ui::Rect;
 using ui::backend::Bevel;
-using ui::backend::kClBtnFace;
-using ui::backend::Rect;
 using ui::backend::faces::SpeedButtonFace;
 using ui::backend::faces::SpeedButtonFaceOf;
 
@@ -116,8 +116,7 @@ TEST(Wrap, BreaksAtBlanksAsWindowsDoes) {
     const auto measure = [&](std::string_view line) {
       return c.accelerators ? ShownChars(line) : static_cast<int>(line.size());
     };
-    EXPECT_EQ(ui::backend::faces::WrapAtBlanks(c.text, c.width, c.accelerators, measure),
-              c.lines);
+    EXPECT_EQ(ui::backend::faces::WrapAtBlanks(c.text, c.width, c.accelerators, measure), c.lines);
   }
 }
 

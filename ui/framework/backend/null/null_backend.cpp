@@ -88,7 +88,7 @@ std::unique_ptr<Widget> NullBackend::CreateWidget(const WidgetDesc& desc, Widget
   return std::make_unique<NullWidget>(*this, desc, static_cast<NullWidget*>(parent), sink);
 }
 
-Size NullBackend::TextExtent(const FontDesc& font, const std::string& text) {
+Size NullBackend::TextExtent(const Font& font, const std::string& text) {
   const int em = std::abs(font.height);
   return {static_cast<int>(StripAccelerator(text).size()) * 6, em + (em + 4) / 6};
 }

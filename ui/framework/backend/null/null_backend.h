@@ -86,7 +86,7 @@ class NullBackend : public Backend {
                                        WidgetSink& sink) override;
   void SetTabOrder(const std::vector<Widget*>&) override {}
   // Every character 6 pixels wide, a line of font height -11 13 pixels high.
-  Size TextExtent(const FontDesc& font, const std::string& text) override;
+  Size TextExtent(const Font& font, const std::string& text) override;
   Size FrameSize(FormBorder border) override;
   Size ScreenSize() override { return {1024, 768}; }
   int PixelsPerInch() override { return pixels_per_inch; }

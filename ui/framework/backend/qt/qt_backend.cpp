@@ -77,7 +77,7 @@ QColor ToQColor(Color color) {
 // for it fits its control. Other fonts keep their name and height.
 constexpr char kDesignFont[] = "MS Sans Serif";
 
-QFont ToQFont(const FontDesc& desc) {
+QFont ToQFont(const Font& desc) {
   QFont font;
   font.setFamilies({ToQString(desc.name), QStringLiteral("Liberation Sans"),
                     QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed")});
@@ -1000,7 +1000,7 @@ class QtBackend : public Backend {
     for (Widget* sibling : siblings) order.emplace_back(static_cast<QWidget*>(sibling->Handle()));
   }
 
-  Size TextExtent(const FontDesc& font, const std::string& text) override {
+  Size TextExtent(const Font& font, const std::string& text) override {
     const QSize size = QFontMetrics(ToQFont(font))
                            .size(Qt::TextShowMnemonic | Qt::TextSingleLine, ToQString(text));
     return {size.width(), size.height()};

@@ -15,9 +15,9 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/win32/pixel_canvas.h"
 #include "ui/framework/backend/backend.h"
 #include "ui/framework/backend/faces.h"
-#include "platform/win32/pixel_canvas.h"
 
 namespace dorvane::ui::backend {
 namespace {
@@ -46,7 +46,7 @@ class GdiCache {
     for (auto& [key, font] : fonts_) DeleteObject(font);
     for (auto& [key, brush] : brushes_) DeleteObject(brush);
   }
-  HFONT Font(const FontDesc& desc) {
+  HFONT Font(const ui::Font& desc) {
     const auto key =
         std::make_tuple(desc.name, desc.height, desc.bold, desc.italic, desc.underline);
     auto it = fonts_.find(key);
@@ -65,7 +65,7 @@ class GdiCache {
   }
 
  private:
-  static HFONT Create(const FontDesc& desc, int height) {
+  static HFONT Create(const ui::Font& desc, int height) {
     return CreateFontA(height, 0, 0, 0, desc.bold ? FW_BOLD : FW_NORMAL, desc.italic,
                        desc.underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
@@ -1046,7 +1046,7 @@ class Win32Backend : public Backend {
     }
   }
 
-  Size TextExtent(const FontDesc& font, const std::string& text) override {
+  Size TextExtent(const Font& font, const std::string& text) override {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, Gdi().Font(font));
     RECT rect{0, 0, 0, 0};
