@@ -8,7 +8,6 @@
 
 namespace dorvane::ui {
 
-
 Control::Control(Component* owner, backend::WidgetKind kind) : Component(owner), kind_(kind) {}
 
 Control::~Control() {
@@ -346,8 +345,7 @@ void Control::NativeFocusChanged(bool focused) {
 }
 
 backend::WidgetDesc Control::Desc() const {
-  backend::WidgetDesc desc;
-  desc.kind = kind_;
+  backend::WidgetDesc desc(kind_);
   desc.bounds = bounds_;
   desc.text = text_;
   if (ShowHint()) desc.hint = hint_;
@@ -380,8 +378,8 @@ void Control::CreatePeers() {
   if (peer_) return;
   if (parent_ && !parent_->peer_) return;
   applied_ = Desc();
-  peer_ =
-      backend::CurrentBackend().CreateWidget(applied_, parent_ ? parent_->peer_.get() : nullptr, *this);
+  peer_ = backend::CurrentBackend().CreateWidget(applied_, parent_ ? parent_->peer_.get() : nullptr,
+                                                 *this);
   for (Control* child : children_) child->CreatePeers();
   UpdateNativeTabOrder();
 }

@@ -7,7 +7,6 @@
 
 namespace dorvane::ui {
 
-
 namespace {
 
 // Height of a character cell of `font`, as the frames of group boxes are placed by it.
@@ -44,7 +43,7 @@ void Panel::SetBevelInner(Bevel bevel) {
 }
 
 void Panel::FillDesc(backend::WidgetDesc& desc) const {
-  desc.part = backend::PanelPart{bevel_outer_, bevel_inner_};
+  desc.Fill(backend::PanelPart{bevel_outer_, bevel_inner_});
 }
 
 Rect Panel::AlignRect() const {
@@ -77,7 +76,7 @@ void CheckBox::Click() {
 }
 
 void CheckBox::FillDesc(backend::WidgetDesc& desc) const {
-  desc.part = backend::CheckBoxPart{checked_};
+  desc.Fill(backend::CheckBoxPart{checked_});
 }
 
 void CheckBox::NativeClicked() {
@@ -123,7 +122,7 @@ void RadioGroup::FillDesc(backend::WidgetDesc& desc) const {
   list.items = items_;
   list.index = item_index_;
   list.item_bounds = ItemBounds();
-  desc.part = std::move(list);
+  desc.Fill(std::move(list));
 }
 
 Rect RadioGroup::AlignRect() const {
@@ -158,7 +157,7 @@ void SpeedButton::SetCursor(ui::Cursor cursor) {
 
 void SpeedButton::FillDesc(backend::WidgetDesc& desc) const {
   desc.cursor = cursor_;
-  desc.part = backend::SpeedButtonPart{flat_, transparent_, state_.Hot(), state_.Down()};
+  desc.Fill(backend::SpeedButtonPart{flat_, transparent_, state_.Hot(), state_.Down()});
 }
 
 // The native side only follows the pointer; what it means is decided here, in the dispatch as any

@@ -12,7 +12,6 @@
 
 namespace dorvane::ui {
 
-
 namespace {
 
 constexpr int kIndentPerLevel = 8;
@@ -168,7 +167,7 @@ void DriveComboBox::FillDesc(backend::WidgetDesc& desc) const {
   backend::ListPart list;
   list.items = items_;
   list.index = item_index_;
-  desc.part = std::move(list);
+  desc.Fill(std::move(list));
 }
 
 void DriveComboBox::NativeItemSelected(int index) {
@@ -181,7 +180,8 @@ void DriveComboBox::NativeItemSelected(int index) {
 
 // ---- DirectoryListBox ----
 
-DirectoryListBox::DirectoryListBox(Component* owner) : Control(owner, backend::WidgetKind::kListBox) {
+DirectoryListBox::DirectoryListBox(Component* owner)
+    : Control(owner, backend::WidgetKind::kListBox) {
   SetTabStop(true);
   directory_ = platform::FullPath(platform::CurrentDirectory());
   std::vector<platform::DirectoryEntry> listing;
@@ -310,7 +310,7 @@ void DirectoryListBox::FillDesc(backend::WidgetDesc& desc) const {
   list.item_height = item_height_;
   list.indent.reserve(entries_.size());
   for (const Entry& entry : entries_) list.indent.push_back(entry.level * kIndentPerLevel);
-  desc.part = std::move(list);
+  desc.Fill(std::move(list));
 }
 
 bool DirectoryListBox::ReturnPressed() {
@@ -424,7 +424,7 @@ void FileListBox::FillDesc(backend::WidgetDesc& desc) const {
   list.items = items_;
   list.index = item_index_;
   list.item_height = item_height_;
-  desc.part = std::move(list);
+  desc.Fill(std::move(list));
 }
 
 void FileListBox::NativeItemSelected(int index) {

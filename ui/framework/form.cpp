@@ -7,7 +7,6 @@
 
 namespace dorvane::ui {
 
-
 Form::Form(Component* owner) : Control(owner, backend::WidgetKind::kForm) {
   visible_ = false;  // until shown
 }
@@ -41,7 +40,7 @@ void Form::SetBorderStyle(FormBorder border) {
 void Form::FillDesc(backend::WidgetDesc& desc) const {
   const Rect client = ClientRect();
   desc.bounds = {Left(), Top(), client.width, client.height};
-  desc.part = backend::FormPart{border_};
+  desc.Fill(backend::FormPart{border_});
 }
 
 Rect Form::ScaledBounds(int to, int from) const {
@@ -195,7 +194,8 @@ void Form::UpdateDefaultFrames() {
 
 bool Form::DialogKey(backend::DialogKey key) {
   BitBtn* target = nullptr;
-  if (key == backend::DialogKey::kEnter && focused_ && focused_->IsButton() && focused_->CanFocus()) {
+  if (key == backend::DialogKey::kEnter && focused_ && focused_->IsButton() &&
+      focused_->CanFocus()) {
     target = dynamic_cast<BitBtn*>(focused_);
   }
   if (!target) {

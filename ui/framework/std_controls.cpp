@@ -7,7 +7,6 @@
 
 namespace dorvane::ui {
 
-
 namespace {
 
 // Size of a text on one line; an empty text keeps the height of a line.
@@ -54,7 +53,7 @@ void Label::AdjustSize() {
 }
 
 void Label::FillDesc(backend::WidgetDesc& desc) const {
-  desc.part = backend::TextPart{show_accel_char_, false, false, transparent_};
+  desc.Fill(backend::TextPart{show_accel_char_, false, false, transparent_});
 }
 
 StaticText::StaticText(Component* owner) : Control(owner, backend::WidgetKind::kStaticText) {
@@ -91,7 +90,8 @@ void StaticText::AdjustSize() {
 }
 
 void StaticText::FillDesc(backend::WidgetDesc& desc) const {
-  desc.part = backend::TextPart{show_accel_char_, !auto_size_, border_ == StaticBorder::kSunken, false};
+  desc.Fill(
+      backend::TextPart{show_accel_char_, !auto_size_, border_ == StaticBorder::kSunken, false});
 }
 
 BitBtn::BitBtn(Component* owner) : Control(owner, backend::WidgetKind::kGlyphButton) {
@@ -176,7 +176,7 @@ void BitBtn::ShownGlyphChanged() {
 }
 
 void BitBtn::FillDesc(backend::WidgetDesc& desc) const {
-  desc.part = backend::GlyphButtonPart{shown_glyph_, default_frame_};
+  desc.Fill(backend::GlyphButtonPart{shown_glyph_, default_frame_});
 }
 
 Image::Image(Component* owner) : Control(owner, backend::WidgetKind::kImage) {
@@ -237,7 +237,7 @@ void Image::SetPixelRatio(double ratio) {
 }
 
 void Image::FillDesc(backend::WidgetDesc& desc) const {
-  desc.part = backend::ImagePart{picture_, center_, pixel_ratio_};
+  desc.Fill(backend::ImagePart{picture_, center_, pixel_ratio_});
 }
 
 }  // namespace dorvane::ui

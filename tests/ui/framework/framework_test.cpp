@@ -93,6 +93,26 @@ TEST(StripAccelerator, DropsSingleMarksAndHalvesDoubleOnes) {
   }
 }
 
+// A description's part is its kind: filling in another kind's part is refused, so a peer never sees
+// a kind with the wrong part.
+TEST(WidgetDesc, ThePartNamesTheKind) {
+  using ui::backend::WidgetKind;
+  for (int i = 0; i <= static_cast<int>(WidgetKind::kListBox); ++i) {
+    const auto kind = static_cast<WidgetKind>(i);
+    EXPECT_EQ(ui::backend::WidgetDesc(kind).Kind(), kind) << i;
+  }
+  EXPECT_EQ(ui::backend::WidgetDesc().Kind(), WidgetKind::kLabel);
+
+  ui::backend::WidgetDesc combo(WidgetKind::kComboBox);
+  combo.Fill(ui::backend::ListPart{{"a", "b"}, 1});
+  EXPECT_EQ(combo.As<ui::backend::ListPart>().index, 1);
+  EXPECT_FALSE(combo.As<ui::backend::CheckBoxPart>().checked) << "another kind's part: defaults";
+  EXPECT_THROW(combo.Fill(ui::backend::CheckBoxPart{true}), std::logic_error);
+  EXPECT_EQ(combo.Kind(), WidgetKind::kComboBox);
+  EXPECT_THROW(ui::backend::WidgetDesc(WidgetKind::kGroupBox).Fill(ui::backend::TextPart{}),
+               std::logic_error);
+}
+
 TEST_F(Headless, AFailingHandlerShowsTheErrorBoxAndTheProgramGoesOn) {
   auto* form = App().CreateForm<ButtonsForm>();
   int before = 0;

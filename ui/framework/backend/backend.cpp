@@ -1,5 +1,8 @@
 #include "ui/framework/backend/backend.h"
 
+#include <array>
+#include <utility>
+
 namespace dorvane::ui::backend {
 namespace {
 Backend* replacement = nullptr;
@@ -11,6 +14,16 @@ Backend& CurrentBackend() {
 
 void SetBackend(Backend* backend) {
   replacement = backend;
+}
+
+WidgetDesc::WidgetDesc(WidgetKind kind) {
+  // The default part of each kind, by the kind's index.
+  static constexpr auto kDefaults = []<std::size_t... kIndex>(std::index_sequence<kIndex...>) {
+    return std::array<WidgetPart (*)(), sizeof...(kIndex)>{
+        +[] { return WidgetPart(std::in_place_index<kIndex>); }...};
+  }
+  (std::make_index_sequence<std::variant_size_v<WidgetPart>>());
+  part = kDefaults.at(static_cast<std::size_t>(kind))();
 }
 
 const Pixels& PixelsOf(const PixelsRef& ref) {

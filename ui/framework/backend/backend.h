@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -105,7 +109,7 @@ struct FormPart {
   FormBorder border = FormBorder::kSizeable;
   bool operator==(const FormPart&) const = default;
 };
-// Panels; group boxes draw their etched frame and need nothing more.
+// Panels.
 struct PanelPart {
   Bevel outer = Bevel::kNone;
   Bevel inner = Bevel::kNone;
@@ -133,11 +137,36 @@ struct SpeedButtonPart {
   bool down = false;
   bool operator==(const SpeedButtonPart&) const = default;
 };
+// Group boxes draw their etched frame and need nothing more.
+struct NoPart {
+  bool operator==(const NoPart&) const = default;
+};
+
+// A part that names its kind: the part `Payload` of a `Kind` control.
+template <WidgetKind Kind, class Payload>
+struct KindPart : Payload {
+  bool operator==(const KindPart&) const = default;
+};
+
+// One alternative per kind, in the order of WidgetKind, so that the part held is the kind.
+using WidgetPart = std::variant<
+    KindPart<WidgetKind::kForm, FormPart>, KindPart<WidgetKind::kLabel, TextPart>,
+    KindPart<WidgetKind::kStaticText, TextPart>,
+    KindPart<WidgetKind::kGlyphButton, GlyphButtonPart>, KindPart<WidgetKind::kImage, ImagePart>,
+    KindPart<WidgetKind::kPanel, PanelPart>, KindPart<WidgetKind::kGroupBox, NoPart>,
+    KindPart<WidgetKind::kCheckBox, CheckBoxPart>, KindPart<WidgetKind::kRadioGroup, ListPart>,
+    KindPart<WidgetKind::kSpeedButton, SpeedButtonPart>, KindPart<WidgetKind::kComboBox, ListPart>,
+    KindPart<WidgetKind::kListBox, ListPart>>;
+static_assert(std::variant_size_v<WidgetPart> == static_cast<std::size_t>(WidgetKind::kListBox) + 1,
+              "one part per kind");
 
 // Everything a peer shows, as the framework computed it. Handed over whole at creation and on every
 // change; a peer applies what differs from what it shows.
 struct WidgetDesc {
-  WidgetKind kind = WidgetKind::kLabel;
+  WidgetDesc() = default;
+  // A `kind` control's description, its part at the kind's defaults.
+  explicit WidgetDesc(WidgetKind kind);
+
   Rect bounds;  // within the parent's client area; for a form: outer left/top, client width/height
   std::string text;  // caption; "&" marks an accelerator unless the kind says otherwise
   std::string hint;  // tool tip, empty for none
@@ -147,16 +176,40 @@ struct WidgetDesc {
   bool enabled = true;
   bool tab_stop = false;
   Cursor cursor = Cursor::kDefault;
-  std::variant<std::monostate, TextPart, GlyphButtonPart, ImagePart, FormPart, PanelPart,
-               CheckBoxPart, ListPart, SpeedButtonPart>
-      part;
+  // What the kind adds; the alternative held is the kind.
+  WidgetPart part{std::in_place_index<static_cast<std::size_t>(WidgetKind::kLabel)>};
 
-  // The kind's part; its defaults where the description holds another.
-  template <class Part>
-  const Part& As() const {
-    static const Part kDefaults{};
-    const Part* held = std::get_if<Part>(&part);
+  WidgetKind Kind() const { return static_cast<WidgetKind>(part.index()); }
+
+  // The kind's part; its defaults where the kind has another.
+  template <class Payload>
+  const Payload& As() const {
+    static const Payload kDefaults{};
+    const Payload* held = std::visit(
+        [](const auto& kind_part) -> const Payload* {
+          if constexpr (std::is_base_of_v<Payload, std::decay_t<decltype(kind_part)>>) {
+            return &kind_part;
+          } else {
+            return nullptr;
+          }
+        },
+        part);
     return held ? *held : kDefaults;
+  }
+
+  // Sets the kind's part. Throws std::logic_error when the kind has a part of another type: the
+  // framework describes each control as the kind it was made.
+  template <class Payload>
+  void Fill(Payload payload) {
+    std::visit(
+        [&payload](auto& kind_part) {
+          if constexpr (std::is_base_of_v<Payload, std::decay_t<decltype(kind_part)>>) {
+            static_cast<Payload&>(kind_part) = std::move(payload);
+          } else {
+            throw std::logic_error("a widget described with another kind's part");
+          }
+        },
+        part);
   }
   bool operator==(const WidgetDesc&) const = default;
 };

@@ -21,7 +21,7 @@ NullWidget::~NullWidget() {
 }
 
 void NullWidget::Apply(const WidgetDesc& desc) {
-  if (desc.kind == WidgetKind::kForm && desc.bounds != desc_.bounds) {
+  if (desc.Kind() == WidgetKind::kForm && desc.bounds != desc_.bounds) {
     ++placed_by_program_;
     if (window_state_ == ShowState::kNormal) normal_bounds_ = desc.bounds;
   }

@@ -36,7 +36,7 @@ class StderrBackend : public NullBackend {
  private:
   NullWidget* ShownForm() const {
     for (auto it = Widgets().rbegin(); it != Widgets().rend(); ++it) {
-      if ((*it)->Desc().kind == WidgetKind::kForm && (*it)->Shown()) return *it;
+      if ((*it)->Desc().Kind() == WidgetKind::kForm && (*it)->Shown()) return *it;
     }
     return nullptr;
   }
@@ -59,7 +59,7 @@ class StderrBackend : public NullBackend {
     for (const NullWidget* widget : children) {
       const WidgetDesc& desc = widget->Desc();
       if (!desc.visible) continue;
-      if (desc.kind == WidgetKind::kLabel || desc.kind == WidgetKind::kStaticText) {
+      if (desc.Kind() == WidgetKind::kLabel || desc.Kind() == WidgetKind::kStaticText) {
         // As the program set it: a console has no underlined accelerators to turn "&" into.
         if (!desc.text.empty() && desc.text != caption) WriteLine(desc.text);
       }

@@ -144,7 +144,7 @@ class QtPeer : public Widget {
   }
   void Apply(const WidgetDesc& desc) override {
     const WidgetDesc old = std::exchange(desc_, desc);
-    if (desc.kind != WidgetKind::kForm) {
+    if (desc.Kind() != WidgetKind::kForm) {
       widget_->setGeometry(desc.bounds.left, desc.bounds.top, desc.bounds.width,
                            desc.bounds.height);
       widget_->setVisible(desc.visible);
@@ -534,7 +534,7 @@ class ContainerPeer : public QtPeer {
 
  protected:
   void ApplyKind(const WidgetDesc&) override {
-    box_->kind = desc_.kind;
+    box_->kind = desc_.Kind();
     box_->text = desc_.text;
     box_->bevels = desc_.As<PanelPart>();
   }
@@ -963,7 +963,7 @@ class QtBackend : public Backend {
   std::unique_ptr<Widget> CreateWidget(const WidgetDesc& desc, Widget* parent,
                                        WidgetSink& sink) override {
     QWidget* native_parent = parent ? static_cast<QWidget*>(parent->Handle()) : nullptr;
-    switch (desc.kind) {
+    switch (desc.Kind()) {
       case WidgetKind::kForm:
         return std::make_unique<FormPeer>(desc, sink);
       case WidgetKind::kLabel:

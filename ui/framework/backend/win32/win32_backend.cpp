@@ -596,7 +596,7 @@ class ContainerPeer : public CustomPeer {
  public:
   ContainerPeer(const WidgetDesc& desc, Widget* parent, WidgetSink& sink) : CustomPeer(sink, desc) {
     Attach(CreateChild(kContainerClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, parent, desc));
-    if (desc.kind == WidgetKind::kRadioGroup) MakeRadios();
+    if (desc.Kind() == WidgetKind::kRadioGroup) MakeRadios();
   }
 
   LRESULT Proc(UINT message, WPARAM wparam, LPARAM lparam) override {
@@ -648,7 +648,7 @@ class ContainerPeer : public CustomPeer {
 
  protected:
   void ApplyKind(const WidgetDesc& old) override {
-    if (desc_.kind == WidgetKind::kRadioGroup) {
+    if (desc_.Kind() == WidgetKind::kRadioGroup) {
       if (old.As<ListPart>().items != desc_.As<ListPart>().items) {
         for (HWND radio : radios_) DestroyWindow(radio);
         radios_.clear();
@@ -671,7 +671,7 @@ class ContainerPeer : public CustomPeer {
     SetTextColor(dc, desc_.enabled ? ToColorRef(desc_.font.color) : GetSysColor(COLOR_GRAYTEXT));
     const std::string& caption = desc_.text;
     const Size size{rect.right, rect.bottom};
-    if (desc_.kind == WidgetKind::kPanel) {
+    if (desc_.Kind() == WidgetKind::kPanel) {
       const PanelPart& bevels = desc_.As<PanelPart>();
       const faces::PanelFace face = faces::PanelFaceOf(size, bevels.outer, bevels.inner);
       DrawBevel(dc, face.outer, face.outer_bevel);
@@ -1009,7 +1009,7 @@ class Win32Backend : public Backend {
 
   std::unique_ptr<Widget> CreateWidget(const WidgetDesc& desc, Widget* parent,
                                        WidgetSink& sink) override {
-    switch (desc.kind) {
+    switch (desc.Kind()) {
       case WidgetKind::kForm:
         return std::make_unique<FormPeer>(desc, sink);
       case WidgetKind::kLabel:
