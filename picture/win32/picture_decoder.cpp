@@ -63,33 +63,34 @@ Result<DecodedPicture> DecodeIcon(const uint8_t* data, std::size_t size) {
   if (image_offset > size || image_size > size - image_offset) {
     return Invalid("icon", "the image lies outside the file");
   }
-  HICON icon = CreateIconFromResourceEx(const_cast<uint8_t*>(data + image_offset), image_size, TRUE,
-                                        0x00030000, width, height, LR_DEFAULTCOLOR);
-  if (icon == nullptr) return Invalid("icon", "the system cannot read the image");
+  const platform::win32::IconOwner icon(
+      CreateIconFromResourceEx(const_cast<uint8_t*>(data + image_offset), image_size, TRUE,
+                               0x00030000, width, height, LR_DEFAULTCOLOR));
+  if (!icon.Valid()) return Invalid("icon", "the system cannot read the image");
   PixelCanvas surface(width, height);
   Result<DecodedPicture> picture = Invalid("icon", "the system cannot draw the image");
   if (surface.Valid() &&
-      DrawIconEx(surface.Dc(), 0, 0, icon, width, height, 0, nullptr, DI_NORMAL)) {
+      DrawIconEx(surface.Dc(), 0, 0, icon.Get(), width, height, 0, nullptr, DI_NORMAL)) {
     picture = Decoded(surface);
   }
-  DestroyIcon(icon);
   return picture;
 }
 
 Result<DecodedPicture> DecodeMetafile(const uint8_t* data, std::size_t size) {
-  HENHMETAFILE metafile = SetEnhMetaFileBits(static_cast<UINT>(size), data);
-  if (metafile == nullptr) {
+  platform::win32::MetafileOwner metafile(SetEnhMetaFileBits(static_cast<UINT>(size), data));
+  if (!metafile.Valid()) {
     // A Windows metafile, possibly after a 22-byte placeable header.
     constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
     uint32_t key = 0;
     if (size >= 4) std::memcpy(&key, data, 4);
     const std::size_t skip = key == kPlaceableKey ? 22 : 0;
     if (size <= skip) return Invalid("metafile", "the file ends after its header");
-    metafile = SetWinMetaFileBits(static_cast<UINT>(size - skip), data + skip, nullptr, nullptr);
+    metafile.Reset(
+        SetWinMetaFileBits(static_cast<UINT>(size - skip), data + skip, nullptr, nullptr));
   }
-  if (metafile == nullptr) return Invalid("metafile", "the system cannot read the records");
+  if (!metafile.Valid()) return Invalid("metafile", "the system cannot read the records");
   ENHMETAHEADER header{};
-  GetEnhMetaFileHeader(metafile, sizeof header, &header);
+  GetEnhMetaFileHeader(metafile.Get(), sizeof header, &header);
   const int64_t width = int64_t{header.rclBounds.right} - header.rclBounds.left + 1;
   const int64_t height = int64_t{header.rclBounds.bottom} - header.rclBounds.top + 1;
   Result<DecodedPicture> picture = Invalid("metafile", "the size is empty or too large");
@@ -99,10 +100,9 @@ Result<DecodedPicture> DecodeMetafile(const uint8_t* data, std::size_t size) {
     RECT area{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
     if (surface.Valid()) {
       PatBlt(surface.Dc(), 0, 0, area.right, area.bottom, WHITENESS);
-      if (PlayEnhMetaFile(surface.Dc(), metafile, &area)) picture = Decoded(surface);
+      if (PlayEnhMetaFile(surface.Dc(), metafile.Get(), &area)) picture = Decoded(surface);
     }
   }
-  DeleteEnhMetaFile(metafile);
   return picture;
 }
 

@@ -1,3 +1,5 @@
+#include "platform/file_bytes.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -11,7 +13,6 @@
 #include <new>
 #include <optional>
 
-#include "platform/file_bytes.h"
 #include "platform/posix/posix_util.h"
 
 namespace dorvane::platform {
@@ -132,19 +133,19 @@ Result<FileBytes> ReadFileBytes(const std::string& path) {
     if (std::optional<Failure> refused = NotRegularFile(info, path)) return std::move(*refused);
   }
   const posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (!fd.valid()) return posix::PosixError("open " + path, errno);
-  if (::fstat(fd.get(), &info) != 0) return posix::PosixError("open " + path, errno);
+  if (!fd.Valid()) return posix::PosixError("open " + path, errno);
+  if (::fstat(fd.Get(), &info) != 0) return posix::PosixError("open " + path, errno);
   if (std::optional<Failure> refused = NotRegularFile(info, path)) return std::move(*refused);
   const auto size = static_cast<std::size_t>(info.st_size);
-  if (size == 0) return ReadIntoMemory(fd.get(), size, path);
+  if (size == 0) return ReadIntoMemory(fd.Get(), size, path);
 
   InstallSigbusHandler();
-  void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
-  if (mapping == MAP_FAILED) return ReadIntoMemory(fd.get(), size, path);
+  void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
+  if (mapping == MAP_FAILED) return ReadIntoMemory(fd.Get(), size, path);
   MappedRegion* region = Register(mapping, size);
   if (region == nullptr) {
     ::munmap(mapping, size);
-    return ReadIntoMemory(fd.get(), size, path);
+    return ReadIntoMemory(fd.Get(), size, path);
   }
   std::shared_ptr<const uint8_t> data(static_cast<const uint8_t*>(mapping),
                                       [region, size](const uint8_t* start) {

@@ -1,3 +1,5 @@
+#include "platform/filesystem.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +13,6 @@
 #include <string_view>
 
 #include "base/path.h"
-#include "platform/filesystem.h"
 #include "platform/posix/posix_util.h"
 #include "platform/wildcard.h"
 
@@ -28,14 +29,14 @@ using posix::UniqueFd;
 Result<std::string> ReadWholeFile(const std::string& path) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat info;
-  if (!fd.valid() || ::fstat(fd.get(), &info) != 0) return PosixError("open " + path, errno);
+  if (!fd.Valid() || ::fstat(fd.Get(), &info) != 0) return PosixError("open " + path, errno);
   if (!S_ISREG(info.st_mode)) return PosixError("open " + path, EINVAL);
   // One buffer of the file's size, grown only when the file grows meanwhile.
   std::string content(static_cast<std::size_t>(info.st_size) + 1, '\0');
   std::size_t used = 0;
   while (true) {
     if (used == content.size()) content.resize(content.size() * 2);
-    const long n = posix::ReadUpTo(fd.get(), content.data() + used, content.size() - used);
+    const long n = posix::ReadUpTo(fd.Get(), content.data() + used, content.size() - used);
     if (n < 0) return PosixError("read " + path, errno);
     used += static_cast<std::size_t>(n);
     if (used < content.size()) break;  // the end of the file
@@ -151,29 +152,29 @@ Result<void> ReplaceFileAtomically(const std::string& path, const std::string& c
   if (exists && !S_ISREG(existing.st_mode)) return PosixError("replace " + *target, EINVAL);
   UniqueFd original(exists ? ::open(target->c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)
                            : -1);
-  if (exists && (!original.valid() || ::fstat(original.get(), &existing) != 0)) {
+  if (exists && (!original.Valid() || ::fstat(original.Get(), &existing) != 0)) {
     return PosixError("open " + *target, errno);
   }
 
   std::string temp_path;
   UniqueFd temp(CreateTemporaryBeside(*target, temp_path));
-  if (!temp.valid()) {
+  if (!temp.Valid()) {
     const int error = errno;
-    if (exists && FolderRefused(error)) return UpdateInPlace(original.get(), *target, content);
+    if (exists && FolderRefused(error)) return UpdateInPlace(original.Get(), *target, content);
     return PosixError("create " + temp_path, error);
   }
 
-  bool ok = posix::WriteAll(temp.get(), content);
+  bool ok = posix::WriteAll(temp.Get(), content);
   if (ok && exists) {
     // Only a privileged process may give a file away; a member of the file's group may still keep
     // the group. The permissions come after, since a change of owner may clear some of them.
-    if (::fchown(temp.get(), existing.st_uid, existing.st_gid) != 0 &&
-        ::fchown(temp.get(), static_cast<uid_t>(-1), existing.st_gid) != 0) {
+    if (::fchown(temp.Get(), existing.st_uid, existing.st_gid) != 0 &&
+        ::fchown(temp.Get(), static_cast<uid_t>(-1), existing.st_gid) != 0) {
       // Neither: the file takes the process's own owner and group.
     }
-    ok = ::fchmod(temp.get(), existing.st_mode & 07777) == 0;
+    ok = ::fchmod(temp.Get(), existing.st_mode & 07777) == 0;
   }
-  ok = ok && ::fsync(temp.get()) == 0;
+  ok = ok && ::fsync(temp.Get()) == 0;
   ok = temp.Close() && ok;
   if (!ok) {
     const int error = errno;
@@ -183,14 +184,14 @@ Result<void> ReplaceFileAtomically(const std::string& path, const std::string& c
   if (::rename(temp_path.c_str(), target->c_str()) != 0) {
     const int error = errno;
     ::unlink(temp_path.c_str());
-    if (exists && FolderRefused(error)) return UpdateInPlace(original.get(), *target, content);
+    if (exists && FolderRefused(error)) return UpdateInPlace(original.Get(), *target, content);
     return PosixError("rename " + temp_path + " to " + *target, error);
   }
   // The rename itself reaches the disk with the directory.
   const std::string dir = DirectoryPart(*target);
   const UniqueFd dir_fd(
       ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir_fd.valid()) ::fsync(dir_fd.get());
+  if (dir_fd.Valid()) ::fsync(dir_fd.Get());
   return {};
 }
 

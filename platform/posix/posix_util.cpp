@@ -7,23 +7,8 @@
 
 namespace dorvane::platform::posix {
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = other.release();
-  }
-  return *this;
-}
-
-UniqueFd::~UniqueFd() {
-  Close();
-}
-
-bool UniqueFd::Close() {
-  if (fd_ < 0) return true;
-  const bool ok = ::close(fd_) == 0;
-  fd_ = -1;
-  return ok;
+bool FdTraits::Close(int fd) {
+  return ::close(fd) == 0;
 }
 
 bool WriteAll(int fd, std::string_view data, Sink sink) {

@@ -6,34 +6,20 @@
 #include <string_view>
 
 #include "base/result.h"
+#include "base/unique_handle.h"
 
 // Helpers shared by the POSIX files of the platform layer; included only by them.
 namespace dorvane::platform::posix {
 
-// Owns a file descriptor and closes it at the end of its scope.
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd = -1) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept;
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd();
-
-  bool valid() const { return fd_ >= 0; }
-  int get() const { return fd_; }
-  // Hands the descriptor over without closing it.
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-  // Closes now; false when closing failed, which for a written file can mean lost data.
-  bool Close();
-
- private:
-  int fd_;
+// A file descriptor; any negative value owns nothing.
+struct FdTraits {
+  using Handle = int;
+  static constexpr int Invalid() { return -1; }
+  static bool Valid(int fd) { return fd >= 0; }
+  static bool Close(int fd);
 };
+// Owns a file descriptor and closes it at the end of its scope.
+using UniqueFd = UniqueHandle<FdTraits>;
 
 // Calls `call` again for as long as a signal interrupts it; returns its last result.
 template <typename Call>

@@ -23,20 +23,15 @@ class PixelCanvas {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    selected_.emplace(dc_, bitmap_);
+    dc_.Reset(CreateCompatibleDC(nullptr));
+    bitmap_.Reset(CreateDIBSection(dc_.Get(), &info, DIB_RGB_COLORS, &bits_, nullptr, 0));
+    selected_.emplace(dc_.Get(), bitmap_.Get());
   }
   PixelCanvas(const PixelCanvas&) = delete;
   PixelCanvas& operator=(const PixelCanvas&) = delete;
-  ~PixelCanvas() {
-    selected_.reset();
-    if (bitmap_) DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
 
-  bool Valid() const { return bitmap_ != nullptr && selected_->Selected(); }
-  HDC Dc() const { return dc_; }
+  bool Valid() const { return bitmap_.Valid() && selected_->Selected(); }
+  HDC Dc() const { return dc_.Get(); }
   int Width() const { return width_; }
   int Height() const { return height_; }
 
@@ -54,16 +49,17 @@ class PixelCanvas {
   }
   void Fill(COLORREF color) {
     RECT rect{0, 0, width_, height_};
-    HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc_, &rect, brush);
-    DeleteObject(brush);
+    const win32::GdiObject<HBRUSH> brush(CreateSolidBrush(color));
+    FillRect(dc_.Get(), &rect, brush.Get());
   }
 
  private:
   int width_;
   int height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
+  // Destroyed in reverse: the bitmap is deselected before it is deleted, and both go before the
+  // context.
+  win32::MemoryDc dc_;
+  win32::GdiObject<HBITMAP> bitmap_;
   std::optional<win32::SelectedObject> selected_;  // the bitmap, for the canvas's lifetime
   void* bits_ = nullptr;
 };

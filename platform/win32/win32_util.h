@@ -7,47 +7,70 @@
 #include <string>
 
 #include "base/result.h"
+#include "base/unique_handle.h"
 
 namespace dorvane::platform::win32 {
 
-// Owns a kernel handle (a file from CreateFileA, for one) and closes it at the end of its scope.
-class UniqueHandle {
- public:
-  explicit UniqueHandle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-  ~UniqueHandle() { Close(); }
-
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-  HANDLE Get() const { return handle_; }
-  // Closes now; false when closing failed, which for a written file can mean lost data.
-  bool Close() {
-    if (!Valid()) return true;
-    const bool ok = ::CloseHandle(handle_) != 0;
-    handle_ = INVALID_HANDLE_VALUE;
-    return ok;
-  }
-
- private:
-  HANDLE handle_;
+// A kernel handle (a file from CreateFileA, for one); both INVALID_HANDLE_VALUE and null own
+// nothing.
+struct KernelHandleTraits {
+  using Handle = HANDLE;
+  static Handle Invalid() { return INVALID_HANDLE_VALUE; }
+  static bool Valid(Handle handle) { return handle != INVALID_HANDLE_VALUE && handle != nullptr; }
+  static bool Close(Handle handle) { return ::CloseHandle(handle) != 0; }
 };
+// Owns a kernel handle and closes it at the end of its scope.
+using UniqueHandle = dorvane::UniqueHandle<KernelHandleTraits>;
 
-// Owns a directory search from FindFirstFileA or FindFirstFileW.
-class FindHandle {
- public:
-  explicit FindHandle(HANDLE handle) : handle_(handle) {}
-  FindHandle(const FindHandle&) = delete;
-  FindHandle& operator=(const FindHandle&) = delete;
-  ~FindHandle() {
-    if (Valid()) ::FindClose(handle_);
-  }
-
-  bool Valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
+// A directory search from FindFirstFileA or FindFirstFileW.
+struct FindTraits {
+  using Handle = HANDLE;
+  static Handle Invalid() { return INVALID_HANDLE_VALUE; }
+  static bool Close(Handle handle) { return ::FindClose(handle) != 0; }
 };
+using FindHandle = dorvane::UniqueHandle<FindTraits>;
+
+// A GDI object (font, brush, bitmap) from one of the Create... calls.
+template <typename T>
+struct GdiObjectTraits {
+  using Handle = T;
+  static constexpr Handle Invalid() { return nullptr; }
+  static bool Close(Handle object) { return ::DeleteObject(object) != 0; }
+};
+template <typename T>
+using GdiObject = dorvane::UniqueHandle<GdiObjectTraits<T>>;
+
+// A memory device context from CreateCompatibleDC.
+struct MemoryDcTraits {
+  using Handle = HDC;
+  static constexpr Handle Invalid() { return nullptr; }
+  static bool Close(Handle dc) { return ::DeleteDC(dc) != 0; }
+};
+using MemoryDc = dorvane::UniqueHandle<MemoryDcTraits>;
+
+// The screen's device context, from GetDC(nullptr).
+struct ScreenDcTraits {
+  using Handle = HDC;
+  static constexpr Handle Invalid() { return nullptr; }
+  static bool Close(Handle dc) { return ::ReleaseDC(nullptr, dc) == 1; }
+};
+using ScreenDc = dorvane::UniqueHandle<ScreenDcTraits>;
+
+// An icon made or loaded for the program alone (not a shared one).
+struct IconTraits {
+  using Handle = HICON;
+  static constexpr Handle Invalid() { return nullptr; }
+  static bool Close(Handle icon) { return ::DestroyIcon(icon) != 0; }
+};
+using IconOwner = dorvane::UniqueHandle<IconTraits>;
+
+// An enhanced metafile from SetEnhMetaFileBits or SetWinMetaFileBits.
+struct MetafileTraits {
+  using Handle = HENHMETAFILE;
+  static constexpr Handle Invalid() { return nullptr; }
+  static bool Close(Handle metafile) { return ::DeleteEnhMetaFile(metafile) != 0; }
+};
+using MetafileOwner = dorvane::UniqueHandle<MetafileTraits>;
 
 // Selects a GDI object into a device context for the guard's scope and puts the previous one
 // back at its end. Selecting nothing (a null object) leaves the context as it is.
@@ -76,24 +99,19 @@ std::string WindowsErrorText(DWORD code);
 // The failure `code` (from GetLastError) means for the attempt `context`.
 Failure WindowsError(std::string context, DWORD code);
 
-// Owns one reference to a COM object, released at the end of its scope.
+// One reference to a COM object.
 template <typename T>
-class ComPtr {
- public:
-  ComPtr() = default;
-  ComPtr(const ComPtr&) = delete;
-  ComPtr& operator=(const ComPtr&) = delete;
-  ~ComPtr() {
-    if (object_ != nullptr) object_->Release();
+struct ComTraits {
+  using Handle = T*;
+  static constexpr Handle Invalid() { return nullptr; }
+  static bool Close(Handle object) {
+    object->Release();
+    return true;
   }
-  T* operator->() const { return object_; }
-  T* Get() const { return object_; }
-  // Where a call that creates the object puts it, typed or as QueryInterface takes it.
-  T** Receive() { return &object_; }
-  void** ReceiveVoid() { return reinterpret_cast<void**>(&object_); }
-
- private:
-  T* object_ = nullptr;
 };
+// Owns one reference to a COM object, released at the end of its scope. Receive and ReceiveVoid
+// give where a call that creates the object puts it, typed or as QueryInterface takes it.
+template <typename T>
+using ComPtr = dorvane::UniqueHandle<ComTraits<T>>;
 
 }  // namespace dorvane::platform::win32

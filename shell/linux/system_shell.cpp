@@ -1,3 +1,5 @@
+#include "shell/system_shell.h"
+
 #include <gio/gio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +12,8 @@
 #include "shell/linux/address_opener.h"
 #include "shell/linux/desktop_detect.h"
 #include "shell/linux/desktop_entry.h"
+#include "shell/linux/glib_owners.h"
 #include "shell/linux/wallpaper.h"
-#include "shell/system_shell.h"
 
 namespace dorvane::shell {
 namespace {
@@ -25,9 +27,8 @@ constexpr const char kAutoStartName[] = "Dorvane AUTO mode";
 // The desktop reads the picture from its own working directory, so it gets an absolute path; the
 // path the program holds stays as it is.
 std::string AbsolutePath(const std::string& path) {
-  std::unique_ptr<gchar, decltype(&g_free)> absolute(g_canonicalize_filename(path.c_str(), nullptr),
-                                                     &g_free);
-  return absolute ? std::string(absolute.get()) : path;
+  const GTextOwner absolute(g_canonicalize_filename(path.c_str(), nullptr));
+  return absolute.Valid() ? std::string(absolute.Get()) : path;
 }
 
 // Creates `dir` and its missing parents, private to the user as the base directory rules ask.

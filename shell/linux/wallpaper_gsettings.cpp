@@ -1,25 +1,12 @@
 #include <gio/gio.h>
 
-#include <memory>
 #include <string>
 
+#include "shell/linux/glib_owners.h"
 #include "shell/linux/wallpaper.h"
 
 namespace dorvane::shell::linux_desktop {
 namespace {
-
-struct SchemaUnref {
-  void operator()(GSettingsSchema* schema) const { g_settings_schema_unref(schema); }
-};
-struct SchemaKeyUnref {
-  void operator()(GSettingsSchemaKey* key) const { g_settings_schema_key_unref(key); }
-};
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-struct GFree {
-  void operator()(gchar* text) const { g_free(text); }
-};
 
 struct BackgroundKey {
   const char* schema;
@@ -43,20 +30,19 @@ constexpr BackgroundKey kMateKeys[] = {
 // GSettings aborts the process on an unknown schema or key, so both are looked up first.
 Result<void> SetStringKey(const BackgroundKey& target, const char* value) {
   GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-  std::unique_ptr<GSettingsSchema, SchemaUnref> schema(
+  const GSettingsSchemaOwner schema(
       source != nullptr ? g_settings_schema_source_lookup(source, target.schema, TRUE) : nullptr);
-  if (!schema) {
+  if (!schema.Valid()) {
     return Failure{{},
                    std::string("the schema ") + target.schema + " is not installed",
                    FailureKind::kNotFound};
   }
-  if (!g_settings_schema_has_key(schema.get(), target.key)) {
+  if (!g_settings_schema_has_key(schema.Get(), target.key)) {
     return Failure{
         {}, std::string(target.schema) + " has no key " + target.key, FailureKind::kNotFound};
   }
-  std::unique_ptr<GSettingsSchemaKey, SchemaKeyUnref> key(
-      g_settings_schema_get_key(schema.get(), target.key));
-  if (!g_variant_type_equal(g_settings_schema_key_get_value_type(key.get()),
+  const GSettingsSchemaKeyOwner key(g_settings_schema_get_key(schema.Get(), target.key));
+  if (!g_variant_type_equal(g_settings_schema_key_get_value_type(key.Get()),
                             G_VARIANT_TYPE_STRING)) {
     return Failure{{},
                    std::string(target.schema) + " " + target.key + " holds no text",
@@ -66,9 +52,8 @@ Result<void> SetStringKey(const BackgroundKey& target, const char* value) {
   if (!g_utf8_validate(value, -1, nullptr)) {
     return Failure{{}, "the path is not UTF-8 text", FailureKind::kInvalidData};
   }
-  std::unique_ptr<GSettings, ObjectUnref> settings(
-      g_settings_new_full(schema.get(), nullptr, nullptr));
-  if (g_settings_set_string(settings.get(), target.key, value) == FALSE) {
+  const GObjectOwner<GSettings> settings(g_settings_new_full(schema.Get(), nullptr, nullptr));
+  if (g_settings_set_string(settings.Get(), target.key, value) == FALSE) {
     return Failure{{}, std::string(target.schema) + " " + target.key + " cannot be written"};
   }
   return {};
@@ -93,11 +78,12 @@ Result<void> SetWallpaperGSettings(Mechanism settings, const std::string& absolu
       return Failure{{}, "not a GSettings desktop"};
   }
   // g_filename_to_uri percent-encodes every byte a URI may not hold as it is.
-  std::unique_ptr<gchar, GFree> uri(g_filename_to_uri(absolute_path.c_str(), nullptr, nullptr));
-  if (!uri) return Failure{{}, "the path cannot be written as a URI", FailureKind::kInvalidData};
+  const GTextOwner uri(g_filename_to_uri(absolute_path.c_str(), nullptr, nullptr));
+  if (!uri.Valid())
+    return Failure{{}, "the path cannot be written as a URI", FailureKind::kInvalidData};
 
   for (const BackgroundKey* target = begin; target != end; ++target) {
-    Result<void> set = SetStringKey(*target, target->uri ? uri.get() : absolute_path.c_str());
+    Result<void> set = SetStringKey(*target, target->uri ? uri.Get() : absolute_path.c_str());
     if (target == begin && !set) return set;
   }
   // Writes are asynchronous; the program may end right after this call.

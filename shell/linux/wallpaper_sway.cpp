@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/posix/posix_util.h"
 #include "shell/linux/sway_text.h"
 #include "shell/linux/wallpaper.h"
-#include "platform/posix/posix_util.h"
 
 namespace dorvane::shell::linux_desktop {
 namespace {
@@ -60,11 +60,11 @@ class SwayConnection {
       return Failure{{}, "the socket path is too long", FailureKind::kInvalidData};
     }
     std::strcpy(address.sun_path, path);
-    if (socket_.get() < 0) return SystemFailure("socket");
+    if (socket_.Get() < 0) return SystemFailure("socket");
     const timeval timeout{kTimeoutSeconds, 0};
-    ::setsockopt(socket_.get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    ::setsockopt(socket_.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-    if (::connect(socket_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
+    ::setsockopt(socket_.Get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(socket_.Get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    if (::connect(socket_.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) !=
         0) {
       return SystemFailure(std::string("cannot connect to ") + path);
     }
@@ -77,12 +77,13 @@ class SwayConnection {
     std::memcpy(header, kMagic, sizeof kMagic);
     std::memcpy(header + sizeof kMagic, &length, 4);
     std::memcpy(header + sizeof kMagic + 4, &type, 4);
-    if (!platform::posix::WriteAll(socket_.get(), {header, sizeof header}, platform::posix::Sink::kSocket) ||
-        !platform::posix::WriteAll(socket_.get(), payload, platform::posix::Sink::kSocket)) {
+    if (!platform::posix::WriteAll(socket_.Get(), {header, sizeof header},
+                                   platform::posix::Sink::kSocket) ||
+        !platform::posix::WriteAll(socket_.Get(), payload, platform::posix::Sink::kSocket)) {
       return SystemFailure("cannot send to sway");
     }
     std::uint32_t reply_length = 0, reply_type = 0;
-    if (!ReadAll(socket_.get(), header, sizeof header)) {
+    if (!ReadAll(socket_.Get(), header, sizeof header)) {
       return SystemFailure("no answer from sway");
     }
     std::memcpy(&reply_length, header + sizeof kMagic, 4);
@@ -94,7 +95,7 @@ class SwayConnection {
       return Failure{{}, "sway's answer is not in its protocol", FailureKind::kInvalidData};
     }
     QByteArray body(static_cast<qsizetype>(reply_length), '\0');
-    if (!ReadAll(socket_.get(), body.data(), reply_length)) {
+    if (!ReadAll(socket_.Get(), body.data(), reply_length)) {
       return SystemFailure("sway's answer broke off");
     }
     QJsonParseError error{};

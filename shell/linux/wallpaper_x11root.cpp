@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 // Qt before Xlib: Xlib's macros (None, Bool, Status) collide with Qt's names.
@@ -17,14 +16,12 @@
 #include <QPainter>
 
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/Xrandr.h>
 // clang-format on
 
+#include "platform/posix/posix_util.h"
 #include "shell/linux/fill_geometry.h"
 #include "shell/linux/wallpaper.h"
-#include "platform/posix/posix_util.h"
+#include "shell/linux/x11_owners.h"
 
 namespace dorvane::shell::linux_desktop {
 namespace {
@@ -32,23 +29,6 @@ namespace {
 // Largest decoded picture, in megabytes: the reader checks the dimensions against it before it
 // takes any memory.
 constexpr int kPictureAllocationLimitMb = 1024;
-
-struct DisplayCloser {
-  void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
-
-struct XFreer {
-  void operator()(void* data) const { XFree(data); }
-};
-
-struct ImageDestroyer {
-  void operator()(XImage* image) const { XDestroyImage(image); }
-};
-
-struct MonitorsFreer {
-  void operator()(XRRMonitorInfo* monitors) const { XRRFreeMonitors(monitors); }
-};
 
 class GcHolder {
  public:
@@ -106,19 +86,19 @@ Result<QImage> ReadPicture(const std::string& path) {
   // A pipe or a device named like a picture could keep the reader waiting for ever: the file is
   // opened without waiting and read only when it is a regular file.
   platform::posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (!fd.valid()) {
+  if (!fd.Valid()) {
     const Failure failure = platform::posix::PosixError(path, errno);
     return refused(failure.reason, failure.kind, static_cast<int>(failure.code));
   }
   struct stat info;
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return refused("Not a regular file");
   }
   QFile file;
-  if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+  if (!file.open(fd.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     return refused(file.errorString().toStdString(), FailureKind::kOther);
   }
-  fd.release();  // the file closes it now
+  fd.Release();  // the file closes it now
   const AllocationLimit limit(kPictureAllocationLimitMb);
   QImageReader reader(&file);
   reader.setAutoTransform(true);
@@ -132,10 +112,9 @@ std::vector<Rect> Monitors(Display* display, Window root, int width, int height)
   int event_base = 0, error_base = 0;
   if (XRRQueryExtension(display, &event_base, &error_base)) {
     int count = 0;
-    std::unique_ptr<XRRMonitorInfo, MonitorsFreer> monitors(
-        XRRGetMonitors(display, root, True, &count));
-    for (int i = 0; monitors && i < count; ++i) {
-      const XRRMonitorInfo& m = monitors.get()[i];
+    const XMonitorsOwner monitors(XRRGetMonitors(display, root, True, &count));
+    for (int i = 0; monitors.Valid() && i < count; ++i) {
+      const XRRMonitorInfo& m = monitors.Get()[i];
       // Only the part on the screen counts.
       const int left = std::max(m.x, 0), top = std::max(m.y, 0);
       const int right = std::min(m.x + m.width, width), bottom = std::min(m.y + m.height, height);
@@ -169,17 +148,16 @@ unsigned long Channel(int value, unsigned long mask) {
 }
 
 // The canvas in the screen's own pixel format; nothing for visuals without direct colour.
-std::unique_ptr<XImage, ImageDestroyer> ToXImage(Display* display, Visual* visual, int depth,
-                                                 const QImage& canvas) {
-  if (visual->c_class != TrueColor && visual->c_class != DirectColor) return nullptr;
+XImageOwner ToXImage(Display* display, Visual* visual, int depth, const QImage& canvas) {
+  if (visual->c_class != TrueColor && visual->c_class != DirectColor) return XImageOwner();
   const int width = canvas.width(), height = canvas.height();
-  std::unique_ptr<XImage, ImageDestroyer> image(
-      XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
-                   static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0));
-  if (!image) return nullptr;
+  XImageOwner image(XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
+                                 0));
+  if (!image.Valid()) return XImageOwner();
   const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * height;
   image->data = static_cast<char*>(std::malloc(bytes));  // XDestroyImage frees it
-  if (image->data == nullptr) return nullptr;
+  if (image->data == nullptr) return XImageOwner();
 
   const bool native_order =
       (image->byte_order == LSBFirst) == (std::endian::native == std::endian::little);
@@ -196,7 +174,7 @@ std::unique_ptr<XImage, ImageDestroyer> ToXImage(Display* display, Visual* visua
     const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
     for (int x = 0; x < width; ++x) {
       const QRgb rgb = line[x];
-      XPutPixel(image.get(), x, y,
+      XPutPixel(image.Get(), x, y,
                 Channel(qRed(rgb), visual->red_mask) | Channel(qGreen(rgb), visual->green_mask) |
                     Channel(qBlue(rgb), visual->blue_mask));
     }
@@ -214,7 +192,7 @@ Pixmap ReadPixmapProperty(Display* display, Window root, Atom property) {
                          &remaining, &data) != Success) {
     return 0;
   }
-  std::unique_ptr<unsigned char, XFreer> owned(data);
+  const XMemoryOwner<unsigned char> owned(data);
   if (type != XA_PIXMAP || format != 32 || count != 1 || data == nullptr) return 0;
   return *reinterpret_cast<const Pixmap*>(data);
 }
@@ -222,13 +200,13 @@ Pixmap ReadPixmapProperty(Display* display, Window root, Atom property) {
 }  // namespace
 
 Result<void> SetWallpaperX11Root(const std::string& path) {
-  DisplayPtr display(XOpenDisplay(nullptr));
-  if (!display) return Failure{{}, "no X display", FailureKind::kUnavailable};
+  const DisplayOwner display(XOpenDisplay(nullptr));
+  if (!display.Valid()) return Failure{{}, "no X display", FailureKind::kUnavailable};
   const Result<QImage> read = ReadPicture(path);
   if (!read) return read.failure();
   const QImage& picture = *read;
 
-  Display* dpy = display.get();
+  Display* dpy = display.Get();
   const ErrorTrap trap;
   const int screen = DefaultScreen(dpy);
   const Window root = RootWindow(dpy, screen);
@@ -237,14 +215,14 @@ Result<void> SetWallpaperX11Root(const std::string& path) {
 
   const QImage canvas = Compose(picture, Monitors(dpy, root, width, height), width, height);
   const auto image = ToXImage(dpy, DefaultVisual(dpy, screen), depth, canvas);
-  if (!image) {
+  if (!image.Valid()) {
     return Failure{{}, "the screen's colour format is not supported", FailureKind::kUnsupported};
   }
   const Pixmap pixmap = XCreatePixmap(dpy, root, static_cast<unsigned>(width),
                                       static_cast<unsigned>(height), static_cast<unsigned>(depth));
   {
     const GcHolder gc(dpy, pixmap);
-    XPutImage(dpy, pixmap, gc.get(), image.get(), 0, 0, 0, 0, static_cast<unsigned>(width),
+    XPutImage(dpy, pixmap, gc.get(), image.Get(), 0, 0, 0, 0, static_cast<unsigned>(width),
               static_cast<unsigned>(height));
   }
 

@@ -42,25 +42,21 @@ class GdiCache {
   GdiCache() = default;
   GdiCache(const GdiCache&) = delete;
   GdiCache& operator=(const GdiCache&) = delete;
-  ~GdiCache() {
-    for (auto& [key, font] : fonts_) DeleteObject(font);
-    for (auto& [key, brush] : brushes_) DeleteObject(brush);
-  }
   HFONT Font(const ui::Font& desc) {
     const auto key =
         std::make_tuple(desc.name, desc.height, desc.bold, desc.italic, desc.underline);
     auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
+    if (it != fonts_.end()) return it->second.Get();
     HFONT font = Create(desc, desc.height);
-    fonts_[key] = font;
+    fonts_.emplace(key, platform::win32::GdiObject<HFONT>(font));
     return font;
   }
   HBRUSH Brush(Color color) {
     const COLORREF ref = ToColorRef(color);
     auto it = brushes_.find(ref);
-    if (it != brushes_.end()) return it->second;
+    if (it != brushes_.end()) return it->second.Get();
     HBRUSH brush = CreateSolidBrush(ref);
-    brushes_[ref] = brush;
+    brushes_.emplace(ref, platform::win32::GdiObject<HBRUSH>(brush));
     return brush;
   }
 
@@ -71,8 +67,9 @@ class GdiCache {
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                        desc.name.c_str());
   }
-  std::map<std::tuple<std::string, int, bool, bool, bool>, HFONT> fonts_;
-  std::map<COLORREF, HBRUSH> brushes_;
+  std::map<std::tuple<std::string, int, bool, bool, bool>, platform::win32::GdiObject<HFONT>>
+      fonts_;
+  std::map<COLORREF, platform::win32::GdiObject<HBRUSH>> brushes_;
 };
 
 GdiCache& Gdi() {
@@ -1047,12 +1044,11 @@ class Win32Backend : public Backend {
   }
 
   Size TextExtent(const Font& font, const std::string& text) override {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, Gdi().Font(font));
+    const platform::win32::ScreenDc dc(GetDC(nullptr));
+    HGDIOBJ old = SelectObject(dc.Get(), Gdi().Font(font));
     RECT rect{0, 0, 0, 0};
-    DrawTextA(dc, text.c_str(), -1, &rect, DT_CALCRECT | DT_SINGLELINE);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    DrawTextA(dc.Get(), text.c_str(), -1, &rect, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc.Get(), old);
     return {rect.right - rect.left, rect.bottom - rect.top};
   }
 
@@ -1067,9 +1063,8 @@ class Win32Backend : public Backend {
 
   // The system's density (the LogPixels setting); the windows are laid out in screen pixels.
   int PixelsPerInch() override {
-    HDC dc = GetDC(nullptr);
-    const int density = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(nullptr, dc);
+    const platform::win32::ScreenDc dc(GetDC(nullptr));
+    const int density = GetDeviceCaps(dc.Get(), LOGPIXELSY);
     return density > 0 ? density : 96;
   }
 
@@ -1077,15 +1072,15 @@ class Win32Backend : public Backend {
   // through, which gives its alpha.
   Pixels ApplicationIcon() override {
     Pixels pixels;
-    HICON icon = MainIcon(32);
-    if (!icon) return pixels;
+    const platform::win32::IconOwner icon(MainIcon(32));
+    if (!icon.Valid()) return pixels;
     PixelCanvas on_black(32, 32);
     PixelCanvas on_white(32, 32);
     if (on_black.Valid() && on_white.Valid()) {
       on_black.Fill(RGB(0, 0, 0));
       on_white.Fill(RGB(255, 255, 255));
-      DrawIconEx(on_black.Dc(), 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
-      DrawIconEx(on_white.Dc(), 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+      DrawIconEx(on_black.Dc(), 0, 0, icon.Get(), 32, 32, 0, nullptr, DI_NORMAL);
+      DrawIconEx(on_white.Dc(), 0, 0, icon.Get(), 32, 32, 0, nullptr, DI_NORMAL);
       pixels.width = pixels.height = 32;
       pixels.argb.resize(32 * 32);
       for (int y = 0; y < 32; ++y) {
@@ -1106,7 +1101,6 @@ class Win32Backend : public Backend {
         }
       }
     }
-    DestroyIcon(icon);
     return pixels;
   }
 
