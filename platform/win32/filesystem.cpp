@@ -1,3 +1,5 @@
+#include "platform/filesystem.h"
+
 #include <windows.h>
 
 #include <atomic>
@@ -6,7 +8,6 @@
 #include <set>
 #include <string>
 
-#include "platform/filesystem.h"
 #include "platform/win32/win32_util.h"
 
 namespace dorvane::platform {
@@ -103,13 +104,7 @@ bool FolderRefused(DWORD error) {
 
 // `text` in the program's 8-bit code page as UTF-16; empty when it holds no valid text.
 std::wstring WideFromProgramText(const std::string& text) {
-  const int size = static_cast<int>(text.size());
-  const int wide_size =
-      ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
-  if (wide_size <= 0) return std::wstring();
-  std::wstring wide(static_cast<std::size_t>(wide_size), L'\0');
-  ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), wide_size);
-  return wide;
+  return win32::Widen(text, CP_ACP, MB_ERR_INVALID_CHARS).value_or(std::wstring());
 }
 
 // A system name in the program's 8-bit code page, exactly: false when a character has no place
@@ -120,14 +115,11 @@ bool ProgramTextFromWide(const wchar_t* wide, std::string& text) {
   // substitute.
   const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
   BOOL substituted = FALSE;
-  BOOL* substituted_out = utf8 ? nullptr : &substituted;
-  const int size =
-      ::WideCharToMultiByte(CP_ACP, flags, wide, -1, nullptr, 0, nullptr, substituted_out);
-  if (size <= 0 || substituted) return false;
-  text.assign(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_ACP, flags, wide, -1, text.data(), size, nullptr, substituted_out);
-  text.resize(static_cast<std::size_t>(size) - 1);  // the terminating NUL
-  return !substituted;
+  std::optional<std::string> narrow =
+      win32::Narrow(wide, CP_ACP, flags, utf8 ? nullptr : &substituted);
+  if (!narrow || substituted) return false;
+  text = std::move(*narrow);
+  return true;
 }
 
 constexpr DWORD kKeptAttributes =

@@ -1,13 +1,17 @@
+#include "platform/legacy_text.h"
+
 #include <windows.h>
 
-#include "platform/legacy_text.h"
+#include <optional>
+#include <string>
+
+#include "platform/win32/win32_util.h"
 
 namespace dorvane::platform {
 namespace {
 
 bool ValidUtf8(const std::string& text) {
-  return text.empty() || ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text.data(),
-                                               static_cast<int>(text.size()), nullptr, 0) > 0;
+  return win32::Widen(text, CP_UTF8, MB_ERR_INVALID_CHARS).has_value();
 }
 
 // The system's ANSI code page, which the program's own code page (GetACP) may replace.
@@ -25,19 +29,9 @@ UINT SystemAnsiCodePage() {
 
 std::string SettingsValueText(const std::string& value) {
   if (::GetACP() != CP_UTF8 || ValidUtf8(value)) return value;
-  const UINT code_page = SystemAnsiCodePage();
-  const int size = static_cast<int>(value.size());
-  const int wide_size = ::MultiByteToWideChar(code_page, 0, value.data(), size, nullptr, 0);
-  if (wide_size <= 0) return value;
-  std::wstring wide(static_cast<std::size_t>(wide_size), L'\0');
-  ::MultiByteToWideChar(code_page, 0, value.data(), size, wide.data(), wide_size);
-  const int utf8_size =
-      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_size, nullptr, 0, nullptr, nullptr);
-  if (utf8_size <= 0) return value;
-  std::string utf8(static_cast<std::size_t>(utf8_size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), wide_size, utf8.data(), utf8_size, nullptr,
-                        nullptr);
-  return utf8;
+  const std::optional<std::wstring> wide = win32::Widen(value, SystemAnsiCodePage());
+  if (!wide) return value;
+  return win32::Narrow(*wide, CP_UTF8).value_or(value);
 }
 
 }  // namespace dorvane::platform

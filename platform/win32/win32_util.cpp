@@ -2,6 +2,29 @@
 
 namespace dorvane::platform::win32 {
 
+std::optional<std::wstring> Widen(std::string_view text, UINT code_page, DWORD flags) {
+  if (text.empty()) return std::wstring();
+  const int size = static_cast<int>(text.size());
+  const int wide_size = ::MultiByteToWideChar(code_page, flags, text.data(), size, nullptr, 0);
+  if (wide_size <= 0) return std::nullopt;
+  std::wstring wide(static_cast<std::size_t>(wide_size), L'\0');
+  ::MultiByteToWideChar(code_page, flags, text.data(), size, wide.data(), wide_size);
+  return wide;
+}
+
+std::optional<std::string> Narrow(std::wstring_view wide, UINT code_page, DWORD flags,
+                                  BOOL* substituted) {
+  if (wide.empty()) return std::string();
+  const int size = static_cast<int>(wide.size());
+  const int narrow_size =
+      ::WideCharToMultiByte(code_page, flags, wide.data(), size, nullptr, 0, nullptr, substituted);
+  if (narrow_size <= 0) return std::nullopt;
+  std::string text(static_cast<std::size_t>(narrow_size), '\0');
+  ::WideCharToMultiByte(code_page, flags, wide.data(), size, text.data(), narrow_size, nullptr,
+                        substituted);
+  return text;
+}
+
 std::string WindowsErrorText(DWORD code) {
   char* text = nullptr;
   const DWORD length = ::FormatMessageA(

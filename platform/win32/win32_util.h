@@ -4,7 +4,9 @@
 // them alone, after <windows.h>.
 #include <windows.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/result.h"
 #include "base/unique_handle.h"
@@ -91,6 +93,14 @@ class SelectedObject {
   HDC dc_;
   HGDIOBJ previous_;
 };
+
+// Text between a code page and UTF-16, by MultiByteToWideChar and WideCharToMultiByte with
+// `flags`. Empty text converts to empty text; any other text the system refuses (invalid in the
+// code page under MB_ERR_INVALID_CHARS or WC_ERR_INVALID_CHARS, for one) gives nothing.
+std::optional<std::wstring> Widen(std::string_view text, UINT code_page, DWORD flags = 0);
+// `substituted`, where given, tells whether a character had no place in the code page.
+std::optional<std::string> Narrow(std::wstring_view wide, UINT code_page, DWORD flags = 0,
+                                  BOOL* substituted = nullptr);
 
 // The system's text for an error code (a Win32 error or an HRESULT), without the line break the
 // system appends; "Error 8007000E" style when the system has no text for it.

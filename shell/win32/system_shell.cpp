@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/errors.h"
-#include "shell/system_shell.h"
 #include "platform/win32/win32_util.h"
+#include "shell/system_shell.h"
 
 namespace dorvane::shell {
 namespace {
@@ -61,15 +61,7 @@ Result<std::string> ReadStringValue(HKEY key, const std::string& name) {
 }
 
 std::wstring WideFromAnsi(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int length =
-      ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-  if (length > 0) {
-    ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                          length);
-  }
-  return wide;
+  return win32::Widen(text, CP_ACP).value_or(std::wstring());
 }
 
 class Win32Shell final : public Shell {
