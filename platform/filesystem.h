@@ -67,6 +67,12 @@ inline Result<std::string> ReadFileToUpdate(const std::string& path) {
 [[nodiscard]] Result<void> ReplaceFileAtomically(const std::string& path,
                                                  const std::string& content);
 
+// Creates the folder `path` and each of its missing parents (on Linux private to the user, as the
+// base directory rules ask). Every level is tried even when one fails, since a folder the process
+// may not list can still hold one it may create; fails, with the last reason the system gave, when
+// `path` is no folder at the end.
+Result<void> CreateDirectories(const std::string& path);
+
 // Deletes a file; fails when it could not be deleted (or was not there).
 Result<void> DeleteFileAt(const std::string& path);
 

@@ -1,11 +1,11 @@
-#include <sys/stat.h>
+#include "platform/settings_place.h"
+
 #include <unistd.h>
 
 #include <string_view>
 
 #include "platform/filesystem.h"
 #include "platform/linux/xdg_dirs.h"
-#include "platform/settings_place.h"
 
 namespace dorvane::platform {
 
@@ -17,11 +17,10 @@ SettingsPlace FindSettingsPlace(const std::string& app_dir) {
   }
   const std::string config = xdg::ConfigHome();
   if (config.empty()) return {app_dir, app_dir};
-  // Both levels, since a fresh account may not have ~/.config yet; a failure shows when the
-  // settings file cannot be written.
-  ::mkdir(config.c_str(), 0700);
+  // A fresh account may not have ~/.config yet; a failure shows when the settings file cannot be
+  // written.
   const std::string directory = config + "/dorvane/";
-  ::mkdir(directory.c_str(), 0700);
+  static_cast<void>(CreateDirectories(directory));
   std::string pictures = xdg::PicturesDirectory();
   if (!pictures.empty() && pictures.back() != '/') pictures += '/';
   return {directory, pictures.empty() ? app_dir : pictures};

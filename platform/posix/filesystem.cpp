@@ -195,6 +195,16 @@ Result<void> ReplaceFileAtomically(const std::string& path, const std::string& c
   return {};
 }
 
+Result<void> CreateDirectories(const std::string& path) {
+  int error = ENOTDIR;
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    if (::mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST) error = errno;
+    if (slash == std::string::npos) break;
+  }
+  if (DirectoryExists(path)) return {};
+  return PosixError("create the folder " + path, error);
+}
+
 Result<void> DeleteFileAt(const std::string& path) {
   if (::unlink(path.c_str()) != 0) return PosixError("delete " + path, errno);
   return {};

@@ -197,6 +197,22 @@ Result<void> ReplaceFileAtomically(const std::string& path, const std::string& c
   return {};
 }
 
+Result<void> CreateDirectories(const std::string& path) {
+  DWORD error = ERROR_PATH_NOT_FOUND;
+  // Either separator; the first level after a drive ("C:") or a server share is already there.
+  for (std::size_t slash = path.find_first_of("\\/", 1);;
+       slash = path.find_first_of("\\/", slash + 1)) {
+    const std::string level = path.substr(0, slash);
+    if (!level.empty() && level.back() != ':' && !::CreateDirectoryA(level.c_str(), nullptr) &&
+        ::GetLastError() != ERROR_ALREADY_EXISTS) {
+      error = ::GetLastError();
+    }
+    if (slash == std::string::npos) break;
+  }
+  if (DirectoryExists(path)) return {};
+  return WindowsError("create the folder " + path, error);
+}
+
 Result<void> DeleteFileAt(const std::string& path) {
   if (!::DeleteFileA(path.c_str())) return WindowsError("delete " + path, ::GetLastError());
   return {};

@@ -1,7 +1,6 @@
 #include "shell/system_shell.h"
 
 #include <gio/gio.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,14 +28,6 @@ constexpr const char kAutoStartName[] = "Dorvane AUTO mode";
 std::string AbsolutePath(const std::string& path) {
   const GTextOwner absolute(g_canonicalize_filename(path.c_str(), nullptr));
   return absolute.Valid() ? std::string(absolute.Get()) : path;
-}
-
-// Creates `dir` and its missing parents, private to the user as the base directory rules ask.
-void MakeDirectories(const std::string& dir) {
-  for (std::size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
-    ::mkdir(dir.substr(0, slash).c_str(), 0700);
-    if (slash == std::string::npos) break;
-  }
 }
 
 Result<void> SetWith(Mechanism mechanism, const std::string& absolute_path) {
@@ -91,7 +82,10 @@ class LinuxShell final : public Shell {
     Result<std::string> text = AutoStartEntryText(kAutoStartName, target, arguments, working_dir);
     if (!text) return Failure{"write " + link_path, text.failure().reason, text.failure().kind};
     const std::size_t slash = link_path.rfind('/');
-    if (slash != std::string::npos && slash > 0) MakeDirectories(link_path.substr(0, slash));
+    // A folder that cannot be made shows as the entry that cannot be saved.
+    if (slash != std::string::npos && slash > 0) {
+      static_cast<void>(platform::CreateDirectories(link_path.substr(0, slash)));
+    }
     return platform::ReplaceFileAtomically(link_path, *text);
   }
 
