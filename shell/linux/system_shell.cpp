@@ -26,7 +26,7 @@ constexpr const char kAutoStartName[] = "Dorvane AUTO mode";
 // The desktop reads the picture from its own working directory, so it gets an absolute path; the
 // path the program holds stays as it is.
 std::string AbsolutePath(const std::string& path) {
-  const GTextOwner absolute(g_canonicalize_filename(path.c_str(), nullptr));
+  const linux_desktop::GTextOwner absolute(g_canonicalize_filename(path.c_str(), nullptr));
   return absolute.Valid() ? std::string(absolute.Get()) : path;
 }
 

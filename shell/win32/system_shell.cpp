@@ -61,7 +61,7 @@ Result<std::string> ReadStringValue(HKEY key, const std::string& name) {
 }
 
 std::wstring WideFromAnsi(const std::string& text) {
-  return win32::Widen(text, CP_ACP).value_or(std::wstring());
+  return platform::win32::Widen(text, CP_ACP).value_or(std::wstring());
 }
 
 class Win32Shell final : public Shell {
