@@ -339,7 +339,7 @@ TEST_F(Headless, TheImageKeepsACopyOfOpaquePixelsOrNoPicture) {
   const ui::Pixels expected{
       3, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFF123456, 0xFF000000, 0xFFFFFFFF}};
   EXPECT_EQ(image->Picture(), expected);
-  EXPECT_EQ(PixelsOf(PeerOf(image).Desc().As<ImagePart>().picture), expected);
+  EXPECT_EQ(ui::backend::PixelsOf(PeerOf(image).Desc().As<ImagePart>().picture), expected);
   EXPECT_TRUE(PeerOf(image).Desc().As<ImagePart>().center);
 
   image->SetPixels(2, 1, std::vector<uint32_t>{0x00808080, 0x00010203});

@@ -247,7 +247,7 @@ TEST_F(Headless, StandardButtonKinds) {
   EXPECT_TRUE(form->ok->Default());
   EXPECT_EQ(form->ok->ModalResult(), MessageResult::kOk);
   const ui::Pixels& glyph =
-      PixelsOf(PeerOf(form->ok).Desc().As<ui::backend::GlyphButtonPart>().glyph);
+      ui::backend::PixelsOf(PeerOf(form->ok).Desc().As<ui::backend::GlyphButtonPart>().glyph);
   ASSERT_EQ(glyph.width, 16);
   EXPECT_EQ(glyph.At(0, 15) >> 24, 0u) << "the bottom-left colour is transparent";
   EXPECT_EQ(glyph.At(12, 3) >> 24, 255u) << "the check mark is opaque";
