@@ -104,7 +104,10 @@ TEST(WidgetDesc, ThePartNamesTheKind) {
   EXPECT_EQ(ui::backend::WidgetDesc().Kind(), WidgetKind::kLabel);
 
   ui::backend::WidgetDesc combo(WidgetKind::kComboBox);
-  combo.Fill(ui::backend::ListPart{{"a", "b"}, 1});
+  ui::backend::ListPart list;
+  list.items = {"a", "b"};
+  list.index = 1;
+  combo.Fill(list);
   EXPECT_EQ(combo.As<ui::backend::ListPart>().index, 1);
   EXPECT_FALSE(combo.As<ui::backend::CheckBoxPart>().checked) << "another kind's part: defaults";
   EXPECT_THROW(combo.Fill(ui::backend::CheckBoxPart{true}), std::logic_error);
