@@ -74,12 +74,14 @@ std::wstring WideFromAnsi(const std::string& text) {
 
 class Win32Shell final : public Shell {
  public:
-  void SetDesktopWallpaper(const std::string& path) override {
+  Result<void> SetDesktopWallpaper(const std::string& path) override {
     // The text ends in two NULs: the path's own extra one and the string's terminator.
     std::string text = path;
     text.push_back('\0');
+    // The answer is not checked: a picture Windows refuses has never been reported there.
     ::SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, text.data(), SPIF_UPDATEINIFILE);
     ::SendMessageA(HWND_BROADCAST, WM_WININICHANGE, 0, 0);
+    return {};
   }
 
   Result<std::string> ShellFolder(const std::string& name) override {
@@ -125,8 +127,10 @@ class Win32Shell final : public Shell {
     return {};
   }
 
-  void OpenAddress(const std::string& address) override {
+  Result<void> OpenAddress(const std::string& address) override {
+    // The answer is not checked: an address Windows could not open has never been reported.
     ::ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return {};
   }
 };
 
