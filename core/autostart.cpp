@@ -45,8 +45,8 @@ void SetAutoStart(bool enable) {
   const std::string link_path = AutoStartLinkPath();
   if (enable) {
     const std::string program = platform::ProgramFilePath().value_or(std::string());
-    const Result<void> written = CurrentShell().WriteAutoStartLink(
-        link_path, program, "AUTO", DirectoryPart(program));
+    const Result<void> written =
+        CurrentShell().WriteAutoStartLink(link_path, program, "AUTO", DirectoryPart(program));
     if (!written) throw LinkError(written.failure(), link_path);
   } else if (AutoStartLinkExists()) {
     IgnoreFailure(platform::DeleteFileAt(link_path),

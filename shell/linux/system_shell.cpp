@@ -1,3 +1,5 @@
+#include "shell/system_shell.h"
+
 #include <gio/gio.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include "shell/linux/desktop_detect.h"
 #include "shell/linux/desktop_entry.h"
 #include "shell/linux/wallpaper.h"
-#include "shell/system_shell.h"
 
 namespace dorvane::shell {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/errors.h"
-#include "shell/system_shell.h"
 #include "platform/win32/win32_util.h"
+#include "shell/system_shell.h"
 
 namespace dorvane::shell {
 namespace {
@@ -105,7 +105,8 @@ class Win32Shell final : public Shell {
         ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
                            IID_IUnknown, object.ReceiveVoid());
     if (FAILED(created)) {
-      Failure failure = platform::win32::WindowsError("make a shell link", static_cast<DWORD>(created));
+      Failure failure =
+          platform::win32::WindowsError("make a shell link", static_cast<DWORD>(created));
       failure.kind = FailureKind::kUnavailable;
       return failure;
     }
@@ -114,8 +115,8 @@ class Win32Shell final : public Shell {
     HRESULT queried = object->QueryInterface(IID_IShellLinkA, link.ReceiveVoid());
     if (SUCCEEDED(queried)) queried = object->QueryInterface(IID_IPersistFile, file.ReceiveVoid());
     if (FAILED(queried)) {
-      Failure failure =
-          platform::win32::WindowsError("query the shell link's interfaces", static_cast<DWORD>(queried));
+      Failure failure = platform::win32::WindowsError("query the shell link's interfaces",
+                                                      static_cast<DWORD>(queried));
       failure.kind = FailureKind::kUnsupported;
       return failure;
     }

@@ -25,13 +25,13 @@ TEST(SetWallpaper, ARefusedPictureCountsAsSetAndIsSaidOnStandardError) {
   test::TempDir dir;
   test::RecordingShell shell;
   const std::string picture = dir.Write("a.bmp", "BM");
-  shell.wallpaper_failure =
-      Failure{"set the wallpaper " + picture, "X11 root window: no X display",
-              FailureKind::kUnavailable};
+  shell.wallpaper_failure = Failure{"set the wallpaper " + picture, "X11 root window: no X display",
+                                    FailureKind::kUnavailable};
   testing::internal::CaptureStderr();
   EXPECT_EQ(SetWallpaper(picture), "");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "dorvane: could not set the wallpaper " + picture + ": X11 root window: no X display\n");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "dorvane: could not set the wallpaper " + picture + ": X11 root window: no X display\n");
   EXPECT_EQ(shell.wallpapers, std::vector<std::string>{picture});
 }
 

@@ -27,8 +27,8 @@ class RecordingShell final : public shell::Shell {
   }
   std::string AutoStartLinkName() override { return "Dorvane AUTO mode.lnk"; }
   Result<void> WriteAutoStartLink(const std::string& link_path, const std::string& target,
-                                            const std::string& arguments,
-                                            const std::string& working_dir) override;
+                                  const std::string& arguments,
+                                  const std::string& working_dir) override;
   Result<void> OpenAddress(const std::string& address) override {
     addresses.push_back(address);
     if (address_failure) return *address_failure;

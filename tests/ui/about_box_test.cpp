@@ -10,9 +10,9 @@
 namespace dorvane::test {
 namespace {
 
+using ui::AboutBox;
 using ui::backend::DialogKey;
 using ui::backend::MessageResult;
-using ui::AboutBox;
 
 class AboutBoxTest : public WindowTest {
  protected:
@@ -133,6 +133,25 @@ TEST_F(AboutBoxTest, EveryClickMakesAFreshBox) {
   for (const ui::Component* component : w.Components()) {
     EXPECT_EQ(dynamic_cast<const ui::TAboutBox*>(component), nullptr);
   }
+}
+
+// An address no opener took is said on standard error by what could not be started; the box
+// stays open and shows nothing.
+TEST_F(AboutBoxTest, AnAddressNoOpenerTookIsSaidOnStandardError) {
+  ui::TDorvaneF& w = OpenMain();
+  shell.address_failure = Failure{"start xdg-open for http://www.example.org",
+                                  "it is not found in PATH", FailureKind::kNotFound, 2};
+  WhileShown([](ui::TAboutBox& box) {
+    testing::internal::CaptureStderr();
+    PeerOf(box.SpeedButton2).Sink().NativeClicked();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "dorvane: could not start xdg-open for http://www.example.org\n");
+    EXPECT_EQ(box.ModalResult(), MessageResult::kNone);
+    Key(box, DialogKey::kEnter);
+  });
+  ClickAbout(w);
+  EXPECT_EQ(shell.addresses, std::vector<std::string>{"www.example.org"});
+  EXPECT_TRUE(backend.message_boxes.empty());
 }
 
 }  // namespace

@@ -46,9 +46,8 @@ int main(int argc, char** argv) {
   }
   if (argc == 4 && command == "autostart") {
     const std::string target = argv[3];
-    const dorvane::Result<void> written =
-        dorvane::shell::SystemShell().WriteAutoStartLink(
-            argv[2], target, "AUTO", target.substr(0, target.rfind('/') + 1));
+    const dorvane::Result<void> written = dorvane::shell::SystemShell().WriteAutoStartLink(
+        argv[2], target, "AUTO", target.substr(0, target.rfind('/') + 1));
     if (written) return 0;
     std::fprintf(stderr, "%s\n", written.failure().Describe().c_str());
     return 1;

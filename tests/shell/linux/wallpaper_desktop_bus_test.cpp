@@ -199,7 +199,8 @@ TEST_F(DesktopBusTest, SessionWithoutAWorkingMechanismIsReported) {
   } cases[] = {
       {"KDE", "Plasma shell: ", FailureKind::kOther},
       {"LXQt", "pcmanfm-qt: ", FailureKind::kOther},
-      {"Hyprland", "no known desktop, and no X11 root window to draw on", FailureKind::kUnavailable},
+      {"Hyprland", "no known desktop, and no X11 root window to draw on",
+       FailureKind::kUnavailable},
   };
   for (const auto& c : cases) {
     const Result<void> set = SetWallpaper(c.desktop, picture);
