@@ -250,7 +250,7 @@ own_x_server() {
   fi
   rm -f "/tmp/.X${number}-lock" "/tmp/.X11-unix/X${number}"
   Xvfb "$1" -screen 0 "${2}x24" -nolisten tcp >"$E2E_ROOT/xvfb-$number.log" 2>&1 &
-  e2e_on_exit "kill $!"
+  e2e_on_exit "kill $! && wait $!"
   export DISPLAY=$1
   if ! wait_for "the X server on $1" xdpyinfo_quiet; then
     fail "no X server on $1: $(cat "$E2E_ROOT/xvfb-$number.log")"

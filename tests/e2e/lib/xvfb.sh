@@ -12,7 +12,12 @@ case "$action" in
     if [ -f "$state/xvfb.pid" ] && kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null; then exit 0; fi
     # Another run's server on the display (another checkout's tests) must keep it: taking over its
     # socket would send that run's windows here and ours there.
+    # (One that is just stopping gets half a minute to end.)
     owner=$(tr -d ' ' 2>/dev/null <"/tmp/.X${number}-lock" || true)
+    deadline=$((SECONDS + 30))
+    while [ -n "$owner" ] && kill -0 "$owner" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+      sleep 0.2
+    done
     if [ -n "$owner" ] && kill -0 "$owner" 2>/dev/null; then
       echo "display :$number is in use by process $owner; configure with another" \
         "-DDORVANE_E2E_DISPLAY" >&2
@@ -35,7 +40,11 @@ case "$action" in
     ;;
   stop)
     if [ -f "$state/xvfb.pid" ]; then
-      kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
+      pid=$(cat "$state/xvfb.pid")
+      kill "$pid" 2>/dev/null || true
+      # Gone, with its lock file, before the display is free for the next server.
+      deadline=$((SECONDS + 60))
+      while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
       rm -f "$state/xvfb.pid"
     fi
     ;;
