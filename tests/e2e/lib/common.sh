@@ -241,7 +241,7 @@ stop_program() {
 # own_x_server DISPLAY WIDTHxHEIGHT: an X server of the test's own on DISPLAY, which becomes
 # DISPLAY; it stops when the script ends.
 own_x_server() {
-  local number=${1#:} owner
+  local number=${1#:} owner server
   # Another run's server on the display must keep it (see xvfb.sh).
   owner=$(tr -d ' ' 2>/dev/null <"/tmp/.X${number}-lock" || true)
   if [ -n "$owner" ] && kill -0 "$owner" 2>/dev/null; then
@@ -250,10 +250,12 @@ own_x_server() {
   fi
   rm -f "/tmp/.X${number}-lock" "/tmp/.X11-unix/X${number}"
   Xvfb "$1" -screen 0 "${2}x24" -nolisten tcp >"$E2E_ROOT/xvfb-$number.log" 2>&1 &
-  e2e_on_exit "kill $! && wait $!"
+  server=$!
+  e2e_on_exit "kill $server && wait $server"
   export DISPLAY=$1
-  if ! wait_for "the X server on $1" xdpyinfo_quiet; then
-    fail "no X server on $1: $(cat "$E2E_ROOT/xvfb-$number.log")"
+  if ! wait_for "the X server on $1" xdpyinfo_quiet ||
+    [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X${number}-lock")" != "$server" ]; then
+    fail "no X server of the test's own on $1: $(cat "$E2E_ROOT/xvfb-$number.log")"
     return 1
   fi
 }

@@ -36,6 +36,14 @@ case "$action" in
       fi
       sleep 0.1
     done
+    # The server that answers must be ours: one that could not take the display ends at once, and
+    # the answer came from the server that holds it, which may go away in the middle of the tests.
+    if [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X${number}-lock")" != "$(cat "$state/xvfb.pid")" ]; then
+      echo "display :$number is answered by another X server; configure with another" \
+        "-DDORVANE_E2E_DISPLAY" >&2
+      cat "$state/xvfb.log" >&2
+      exit 1
+    fi
     exit 0
     ;;
   stop)
