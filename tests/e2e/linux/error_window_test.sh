@@ -42,7 +42,6 @@ else
   fail "no error window"
 fi
 stop_program
-wait_program
 expect_eq "exit code after Enter" 0 "$PROGRAM_RC"
 
 start_program "$app" "$missing"
