@@ -1,9 +1,10 @@
 #include "ui/about_box.h"
 
+#include <cstdio>
 #include <string>
 
+#include "core/current_shell.h"
 #include "dorvane_version.h"
-#include "shell/shell.h"
 #include "ui/framework/application.h"
 
 namespace dorvane::ui {
@@ -11,6 +12,14 @@ namespace dorvane::ui {
 TAboutBox* AboutBox = nullptr;
 
 namespace {
+
+// An address no opener took is said on standard error, by what could not be started; the box
+// stays as it is.
+void OpenAddress(const std::string& address) {
+  if (const Result<void> opened = CurrentShell().OpenAddress(address); !opened) {
+    std::fprintf(stderr, "dorvane: could not %s\n", opened.failure().context.c_str());
+  }
+}
 
 template <class T>
 T* Make(Form* form, Control* parent, const char* name, int left, int top, int width, int height) {
@@ -95,11 +104,11 @@ void TAboutBox::FormCreate(Component&) {
 }
 
 void TAboutBox::SpeedButton1Click(Component&) {
-  shell::CurrentShell().OpenAddress(std::string("mailto:") + kContactEmail);
+  OpenAddress(std::string("mailto:") + kContactEmail);
 }
 
 void TAboutBox::SpeedButton2Click(Component&) {
-  shell::CurrentShell().OpenAddress(kWebAddress);
+  OpenAddress(kWebAddress);
 }
 
 }  // namespace dorvane::ui

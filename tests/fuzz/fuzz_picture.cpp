@@ -121,7 +121,7 @@ std::vector<uint8_t> BitmapBefore() {
 }
 const std::vector<uint8_t> kBefore = BitmapBefore();
 
-void Draw(const picture::TPicture& picture, int32_t width, int32_t height) {
+void Draw(const TPicture& picture, int32_t width, int32_t height) {
   std::vector<uint32_t> out(static_cast<std::size_t>(width) * height);
   picture.StretchDraw(width, height, out.data(), static_cast<std::size_t>(width));
 }
@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::shared_ptr<const uint8_t> bytes(data, [](const uint8_t*) {});
   for (const PictureKind kind :
        {PictureKind::kBitmap, PictureKind::kIcon, PictureKind::kMetafile}) {
-    picture::TPicture picture;
+    TPicture picture;
     picture.LoadFromBytes(
         FileBytes{std::shared_ptr<const uint8_t>(kBefore.data(), [](const uint8_t*) {}),
                   kBefore.size()},

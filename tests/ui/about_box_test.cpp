@@ -135,5 +135,24 @@ TEST_F(AboutBoxTest, EveryClickMakesAFreshBox) {
   }
 }
 
+// An address no opener took is said on standard error by what could not be started; the box
+// stays open and shows nothing.
+TEST_F(AboutBoxTest, AnAddressNoOpenerTookIsSaidOnStandardError) {
+  ui::TDorvaneF& w = OpenMain();
+  shell.address_failure = Failure{"start xdg-open for http://www.example.org",
+                                  "it is not found in PATH", FailureKind::kNotFound, 2};
+  WhileShown([](ui::TAboutBox& box) {
+    testing::internal::CaptureStderr();
+    PeerOf(box.SpeedButton2).Sink().NativeClicked();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "dorvane: could not start xdg-open for http://www.example.org\n");
+    EXPECT_EQ(box.ModalResult(), MessageResult::kNone);
+    Key(box, DialogKey::kEnter);
+  });
+  ClickAbout(w);
+  EXPECT_EQ(shell.addresses, std::vector<std::string>{"www.example.org"});
+  EXPECT_TRUE(backend.message_boxes.empty());
+}
+
 }  // namespace
 }  // namespace dorvane::test
