@@ -4,7 +4,6 @@
 
 #include "base/errors.h"
 #include "base/path.h"
-#include "core/startup.h"
 #include "platform/filesystem.h"
 #include "shell/shell.h"
 

@@ -3,17 +3,17 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "platform/file_bytes.h"
-#include "picture/photo_decoder.h"
-#include "picture/picture_decoder.h"
 #include "picture/bitmap_layout.h"
 #include "picture/decoder_input.h"
+#include "picture/photo_decoder.h"
+#include "picture/picture_decoder.h"
 #include "picture/run_length.h"
+#include "platform/file_bytes.h"
 
 namespace dorvane::picture {
 
 // What a picture reads its pixels from.
-class TPicture::Source {
+class Picture::Source {
  public:
   virtual ~Source() = default;
   virtual int32_t Width() const = 0;
@@ -29,7 +29,7 @@ namespace {
 
 // Uncompressed bitmap rows: where the file's bytes lie, or palette indices a run-length bitmap was
 // expanded into.
-class BitmapSource final : public TPicture::Source {
+class BitmapSource final : public Picture::Source {
  public:
   BitmapSource(std::shared_ptr<const uint8_t> bytes, BitmapLayout layout)
       : bytes_(std::move(bytes)), layout_(std::move(layout)) {}
@@ -47,7 +47,7 @@ class BitmapSource final : public TPicture::Source {
 };
 
 // Pixels the system decoded.
-class DecodedSource final : public TPicture::Source {
+class DecodedSource final : public Picture::Source {
  public:
   explicit DecodedSource(picture::DecodedPicture picture) : picture_(std::move(picture)) {}
   int32_t Width() const override { return picture_.width; }
@@ -62,7 +62,7 @@ class DecodedSource final : public TPicture::Source {
 };
 
 // A photo: its own size, with the pixels the system decoded at the scale it chose.
-class PhotoSource final : public TPicture::Source {
+class PhotoSource final : public Picture::Source {
  public:
   explicit PhotoSource(picture::DecodedPhoto photo) : photo_(std::move(photo)) {}
   int32_t Width() const override { return photo_.header.width; }
@@ -79,7 +79,7 @@ class PhotoSource final : public TPicture::Source {
   picture::DecodedPhoto photo_;
 };
 
-class EmptySource final : public TPicture::Source {
+class EmptySource final : public Picture::Source {
  public:
   int32_t Width() const override { return 0; }
   int32_t Height() const override { return 0; }
@@ -113,8 +113,8 @@ std::string Extension(const std::string& path) {
   return path.substr(dot + 1);
 }
 
-std::unique_ptr<const TPicture::Source> Decode(platform::FileBytes bytes,
-                                               picture::PictureKind kind) {
+std::unique_ptr<const Picture::Source> Decode(platform::FileBytes bytes,
+                                              picture::PictureKind kind) {
   Result<picture::DecodedPicture> decoded =
       picture::DecodePicture(bytes.data.get(), bytes.size, kind);
   if (!decoded) InvalidGraphic("Bitmap image is not valid");
@@ -123,19 +123,19 @@ std::unique_ptr<const TPicture::Source> Decode(platform::FileBytes bytes,
 
 }  // namespace
 
-TPicture::TPicture() : source_(std::make_unique<EmptySource>()) {}
-TPicture::~TPicture() = default;
-TPicture::TPicture(TPicture&&) noexcept = default;
-TPicture& TPicture::operator=(TPicture&&) noexcept = default;
+Picture::Picture() : source_(std::make_unique<EmptySource>()) {}
+Picture::~Picture() = default;
+Picture::Picture(Picture&&) noexcept = default;
+Picture& Picture::operator=(Picture&&) noexcept = default;
 
-int32_t TPicture::Width() const {
+int32_t Picture::Width() const {
   return source_->Width();
 }
-int32_t TPicture::Height() const {
+int32_t Picture::Height() const {
   return source_->Height();
 }
 
-void TPicture::LoadFromFile(const std::string& path) {
+void Picture::LoadFromFile(const std::string& path) {
   const std::string extension = Extension(path);
   const std::string kind_name = Lower(extension);
   picture::PictureKind kind = picture::PictureKind::kBitmap;
@@ -161,7 +161,7 @@ void TPicture::LoadFromFile(const std::string& path) {
   }
 }
 
-void TPicture::LoadFromBytes(platform::FileBytes bytes, picture::PictureKind kind) {
+void Picture::LoadFromBytes(platform::FileBytes bytes, picture::PictureKind kind) {
   const uint8_t* data = bytes.data.get();
   if (bytes.size == 0) {
     source_ = std::make_unique<EmptySource>();
@@ -199,27 +199,27 @@ void TPicture::LoadFromBytes(platform::FileBytes bytes, picture::PictureKind kin
   }
 }
 
-int32_t TPicture::largest_view_width_ = INT32_MAX;
-int32_t TPicture::largest_view_height_ = INT32_MAX;
+int32_t Picture::largest_view_width_ = INT32_MAX;
+int32_t Picture::largest_view_height_ = INT32_MAX;
 
-void TPicture::SetLargestView(int32_t width, int32_t height) {
+void Picture::SetLargestView(int32_t width, int32_t height) {
   largest_view_width_ = width;
   largest_view_height_ = height;
 }
 
-void TPicture::LoadPhotoFromBytes(platform::FileBytes bytes) {
+void Picture::LoadPhotoFromBytes(platform::FileBytes bytes) {
   if (bytes.size == 0) {
     source_ = std::make_unique<EmptySource>();
     return;
   }
-  Result<picture::DecodedPhoto> photo = picture::DecodePhoto(
-      bytes.data.get(), bytes.size, largest_view_width_, largest_view_height_);
+  Result<picture::DecodedPhoto> photo =
+      picture::DecodePhoto(bytes.data.get(), bytes.size, largest_view_width_, largest_view_height_);
   if (!photo) InvalidGraphic("Picture image is not valid (" + photo.failure().reason + ")");
   source_ = std::make_unique<PhotoSource>(std::move(*photo));
 }
 
-void TPicture::StretchDraw(int32_t width, int32_t height, uint32_t* out,
-                           std::size_t out_stride) const {
+void Picture::StretchDraw(int32_t width, int32_t height, uint32_t* out,
+                          std::size_t out_stride) const {
   const int32_t source_width = source_->PixelWidth();
   const int32_t source_height = source_->PixelHeight();
   if (width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0) return;

@@ -8,8 +8,6 @@
 
 namespace dorvane::ui {
 
-TAboutBox* AboutBox = nullptr;
-
 namespace {
 
 template <class T>
@@ -43,7 +41,7 @@ SpeedButton* MakeLink(Form* form, Control* parent, const char* name, int top, co
 
 }  // namespace
 
-TAboutBox::TAboutBox(Component* owner) : Form(owner) {
+AboutBox::AboutBox(Component* owner) : Form(owner) {
   SetName("AboutBox");
   SetBorderStyle(FormBorder::kDialog);
   SetCaption("About");
@@ -89,16 +87,16 @@ TAboutBox::TAboutBox(Component* owner) : Form(owner) {
   SpeedButton2->OnClick = [this](Component& sender) { SpeedButton2Click(sender); };
 }
 
-void TAboutBox::FormCreate(Component&) {
+void AboutBox::FormCreate(Component&) {
   ProgramIcon->SetPicture(Application::Instance().Icon());
   ProductName->SetCaption(Application::Instance().Title());
 }
 
-void TAboutBox::SpeedButton1Click(Component&) {
+void AboutBox::SpeedButton1Click(Component&) {
   shell::CurrentShell().OpenAddress(std::string("mailto:") + kContactEmail);
 }
 
-void TAboutBox::SpeedButton2Click(Component&) {
+void AboutBox::SpeedButton2Click(Component&) {
   shell::CurrentShell().OpenAddress(kWebAddress);
 }
 

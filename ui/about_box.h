@@ -15,9 +15,9 @@ inline constexpr char kWebAddress[] = "www.example.org";
 
 // The modal box that names the product, its author and release, with links to the maker's e-mail
 // and web site. The main window makes a fresh one for each showing.
-class TAboutBox : public Form {
+class AboutBox : public Form {
  public:
-  explicit TAboutBox(Component* owner);
+  explicit AboutBox(Component* owner);
 
   Panel* Panel1;
   Image* ProgramIcon;
@@ -34,8 +34,5 @@ class TAboutBox : public Form {
   void SpeedButton2Click(Component& sender);
   void SpeedButton1Click(Component& sender);
 };
-
-// The box while the main window shows it, else nullptr.
-extern TAboutBox* AboutBox;
 
 }  // namespace dorvane::ui

@@ -4,9 +4,7 @@
 
 namespace dorvane::ui {
 
-TDorvaneErrF* DorvaneErrF = nullptr;
-
-TDorvaneErrF::TDorvaneErrF(Component* owner) : Form(owner) {
+ErrorWindow::ErrorWindow(Component* owner) : Form(owner) {
   SetName("DorvaneErrF");
   SetBorderStyle(FormBorder::kDialog);
   SetCaption("Dorvane error");
@@ -51,16 +49,16 @@ TDorvaneErrF::TDorvaneErrF(Component* owner) : Form(owner) {
   ErrL->SetCaption("ErrL");
 }
 
-void TDorvaneErrF::FormCreate(Component&) {
+void ErrorWindow::FormCreate(Component&) {
   Image1->SetPicture(Application::Instance().Icon());
 }
 
 // Never shown modally, so the OK button's modal result alone would not close the window.
-void TDorvaneErrF::BitBtn1Click(Component&) {
+void ErrorWindow::BitBtn1Click(Component&) {
   Close();
 }
 
-void TDorvaneErrF::SetErrorText(const std::string& value) {
+void ErrorWindow::SetErrorText(const std::string& value) {
   ErrL->SetCaption(value);
 }
 

@@ -8,9 +8,9 @@
 namespace dorvane::ui {
 
 // The window that reports the failure of an unattended run; closing it ends the program.
-class TDorvaneErrF : public Form {
+class ErrorWindow : public Form {
  public:
-  explicit TDorvaneErrF(Component* owner);
+  explicit ErrorWindow(Component* owner);
 
   Label* Label1;
   BitBtn* BitBtn1;
@@ -24,7 +24,5 @@ class TDorvaneErrF : public Form {
   // Shows `value` in ErrL exactly as it is.
   void SetErrorText(const std::string& value);
 };
-
-extern TDorvaneErrF* DorvaneErrF;
 
 }  // namespace dorvane::ui

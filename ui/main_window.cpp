@@ -11,16 +11,14 @@
 #include "core/recordable.h"
 #include "core/wallpaper.h"
 #include "core/wallpaper_mask.h"
+#include "picture/fit_size.h"
 #include "ui/about_box.h"
 #include "ui/framework/application.h"
 #include "ui/framework/screen.h"
-#include "picture/fit_size.h"
 #include "ui/preview_bitmap.h"
 #include "ui/window_glyphs.h"
 
 namespace dorvane::ui {
-
-TDorvaneF* DorvaneF = nullptr;
 
 namespace {
 
@@ -64,7 +62,7 @@ std::string SizeText(const char* format, int width, int height) {
 
 }  // namespace
 
-TDorvaneF::TDorvaneF(Component* owner) : Form(owner) {
+MainWindow::MainWindow(Component* owner, Settings& settings) : Form(owner), settings_(settings) {
   SetName("DorvaneF");
   SetCaption("Dorvane");
   SetColor(kClBtnFace);
@@ -91,7 +89,7 @@ TDorvaneF::TDorvaneF(Component* owner) : Form(owner) {
   WPaperFLB->SetAnchors({.left = true, .top = true, .right = false, .bottom = true});
   WPaperFLB->SetItemHeight(13);
   // The wallpaper directory's pictures: "*.bmp" unless the settings name other patterns.
-  WPaperFLB->SetMask(WallpaperMask(WpOptions.WMask));
+  WPaperFLB->SetMask(WallpaperMask(settings_.options.mask));
   DriveComboBox1->SetDirList(WPaperDLB);
   WPaperDLB->SetFileList(WPaperFLB);
 
@@ -174,20 +172,20 @@ TDorvaneF::TDorvaneF(Component* owner) : Form(owner) {
   Panel2->OnResize = [this](Component& sender) { Panel2Resize(sender); };
 }
 
-void TDorvaneF::FormCreate(Component&) {
-  FCurDir.clear();
-  FCurPicture.clear();
-  FReactToClick = false;
+void MainWindow::FormCreate(Component&) {
+  cur_dir_.clear();
+  cur_picture_.clear();
+  react_to_click_ = false;
   AutoChangeCB->SetChecked(AutoStartLinkExists());
-  FReactToClick = true;
+  react_to_click_ = true;
   SResolL->SetCaption(SizeText("Screen: %dx%d", Screen::PixelWidth(), Screen::PixelHeight()));
   // No preview is larger than the screen, so a photo need not be decoded larger either.
-  picture::TPicture::SetLargestView(Screen::PixelWidth(), Screen::PixelHeight());
-  FPicture = std::make_unique<picture::TPicture>();
+  picture::Picture::SetLargestView(Screen::PixelWidth(), Screen::PixelHeight());
+  picture_ = std::make_unique<picture::Picture>();
   // Any stored value other than 0 selects an item anew, whose click stores it back.
-  DorvaneMethodRG->SetItemIndex(WpOptions.WChM);
-  ShowDirectory(WpOptions.WDir);
-  const int current = WPaperFLB->IndexOf(ExtractFileName(WpOptions.WCur));
+  DorvaneMethodRG->SetItemIndex(settings_.options.choice_method);
+  ShowDirectory(settings_.options.wallpaper_dir);
+  const int current = WPaperFLB->IndexOf(ExtractFileName(settings_.options.current_wallpaper));
   if (current >= 0) WPaperFLB->SetItemIndex(current);
   // Called as steps of the window's creation, not as events: they run even where the lists did not
   // change, and a failure in them belongs to the creation.
@@ -196,26 +194,26 @@ void TDorvaneF::FormCreate(Component&) {
   ShowOptions();
 }
 
-void TDorvaneF::FormDestroy(Component&) {
-  FPicture.reset();
+void MainWindow::FormDestroy(Component&) {
+  picture_.reset();
 }
 
-void TDorvaneF::ShowDirectory(const std::string& dir) {
-  if (dir == FCurDir) return;
-  FCurDir = dir;
-  WPaperDLB->SetDirectory(FCurDir);
+void MainWindow::ShowDirectory(const std::string& dir) {
+  if (dir == cur_dir_) return;
+  cur_dir_ = dir;
+  WPaperDLB->SetDirectory(cur_dir_);
 }
 
-void TDorvaneF::ShowOptions() {
-  WPDirL->SetCaption("Walpaper directory: " + WpOptions.WDir);
-  WPCurWPL->SetCaption("Current wallpaper: " + WpOptions.WCur);
+void MainWindow::ShowOptions() {
+  WPDirL->SetCaption("Walpaper directory: " + settings_.options.wallpaper_dir);
+  WPCurWPL->SetCaption("Current wallpaper: " + settings_.options.current_wallpaper);
 }
 
-void TDorvaneF::WPaperDLBChange(Component&) {
+void MainWindow::WPaperDLBChange(Component&) {
   SetWpDirL->SetCaption(WPaperDLB->Directory());
 }
 
-void TDorvaneF::WPaperFLBChange(Component&) {
+void MainWindow::WPaperFLBChange(Component&) {
   const std::string path = WPaperFLB->FileName();
   SetWpL->SetCaption(ExtractFileName(path));
   PicResL->SetCaption("");
@@ -225,41 +223,36 @@ void TDorvaneF::WPaperFLBChange(Component&) {
       SizeText("Picture: %dx%d", CurrentPicture().Width(), CurrentPicture().Height()));
 }
 
-void TDorvaneF::SetWPDirBBClick(Component&) {
+void MainWindow::SetWPDirBBClick(Component&) {
   const std::string dir = WPaperDLB->Directory();
   if (!Recordable(dir)) throw Error("EInOutError", UnrecordablePathText(dir));
-  WpOptions.WDir = dir;
-  SaveOptions();
-  ShowDirectory(WpOptions.WDir);
+  settings_.options.wallpaper_dir = dir;
+  settings_.Save();
+  ShowDirectory(settings_.options.wallpaper_dir);
   ShowOptions();
 }
 
-void TDorvaneF::SetWallPBBClick(Component&) {
-  if (FCurPicture.empty()) return;
+void MainWindow::SetWallPBBClick(Component&) {
+  if (cur_picture_.empty()) return;
   // Refused before the wallpaper changes, so that what is set is always what is recorded.
-  if (!Recordable(FCurPicture)) throw Error("EInOutError", UnrecordablePathText(FCurPicture));
-  SetWallpaper(FCurPicture);  // a file gone since its preview is not reported
-  WpOptions.WCur = FCurPicture;
-  SaveOptions();
+  if (!Recordable(cur_picture_)) throw Error("EInOutError", UnrecordablePathText(cur_picture_));
+  SetWallpaper(cur_picture_);  // a file gone since its preview is not reported
+  settings_.options.current_wallpaper = cur_picture_;
+  settings_.Save();
   ShowOptions();
 }
 
-void TDorvaneF::AboutBBClick(Component&) {
-  Owned<TAboutBox> box = Form::Create<TAboutBox>(this);
-  AboutBox = box.get();
-  struct Forget {
-    ~Forget() { AboutBox = nullptr; }
-  } forget;
-  box->ShowModal();
+void MainWindow::AboutBBClick(Component&) {
+  Form::Create<AboutBox>(this)->ShowModal();
 }
 
-void TDorvaneF::DorvaneMethodRGClick(Component&) {
-  WpOptions.WChM = static_cast<uint8_t>(DorvaneMethodRG->ItemIndex());
-  SaveOptions();
+void MainWindow::DorvaneMethodRGClick(Component&) {
+  settings_.options.choice_method = static_cast<uint8_t>(DorvaneMethodRG->ItemIndex());
+  settings_.Save();
 }
 
-void TDorvaneF::AutoChangeCBClick(Component&) {
-  if (!FReactToClick) return;
+void MainWindow::AutoChangeCBClick(Component&) {
+  if (!react_to_click_) return;
   const bool checked = AutoChangeCB->Checked();
   const std::string question =
       std::string(checked ? "Enable" : "Disable") + " autochange wallpaper On StartUp?";
@@ -270,40 +263,40 @@ void TDorvaneF::AutoChangeCBClick(Component&) {
       SetAutoStart(checked);
     } catch (...) {
       // The box shows what the start-up folder holds after a reported failure.
-      FReactToClick = false;
+      react_to_click_ = false;
       AutoChangeCB->SetChecked(AutoStartLinkExists());
-      FReactToClick = true;
+      react_to_click_ = true;
       throw;
     }
     return;
   }
-  FReactToClick = false;
+  react_to_click_ = false;
   AutoChangeCB->SetChecked(!checked);
-  FReactToClick = true;
+  react_to_click_ = true;
 }
 
-void TDorvaneF::Panel2Resize(Component&) {
+void MainWindow::Panel2Resize(Component&) {
   RedrawPreview();
 }
 
-void TDorvaneF::ShowPicture(const std::string& path) {
-  if (path == FCurPicture) return;
-  FCurPicture = path;
+void MainWindow::ShowPicture(const std::string& path) {
+  if (path == cur_picture_) return;
+  cur_picture_ = path;
   CurrentPicture().LoadFromFile(path);
   RedrawPreview();
 }
 
-void TDorvaneF::RedrawPreview() {
-  if (FCurPicture.empty()) return;
-  const picture::TPicture& picture = CurrentPicture();
+void MainWindow::RedrawPreview() {
+  if (cur_picture_.empty()) return;
+  const picture::Picture& picture = CurrentPicture();
   // The box in the screen's own pixels, so that a system that scales the window shows the preview
   // crisp rather than a small bitmap blown up.
   const double ratio = Screen::PixelRatio();
   const auto real = [ratio](int pixels) {
     return static_cast<int32_t>(std::lround(pixels * ratio));
   };
-  const picture::FittedSize size =
-      picture::FitSize(picture.Width(), picture.Height(), real(WpI->Width() - 10), real(WpI->Height() - 10));
+  const picture::FittedSize size = picture::FitSize(
+      picture.Width(), picture.Height(), real(WpI->Width() - 10), real(WpI->Height() - 10));
   // A side below 1 (a window too small for the margins) leaves the preview empty.
   Pixels bitmap = PreviewBitmap(picture, size.width, size.height);
   WpI->SetPixelRatio(ratio);
@@ -311,9 +304,9 @@ void TDorvaneF::RedrawPreview() {
 }
 
 // The picture exists from step 6 of FormCreate on; a creation that failed before has none.
-picture::TPicture& TDorvaneF::CurrentPicture() {
-  if (!FPicture) throw Error("EAccessViolation", "Access violation");
-  return *FPicture;
+picture::Picture& MainWindow::CurrentPicture() {
+  if (!picture_) throw Error("EAccessViolation", "Access violation");
+  return *picture_;
 }
 
 }  // namespace dorvane::ui

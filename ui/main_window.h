@@ -3,20 +3,23 @@
 #include <memory>
 #include <string>
 
+#include "core/options.h"
+#include "picture/picture.h"
 #include "ui/framework/ext_controls.h"
 #include "ui/framework/file_controls.h"
 #include "ui/framework/form.h"
 #include "ui/framework/std_controls.h"
-#include "picture/picture.h"
 
 namespace dorvane::ui {
 
 // The main window: the drive, directory and bitmap lists, the preview of the selected bitmap, and
 // the commands that set the wallpaper, the wallpaper directory, the choice method and the start-up
 // shortcut. Every change of a setting is saved at once.
-class TDorvaneF : public Form {
+class MainWindow : public Form {
  public:
-  explicit TDorvaneF(Component* owner);
+  // `settings` is the run's settings record and file, which the window changes and saves; it
+  // outlives the window.
+  MainWindow(Component* owner, Settings& settings);
 
   Panel* Panel1;
   Panel* Panel7;
@@ -55,23 +58,22 @@ class TDorvaneF : public Form {
   void Panel2Resize(Component& sender);
 
   // For tests: what the window holds.
-  const std::string& CurDir() const { return FCurDir; }
-  const std::string& CurPicture() const { return FCurPicture; }
-  const picture::TPicture* Picture() const { return FPicture.get(); }
+  const std::string& CurDir() const { return cur_dir_; }
+  const std::string& CurPicture() const { return cur_picture_; }
+  const picture::Picture* LoadedPicture() const { return picture_.get(); }
 
  private:
   void ShowDirectory(const std::string& dir);
   void ShowOptions();
   void ShowPicture(const std::string& path);
   void RedrawPreview();
-  picture::TPicture& CurrentPicture();
+  picture::Picture& CurrentPicture();
 
-  std::string FCurDir;
-  std::string FCurPicture;
-  std::unique_ptr<picture::TPicture> FPicture;
-  bool FReactToClick = false;
+  Settings& settings_;
+  std::string cur_dir_;
+  std::string cur_picture_;
+  std::unique_ptr<picture::Picture> picture_;
+  bool react_to_click_ = false;
 };
-
-extern TDorvaneF* DorvaneF;
 
 }  // namespace dorvane::ui

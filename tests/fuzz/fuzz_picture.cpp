@@ -12,17 +12,17 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "picture/photo_decoder.h"
-#include "picture/picture_decoder.h"
 #include "picture/bitmap_layout.h"
+#include "picture/photo_decoder.h"
 #include "picture/picture.h"
+#include "picture/picture_decoder.h"
 
 namespace {
 
 using dorvane::picture::DecodedPicture;
-using dorvane::platform::FileBytes;
+using dorvane::picture::Picture;
 using dorvane::picture::PictureKind;
-using dorvane::picture::TPicture;
+using dorvane::platform::FileBytes;
 
 void Check(bool condition, const char* what) {
   if (!condition) {
@@ -122,7 +122,7 @@ std::vector<uint8_t> BitmapBefore() {
 }
 const std::vector<uint8_t> kBefore = BitmapBefore();
 
-void Draw(const picture::TPicture& picture, int32_t width, int32_t height) {
+void Draw(const picture::Picture& picture, int32_t width, int32_t height) {
   std::vector<uint32_t> out(static_cast<std::size_t>(width) * height);
   picture.StretchDraw(width, height, out.data(), static_cast<std::size_t>(width));
 }
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::shared_ptr<const uint8_t> bytes(data, [](const uint8_t*) {});
   for (const PictureKind kind :
        {PictureKind::kBitmap, PictureKind::kIcon, PictureKind::kMetafile}) {
-    picture::TPicture picture;
+    picture::Picture picture;
     picture.LoadFromBytes(
         FileBytes{std::shared_ptr<const uint8_t>(kBefore.data(), [](const uint8_t*) {}),
                   kBefore.size()},

@@ -12,33 +12,37 @@ namespace {
 
 using ui::backend::DialogKey;
 using ui::backend::MessageResult;
-using ui::AboutBox;
 
 class AboutBoxTest : public WindowTest {
  protected:
-  AboutBoxTest() { WpOptions.WDir = pictures.Path(); }
+  AboutBoxTest() { settings.options.wallpaper_dir = pictures.Path(); }
 
-  ui::TDorvaneF& OpenMain() {
-    App().SetTitle("Dorvane");
-    App().CreateForm(ui::DorvaneF);
-    return *ui::DorvaneF;
-  }
-  // While the box is shown modally, the test acts through these.
-  void WhileShown(std::function<void(ui::TAboutBox&)> action) {
-    backend.user_actions.push_back([action] {
-      ASSERT_NE(AboutBox, nullptr);
-      action(*AboutBox);
+  ui::MainWindow& OpenMain() { return OpenMainWindow(); }
+  // While the box is shown modally, the test acts through these: the box is the modal form.
+  void WhileShown(std::function<void(ui::AboutBox&)> action) {
+    backend.user_actions.push_back([this, action] {
+      auto* box = dynamic_cast<ui::AboutBox*>(App().ActiveForm());
+      ASSERT_NE(box, nullptr);
+      action(*box);
     });
   }
-  static bool Key(ui::TAboutBox& box, DialogKey key) {
+  // Whether a box is still there: shown, or among the main window's components.
+  bool AboutBoxLeft(const ui::MainWindow& w) {
+    if (dynamic_cast<const ui::AboutBox*>(App().ActiveForm())) return true;
+    for (const ui::Component* component : w.Components()) {
+      if (dynamic_cast<const ui::AboutBox*>(component)) return true;
+    }
+    return false;
+  }
+  static bool Key(ui::AboutBox& box, DialogKey key) {
     return PeerOf(&box).Sink().NativeDialogKey(key);
   }
-  static void ClickAbout(ui::TDorvaneF& w) { PeerOf(w.AboutBB).Sink().NativeClicked(); }
+  static void ClickAbout(ui::MainWindow& w) { PeerOf(w.AboutBB).Sink().NativeClicked(); }
 };
 
 TEST_F(AboutBoxTest, ShowsTheProductAndTheMakerLaidOutAsDesigned) {
-  ui::TDorvaneF& w = OpenMain();
-  WhileShown([&](ui::TAboutBox& box) {
+  ui::MainWindow& w = OpenMain();
+  WhileShown([&](ui::AboutBox& box) {
     EXPECT_TRUE(box.Modal());
     EXPECT_TRUE(PeerOf(&w).ModalDisabled());
     EXPECT_EQ(box.Caption(), "About");
@@ -86,7 +90,7 @@ TEST_F(AboutBoxTest, ShowsTheProductAndTheMakerLaidOutAsDesigned) {
     Key(box, DialogKey::kEnter);
   });
   ClickAbout(w);
-  EXPECT_EQ(AboutBox, nullptr);
+  EXPECT_FALSE(AboutBoxLeft(w));
   EXPECT_FALSE(PeerOf(&w).ModalDisabled());
   EXPECT_TRUE(backend.message_boxes.empty());
 }
@@ -94,45 +98,41 @@ TEST_F(AboutBoxTest, ShowsTheProductAndTheMakerLaidOutAsDesigned) {
 // Links open their addresses each time and leave the box open; Escape does nothing, Enter and the
 // close box close it.
 TEST_F(AboutBoxTest, LinksOpenTheirAddressesAndOnlyEnterOrTheCloseBoxClose) {
-  ui::TDorvaneF& w = OpenMain();
-  WhileShown([](ui::TAboutBox& box) {
+  ui::MainWindow& w = OpenMain();
+  WhileShown([](ui::AboutBox& box) {
     PeerOf(box.SpeedButton1).Sink().NativeClicked();
     PeerOf(box.SpeedButton1).Sink().NativeClicked();
     PeerOf(box.SpeedButton2).Sink().NativeClicked();
     EXPECT_FALSE(Key(box, DialogKey::kEscape));
     EXPECT_EQ(box.ModalResult(), MessageResult::kNone);
   });
-  WhileShown([](ui::TAboutBox& box) { EXPECT_TRUE(Key(box, DialogKey::kEnter)); });
+  WhileShown([](ui::AboutBox& box) { EXPECT_TRUE(Key(box, DialogKey::kEnter)); });
   ClickAbout(w);
   EXPECT_EQ(shell.addresses,
             (std::vector<std::string>{"mailto:contact@example.org", "mailto:contact@example.org",
                                       "www.example.org"}));
   EXPECT_TRUE(backend.user_actions.empty());
 
-  WhileShown([](ui::TAboutBox& box) { PeerOf(&box).Sink().NativeCloseRequested(); });
+  WhileShown([](ui::AboutBox& box) { PeerOf(&box).Sink().NativeCloseRequested(); });
   ClickAbout(w);
-  EXPECT_EQ(AboutBox, nullptr);
+  EXPECT_FALSE(AboutBoxLeft(w));
   EXPECT_TRUE(backend.user_actions.empty());
 }
 
 // Each click makes a new box, which takes the application's title at that moment.
 TEST_F(AboutBoxTest, EveryClickMakesAFreshBox) {
-  ui::TDorvaneF& w = OpenMain();
-  WhileShown([](ui::TAboutBox& box) { Key(box, DialogKey::kEnter); });
+  ui::MainWindow& w = OpenMain();
+  WhileShown([](ui::AboutBox& box) { Key(box, DialogKey::kEnter); });
   ClickAbout(w);
   App().SetTitle("Renamed");
-  WhileShown([this](ui::TAboutBox& box) {
+  WhileShown([this](ui::AboutBox& box) {
     EXPECT_EQ(box.ProductName->Caption(), "Renamed");
     App().SetTitle("Later");
     EXPECT_EQ(box.ProductName->Caption(), "Renamed");
     Key(box, DialogKey::kEnter);
   });
   ClickAbout(w);
-  EXPECT_EQ(AboutBox, nullptr);
-  // Only the main window is left among its owner's components.
-  for (const ui::Component* component : w.Components()) {
-    EXPECT_EQ(dynamic_cast<const ui::TAboutBox*>(component), nullptr);
-  }
+  EXPECT_FALSE(AboutBoxLeft(w));
 }
 
 }  // namespace

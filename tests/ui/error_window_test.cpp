@@ -9,18 +9,17 @@
 namespace dorvane::test {
 namespace {
 
+using ui::Rect;
 using ui::backend::DialogKey;
 using ui::backend::NullWidget;
-using ui::Rect;
 
 class ErrorWindow : public Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    App().CreateForm(ui::DorvaneErrF);
-    window = ui::DorvaneErrF;
+    window = App().CreateForm<ui::ErrorWindow>();
   }
-  ui::TDorvaneErrF* window = nullptr;
+  ui::ErrorWindow* window = nullptr;
 };
 
 TEST_F(ErrorWindow, IsTheMainFormLaidOutAsDesigned) {
@@ -109,8 +108,7 @@ TEST_F(ErrorWindow, WithoutADisplayItsTextsGoToStandardErrorAndItCountsAsClosed)
   const auto console = ui::backend::MakeStderrBackend();
   ui::backend::SetBackend(console.get());
   App().Reset();
-  App().CreateForm(ui::DorvaneErrF);
-  ui::DorvaneErrF->SetErrorText("Can't find : /a & b.bmp");
+  App().CreateForm<ui::ErrorWindow>()->SetErrorText("Can't find : /a & b.bmp");
   ::testing::internal::CaptureStderr();
   App().Run();
   const std::string written = ::testing::internal::GetCapturedStderr();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/path.h"
-#include "core/options.h"
 #include "platform/filesystem.h"
 #include "tests/ui/layout_table.h"
 #include "tests/ui/window_test_support.h"
@@ -20,17 +19,12 @@ namespace {
 using ui::backend::MessageButtons;
 using ui::backend::MessageIcon;
 using ui::backend::MessageResult;
-using ui::DorvaneF;
 
 constexpr char kSep = kPathSeparator;
 
 class MainWindowTest : public WindowTest {
  protected:
-  ui::TDorvaneF& Open() {
-    App().SetTitle("Dorvane");
-    App().CreateForm(DorvaneF);
-    return *DorvaneF;
-  }
+  ui::MainWindow& Open() { return OpenMainWindow(); }
 
   // The user's actions, through the controls' peers.
   static void Click(const ui::Control* control) { PeerOf(control).Sink().NativeClicked(); }
@@ -56,7 +50,7 @@ class MainWindowTest : public WindowTest {
   bool SettingsWritten() const {
     return platform::FileExists(program.Path() + "dorvane.ini");
   }
-  static ui::Size PreviewSize(const ui::TDorvaneF& window) {
+  static ui::Size PreviewSize(const ui::MainWindow& window) {
     return {window.WpI->Picture().width, window.WpI->Picture().height};
   }
 };
@@ -65,7 +59,7 @@ class MainWindowTest : public WindowTest {
 // with its bounds, alignment, anchors, tab order and texts; and at other client sizes, larger and
 // smaller, each control moved or grown as the table says, back to the design without drift.
 TEST_F(MainWindowTest, MatchesItsLayoutTable) {
-  ui::TDorvaneF& w = Open();
+  ui::MainWindow& w = Open();
   const std::vector<LayoutRow> rows = MainWindowLayout();
   const LayoutRow& window = rows.front();
   EXPECT_EQ(w.Name(), window.name);
@@ -126,7 +120,7 @@ TEST_F(MainWindowTest, MatchesItsLayoutTable) {
 // side of the same parent (it would vanish there); with room for the design, no two siblings
 // overlap and every control but a self-sizing text lies within its parent.
 TEST_F(MainWindowTest, NoControlCoversAnotherAtHalfSingleAndDoubleSize) {
-  ui::TDorvaneF& w = Open();
+  ui::MainWindow& w = Open();
   const ui::Rect designed = MainWindowLayout().front().bounds;
   auto overlap = [](const ui::Rect& a, const ui::Rect& b) {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
@@ -172,8 +166,8 @@ TEST_F(MainWindowTest, NoControlCoversAnotherAtHalfSingleAndDoubleSize) {
 // stays and only the preview and the screen size use the screen's own pixels.
 TEST_F(MainWindowTest, ScalesWithTheScreensDensity) {
   pictures.Write("Sunset.BMP", BitmapFile(800, 600));
-  WpOptions.WDir = NoSeparator(pictures.Path());
-  WpOptions.WCur = pictures.Path() + "Sunset.BMP";
+  settings.options.wallpaper_dir = NoSeparator(pictures.Path());
+  settings.options.current_wallpaper = pictures.Path() + "Sunset.BMP";
   struct Case {
     int pixels_per_inch;
     double pixel_ratio;
@@ -181,7 +175,8 @@ TEST_F(MainWindowTest, ScalesWithTheScreensDensity) {
     int font_height;
     int file_entry_height;
     const char* screen;
-    ui::Size preview;  // picture::FitSize(800, 600) on the image less its 10 pixels, in screen pixels
+    ui::Size
+        preview;  // picture::FitSize(800, 600) on the image less its 10 pixels, in screen pixels
   };
   const Case cases[] = {
       {96, 1.0, {634, 446}, -11, 13, "Screen: 1024x768", {416, 312}},
@@ -196,7 +191,7 @@ TEST_F(MainWindowTest, ScalesWithTheScreensDensity) {
     backend.device_pixel_ratio = c.pixel_ratio;
     App().Reset();
     App().Initialize("Dorvane");
-    ui::TDorvaneF& w = Open();
+    ui::MainWindow& w = Open();
     EXPECT_EQ((ui::Size{w.ClientWidth(), w.ClientHeight()}), c.client);
     EXPECT_EQ(w.Font().height, c.font_height);
     EXPECT_EQ(w.SetWpL->Font().height, ui::ScaledBy(-13, c.pixels_per_inch, 96));
@@ -229,10 +224,10 @@ TEST_F(MainWindowTest, ScalesWithTheScreensDensity) {
 }
 
 TEST_F(MainWindowTest, FillsItsLabelsFromTheSettings) {
-  WpOptions.WDir = pictures.Path();
-  WpOptions.WCur = pictures.Path() + "elsewhere.bmp";
+  settings.options.wallpaper_dir = pictures.Path();
+  settings.options.current_wallpaper = pictures.Path() + "elsewhere.bmp";
   pictures.Write("a.bmp", BitmapFile(8, 6));
-  ui::TDorvaneF& w = Open();
+  ui::MainWindow& w = Open();
   EXPECT_EQ(w.Caption(), "Dorvane");
   EXPECT_EQ(w.SResolL->Caption(), "Screen: 1024x768");
   EXPECT_EQ(w.SetWpDirL->Caption(), NoSeparator(pictures.Path()));
@@ -259,12 +254,12 @@ TEST_F(MainWindowTest, StoredChoiceMethodIsSelectedAndWrittenBack) {
   for (const Case c : {Case{0, 0, false}, Case{1, 1, true}, Case{2, 1, true}, Case{255, 1, true}}) {
     SCOPED_TRACE(c.stored);
     std::filesystem::remove(program.Path() + "dorvane.ini");
-    WpOptions = TWpOptions{pictures.Path(), "", static_cast<uint8_t>(c.stored), ""};
-    ui::TDorvaneF& w = Open();
+    settings.options = WallpaperOptions{pictures.Path(), "", static_cast<uint8_t>(c.stored), ""};
+    ui::MainWindow& w = Open();
     EXPECT_EQ(w.DorvaneMethodRG->ItemIndex(), c.item);
     EXPECT_EQ(SettingsWritten(), c.written);
     if (c.written) {
-      EXPECT_EQ(WpOptions.WChM, 1);
+      EXPECT_EQ(settings.options.choice_method, 1);
       EXPECT_NE(program.Settings().find("WChM=1\r\n"), std::string::npos) << program.Settings();
     }
     App().Reset();
@@ -273,12 +268,12 @@ TEST_F(MainWindowTest, StoredChoiceMethodIsSelectedAndWrittenBack) {
 }
 
 TEST_F(MainWindowTest, ChoosingAMethodSavesItAndTheSelectedOneWritesNothing) {
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
   ChooseMethod(w.DorvaneMethodRG, 0);
   EXPECT_FALSE(SettingsWritten());
   ChooseMethod(w.DorvaneMethodRG, 1);
-  EXPECT_EQ(WpOptions.WChM, 1);
+  EXPECT_EQ(settings.options.choice_method, 1);
   EXPECT_NE(program.Settings().find("WChM=1\r\n"), std::string::npos);
   ChooseMethod(w.DorvaneMethodRG, 0);
   EXPECT_NE(program.Settings().find("WChM=0\r\n"), std::string::npos);
@@ -291,9 +286,9 @@ TEST_F(MainWindowTest, CurrentWallpaperNameIsSelectedInTheDirectoryOnShow) {
   pictures.Write("Sunset.BMP", BitmapFile(800, 600));
   pictures.Write("b.bmp", BitmapFile(4, 4));
   TempDir other;
-  WpOptions.WDir = NoSeparator(pictures.Path());
-  WpOptions.WCur = other.Path() + "sunset.bmp";
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = NoSeparator(pictures.Path());
+  settings.options.current_wallpaper = other.Path() + "sunset.bmp";
+  ui::MainWindow& w = Open();
   ASSERT_EQ(w.WPaperFLB->ItemIndex(), w.WPaperFLB->IndexOf("Sunset.BMP"));
   EXPECT_EQ(w.SetWpL->Caption(), "Sunset.BMP");
   EXPECT_EQ(w.PicResL->Caption(), "Picture: 800x600");
@@ -320,12 +315,11 @@ TEST_F(MainWindowTest, FileListShowsThePatternsOfTheSettings) {
     SCOPED_TRACE(c.mask);
     App().Reset();
     App().Initialize("Dorvane");
-    WpOptions.WDir = pictures.Path();
-    WpOptions.WMask = c.mask;
-    ui::TDorvaneF& w = Open();
+    settings.options.wallpaper_dir = pictures.Path();
+    settings.options.mask = c.mask;
+    ui::MainWindow& w = Open();
     EXPECT_EQ(w.WPaperFLB->Items(), c.items);
   }
-  WpOptions.WMask.clear();
 }
 
 // With no stored directory the lists stay where the program started, and the current wallpaper's
@@ -333,8 +327,8 @@ TEST_F(MainWindowTest, FileListShowsThePatternsOfTheSettings) {
 TEST_F(MainWindowTest, EmptyWallpaperDirectoryKeepsTheStartingDirectory) {
   pictures.Write("current.bmp", BitmapFile(30, 10));
   const CurrentDirectory cwd(pictures.Path());
-  WpOptions.WCur = "C:" + std::string(1, kSep) + "old" + kSep + "CURRENT.bmp";
-  ui::TDorvaneF& w = Open();
+  settings.options.current_wallpaper = "C:" + std::string(1, kSep) + "old" + kSep + "CURRENT.bmp";
+  ui::MainWindow& w = Open();
   EXPECT_EQ(w.CurDir(), "");
   EXPECT_EQ(Folded(w.WPaperDLB->Directory()), Folded(NoSeparator(pictures.Path())));
   EXPECT_EQ(w.SetWpL->Caption(), "current.bmp");
@@ -347,9 +341,9 @@ TEST_F(MainWindowTest, EmptyWallpaperDirectoryKeepsTheStartingDirectory) {
 TEST_F(MainWindowTest, MissingWallpaperDirectoryIsReportedAndTheWindowCarriesOn) {
   pictures.Write("a.bmp", BitmapFile(8, 8));
   const CurrentDirectory cwd(pictures.Path());
-  WpOptions.WDir = pictures.Path() + "gone";
-  WpOptions.WCur = pictures.Path() + "a.bmp";
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = pictures.Path() + "gone";
+  settings.options.current_wallpaper = pictures.Path() + "a.bmp";
+  ui::MainWindow& w = Open();
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"File not found."});
   EXPECT_EQ(w.CurDir(), pictures.Path() + "gone");
   EXPECT_EQ(Folded(w.WPaperDLB->Directory()), Folded(NoSeparator(pictures.Path())));
@@ -361,7 +355,7 @@ TEST_F(MainWindowTest, MissingWallpaperDirectoryIsReportedAndTheWindowCarriesOn)
   Select(w.WPaperFLB, "a.bmp");
   EXPECT_EQ(w.PicResL->Caption(), "Picture: 8x8");
   Click(w.SetWPDirBB);
-  EXPECT_EQ(WpOptions.WDir, NoSeparator(pictures.Path()));
+  EXPECT_EQ(settings.options.wallpaper_dir, NoSeparator(pictures.Path()));
   EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + NoSeparator(pictures.Path()));
 }
 
@@ -379,12 +373,12 @@ TEST_F(MainWindowTest, StartUpCheckBoxAsksAndFollowsTheAnswer) {
       {true, MessageResult::kOk, false, false},
       {true, MessageResult::kCancel, true, true},
   };
-  WpOptions.WDir = pictures.Path();
+  settings.options.wallpaper_dir = pictures.Path();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.link_before << " " << static_cast<int>(c.answer));
     std::filesystem::remove(LinkPath());
     if (c.link_before) startup.Write(std::string(1, kSep) + "Dorvane AUTO mode.lnk");
-    ui::TDorvaneF& w = Open();
+    ui::MainWindow& w = Open();
     ASSERT_EQ(w.AutoChangeCB->Checked(), c.link_before);
     EXPECT_TRUE(backend.message_boxes.empty());  // setting it at creation asks nothing
 
@@ -409,8 +403,8 @@ TEST_F(MainWindowTest, StartUpCheckBoxAsksAndFollowsTheAnswer) {
 
 // A start-up entry that cannot be written is reported, and the box shows that there is none.
 TEST_F(MainWindowTest, StartUpEntryThatCannotBeWrittenIsReportedAndUnticked) {
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
   shell.link_failure = Failure{"write the entry", "No space left on device"};
   backend.message_box_answers.push_back(MessageResult::kOk);
   Click(w.AutoChangeCB);
@@ -423,20 +417,20 @@ TEST_F(MainWindowTest, StartUpEntryThatCannotBeWrittenIsReportedAndUnticked) {
 
 TEST_F(MainWindowTest, SetWallpaperBeforeAnyPreviewDoesNothing) {
   pictures.Write("a.bmp", BitmapFile(8, 8));
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
   Click(w.SetWallPBB);
   EXPECT_TRUE(shell.wallpapers.empty());
   EXPECT_FALSE(SettingsWritten());
-  EXPECT_EQ(WpOptions.WCur, "");
+  EXPECT_EQ(settings.options.current_wallpaper, "");
 }
 
 // "Set wallpaper" acts on the picture last previewed, also after the lists moved elsewhere.
 TEST_F(MainWindowTest, SetWallpaperUsesTheLastPreviewAfterMovingDirectories) {
   pictures.Write("a.bmp", BitmapFile(64, 48));
   const std::string other = pictures.MakeDir("other");
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
   Select(w.WPaperFLB, "a.bmp");
   const ui::Pixels preview = w.WpI->Picture();
   w.WPaperDLB->SetDirectory(other);
@@ -448,7 +442,7 @@ TEST_F(MainWindowTest, SetWallpaperUsesTheLastPreviewAfterMovingDirectories) {
   Click(w.SetWallPBB);
   const std::string picture = pictures.Path() + "a.bmp";
   EXPECT_EQ(shell.wallpapers, std::vector<std::string>{picture});
-  EXPECT_EQ(WpOptions.WCur, picture);
+  EXPECT_EQ(settings.options.current_wallpaper, picture);
   EXPECT_NE(program.Settings().find("WCur=" + picture + "\r\n"), std::string::npos);
   EXPECT_EQ(w.WPCurWPL->Caption(), "Current wallpaper: " + picture);
   EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + pictures.Path());
@@ -457,22 +451,22 @@ TEST_F(MainWindowTest, SetWallpaperUsesTheLastPreviewAfterMovingDirectories) {
 // A previewed file deleted meanwhile: no message and no wallpaper, but WCur is stored all the same.
 TEST_F(MainWindowTest, SetWallpaperForADeletedFileStoresItSilently) {
   const std::string picture = pictures.Write("a.bmp", BitmapFile(8, 8));
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
   Select(w.WPaperFLB, "a.bmp");
   std::filesystem::remove(picture);
   Click(w.SetWallPBB);
   EXPECT_TRUE(shell.wallpapers.empty());
   EXPECT_TRUE(backend.message_boxes.empty());
-  EXPECT_EQ(WpOptions.WCur, picture);
+  EXPECT_EQ(settings.options.current_wallpaper, picture);
   EXPECT_NE(program.Settings().find("WCur=" + picture + "\r\n"), std::string::npos);
 }
 
 // The directory on show becomes the wallpaper directory, a drive's root with its separator; the
 // settings are written even when nothing changed.
 TEST_F(MainWindowTest, SetWallpaperDirectoryStoresTheDirectoryOnShow) {
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
 #ifdef _WIN32
   const std::string root = pictures.Path().substr(0, 3);
 #else
@@ -480,7 +474,7 @@ TEST_F(MainWindowTest, SetWallpaperDirectoryStoresTheDirectoryOnShow) {
 #endif
   w.WPaperDLB->SetDirectory(root);
   Click(w.SetWPDirBB);
-  EXPECT_EQ(WpOptions.WDir, root);
+  EXPECT_EQ(settings.options.wallpaper_dir, root);
   EXPECT_EQ(w.CurDir(), root);
   EXPECT_NE(program.Settings().find("WDir=" + root + "\r\n"), std::string::npos);
   EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + root);
@@ -497,12 +491,12 @@ TEST_F(MainWindowTest, FoldersThatDifferOnlyInCaseAreTwoFolders) {
   const std::string lower = pictures.MakeDir("pics");
   const std::string upper = pictures.MakeDir("Pics");
   const CurrentDirectory cwd(upper);
-  WpOptions.WDir = lower;
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = lower;
+  ui::MainWindow& w = Open();
   EXPECT_TRUE(TakeMessages().empty());
   EXPECT_EQ(w.WPaperDLB->Directory(), lower);
   Click(w.SetWPDirBB);
-  EXPECT_EQ(WpOptions.WDir, lower);
+  EXPECT_EQ(settings.options.wallpaper_dir, lower);
   EXPECT_NE(program.Settings().find("WDir=" + lower + "\r\n"), std::string::npos);
 }
 
@@ -511,8 +505,8 @@ TEST_F(MainWindowTest, FoldersThatDifferOnlyInCaseAreTwoFolders) {
 TEST_F(MainWindowTest, PathsWithLineBreaksAreRefused) {
   const std::string dir = pictures.MakeDir("x\n[Evil]\nWChM=1\nz");
   const std::string picture = pictures.Write("x\n[Evil]\nWChM=1\nz/a\r.bmp", BitmapFile(8, 8));
-  WpOptions.WDir = dir;
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = dir;
+  ui::MainWindow& w = Open();
   ASSERT_EQ(w.WPaperDLB->Directory(), dir);
   Select(w.WPaperFLB, "a\r.bmp");
   ASSERT_EQ(w.CurPicture(), picture);
@@ -524,8 +518,8 @@ TEST_F(MainWindowTest, PathsWithLineBreaksAreRefused) {
                 "The settings file cannot record a path that holds a line break: " + picture + ".",
                 "The settings file cannot record a path that holds a line break: " + dir + "."}));
   EXPECT_TRUE(shell.wallpapers.empty());
-  EXPECT_EQ(WpOptions.WCur, "");
-  EXPECT_EQ(WpOptions.WDir, dir);
+  EXPECT_EQ(settings.options.current_wallpaper, "");
+  EXPECT_EQ(settings.options.wallpaper_dir, dir);
   EXPECT_FALSE(SettingsWritten());
 }
 #endif
@@ -533,16 +527,16 @@ TEST_F(MainWindowTest, PathsWithLineBreaksAreRefused) {
 // A settings file that cannot be written ends the handler with the standard error box; what it
 // changed before stays, and the window goes on.
 TEST_F(MainWindowTest, FailedSaveIsReportedAndTheWindowCarriesOn) {
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
-  AppDir = program.Path() + "no such folder" + kSep;
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
+  settings.path = program.Path() + "no such folder" + kSep + "dorvane.ini";
   Click(w.SetWPDirBB);
   ASSERT_EQ(backend.message_boxes.size(), 1u);
   EXPECT_EQ(backend.message_boxes[0].text,
             "Unable to write to " + program.Path() + "no such folder" + kSep + "dorvane.ini.");
   EXPECT_EQ(backend.message_boxes[0].caption, "Dorvane");
   EXPECT_EQ(backend.message_boxes[0].icon, MessageIcon::kError);
-  EXPECT_EQ(WpOptions.WDir, NoSeparator(pictures.Path()));
+  EXPECT_EQ(settings.options.wallpaper_dir, NoSeparator(pictures.Path()));
   EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + pictures.Path());
   ChooseMethod(w.DorvaneMethodRG, 1);
   EXPECT_EQ(backend.message_boxes.size(), 2u);
@@ -552,8 +546,8 @@ TEST_F(MainWindowTest, FailedSaveIsReportedAndTheWindowCarriesOn) {
 // resize, empty when the window is too small for the margins.
 TEST_F(MainWindowTest, PreviewIsFittedAgainOnEveryResize) {
   const std::string picture = pictures.Write("wide.bmp", BitmapFile(300, 100, 0xFF8000));
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
   Select(w.WPaperFLB, "wide.bmp");
   EXPECT_EQ(PreviewSize(w), (ui::Size{437, 146}));
   EXPECT_EQ(w.WpI->Picture().At(0, 0), 0xFFFF8000u);
@@ -583,8 +577,8 @@ TEST_F(MainWindowTest, DamagedFileKeepsThePreviousPreview) {
   pictures.Write("good.bmp", BitmapFile(800, 600));
   const std::string bad = pictures.Write("bad.bmp", "BM this is no bitmap");
   const std::string other = pictures.MakeDir("other");
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
   Select(w.WPaperFLB, "good.bmp");
   const ui::Pixels preview = w.WpI->Picture();
 
@@ -593,7 +587,7 @@ TEST_F(MainWindowTest, DamagedFileKeepsThePreviousPreview) {
   EXPECT_EQ(w.SetWpL->Caption(), "bad.bmp");
   EXPECT_EQ(w.PicResL->Caption(), "");
   EXPECT_EQ(w.CurPicture(), bad);
-  EXPECT_EQ(w.Picture()->Width(), 800);
+  EXPECT_EQ(w.LoadedPicture()->Width(), 800);
   EXPECT_EQ(w.WpI->Picture(), preview);
   ResizeClient(w, 634, 546);
   EXPECT_EQ(PreviewSize(w), (ui::Size{437, 328}));
@@ -614,8 +608,8 @@ TEST_F(MainWindowTest, DamagedFileKeepsThePreviousPreview) {
 TEST_F(MainWindowTest, ZeroLengthFileFailsEveryRedraw) {
   pictures.Write("empty.bmp", "");
   pictures.Write("good.bmp", BitmapFile(40, 30));
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
   Select(w.WPaperFLB, "good.bmp");
   const ui::Pixels preview = w.WpI->Picture();
 
@@ -638,8 +632,8 @@ TEST_F(MainWindowTest, CurrentPathIsNotReadAgain) {
   const std::string picture = pictures.Write("a.bmp", BitmapFile(20, 10));
   pictures.Write("b.bmp", BitmapFile(8, 8));
   const std::string other = pictures.MakeDir("other");
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
   Select(w.WPaperFLB, "a.bmp");
   pictures.Write("a.bmp", BitmapFile(50, 50));
   w.WPaperDLB->SetDirectory(other);
@@ -652,8 +646,8 @@ TEST_F(MainWindowTest, CurrentPathIsNotReadAgain) {
 }
 
 TEST_F(MainWindowTest, CloseButtonEndsTheApplicationWithoutSaving) {
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
   backend.user_actions.push_back([&] { Click(w.BitBtn1); });
   App().Run();
   EXPECT_TRUE(App().Terminated());
