@@ -98,22 +98,22 @@ class Win32Shell final : public Shell {
   Result<void> WriteAutoStartLink(const std::string& link_path, const std::string& target,
                                   const std::string& arguments,
                                   const std::string& working_dir) override {
-    win32::ComPtr<IUnknown> object;
+    platform::win32::ComPtr<IUnknown> object;
     const HRESULT created =
         ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
                            IID_IUnknown, object.ReceiveVoid());
     if (FAILED(created)) {
-      Failure failure = win32::WindowsError("make a shell link", static_cast<DWORD>(created));
+      Failure failure = platform::win32::WindowsError("make a shell link", static_cast<DWORD>(created));
       failure.kind = FailureKind::kUnavailable;
       return failure;
     }
-    win32::ComPtr<IShellLinkA> link;
-    win32::ComPtr<IPersistFile> file;
+    platform::win32::ComPtr<IShellLinkA> link;
+    platform::win32::ComPtr<IPersistFile> file;
     HRESULT queried = object->QueryInterface(IID_IShellLinkA, link.ReceiveVoid());
     if (SUCCEEDED(queried)) queried = object->QueryInterface(IID_IPersistFile, file.ReceiveVoid());
     if (FAILED(queried)) {
       Failure failure =
-          win32::WindowsError("query the shell link's interfaces", static_cast<DWORD>(queried));
+          platform::win32::WindowsError("query the shell link's interfaces", static_cast<DWORD>(queried));
       failure.kind = FailureKind::kUnsupported;
       return failure;
     }

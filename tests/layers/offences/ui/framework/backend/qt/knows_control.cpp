@@ -1,0 +1,1 @@
+#include "ui/framework/control.h"

@@ -1,0 +1,1 @@
+#include "ui/framework/backend/null/null_backend.h"
