@@ -50,10 +50,10 @@ std::string HresultText(HRESULT result) {
 
 // The first frame of the picture in `data`, and the decoder and stream it reads from.
 struct Source {
-  win32::ComPtr<IWICImagingFactory> factory;
-  win32::ComPtr<IWICStream> stream;
-  win32::ComPtr<IWICBitmapDecoder> decoder;
-  win32::ComPtr<IWICBitmapFrameDecode> frame;
+  platform::win32::ComPtr<IWICImagingFactory> factory;
+  platform::win32::ComPtr<IWICStream> stream;
+  platform::win32::ComPtr<IWICBitmapDecoder> decoder;
+  platform::win32::ComPtr<IWICBitmapFrameDecode> frame;
   UINT width = 0;
   UINT height = 0;
 };
@@ -91,7 +91,7 @@ Result<void> Open(const uint8_t* data, std::size_t size, Source& source) {
 // Converts `bitmap` to 32-bit BGR, which in memory is 0xXXRRGGBB, into `pixels`.
 bool CopyConverted(IWICImagingFactory& factory, IWICBitmapSource* bitmap, UINT width, UINT height,
                    uint32_t* pixels) {
-  win32::ComPtr<IWICFormatConverter> converter;
+  platform::win32::ComPtr<IWICFormatConverter> converter;
   if (FAILED(factory.CreateFormatConverter(converter.Receive())) ||
       FAILED(converter->Initialize(bitmap, GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone,
                                    nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
@@ -116,12 +116,12 @@ bool CopyTransformed(IWICImagingFactory& factory, SourceTransform& transform, UI
                                           reinterpret_cast<BYTE*>(pixels)));
   }
   // Another layout (24-bit BGR, grey): decoded into a bitmap of its own, then converted.
-  win32::ComPtr<IWICBitmap> bitmap;
+  platform::win32::ComPtr<IWICBitmap> bitmap;
   if (FAILED(factory.CreateBitmap(width, height, format, WICBitmapCacheOnLoad, bitmap.Receive()))) {
     return false;
   }
   {
-    win32::ComPtr<IWICBitmapLock> lock;
+    platform::win32::ComPtr<IWICBitmapLock> lock;
     WICRect all{0, 0, static_cast<INT>(width), static_cast<INT>(height)};
     UINT stride = 0;
     UINT buffer_size = 0;
@@ -140,7 +140,7 @@ bool CopyTransformed(IWICImagingFactory& factory, SourceTransform& transform, UI
 // still decodes in full, but only the scaled pixels are kept.
 bool CopyScaled(IWICImagingFactory& factory, IWICBitmapSource* frame, UINT width, UINT height,
                 uint32_t* pixels) {
-  win32::ComPtr<IWICBitmapScaler> scaler;
+  platform::win32::ComPtr<IWICBitmapScaler> scaler;
   return SUCCEEDED(factory.CreateBitmapScaler(scaler.Receive())) &&
          SUCCEEDED(scaler->Initialize(frame, width, height, WICBitmapInterpolationModeFant)) &&
          CopyConverted(factory, scaler.Get(), width, height, pixels);
@@ -195,7 +195,7 @@ Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t 
     copied = CopyConverted(factory, source.frame.Get(), width, height, picture.pixels.data());
   } else {
     // The frame's own scaling where it has one: its closest size, at least the plan's.
-    win32::ComPtr<SourceTransform> transform;
+    platform::win32::ComPtr<SourceTransform> transform;
     UINT closest_width = width;
     UINT closest_height = height;
     if (SUCCEEDED(source.frame->QueryInterface(kSourceTransformId, transform.ReceiveVoid())) &&

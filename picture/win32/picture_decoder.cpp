@@ -11,7 +11,7 @@ namespace {
 
 constexpr int64_t kMaxPixels = int64_t{16384} * 16384;
 
-DecodedPicture Decoded(const PixelCanvas& canvas) {
+DecodedPicture Decoded(const platform::PixelCanvas& canvas) {
   return DecodedPicture{canvas.Width(), canvas.Height(), canvas.Pixels()};
 }
 
@@ -40,7 +40,7 @@ Result<DecodedPicture> DecodeBitmap(const uint8_t* data, std::size_t size) {
   const int64_t width = header->biWidth;
   const int64_t height = header->biHeight < 0 ? -int64_t{header->biHeight} : header->biHeight;
   if (!SizeAcceptable(width, height)) return Invalid("bitmap", "the size is empty or too large");
-  PixelCanvas surface(static_cast<int32_t>(width), static_cast<int32_t>(height));
+  platform::PixelCanvas surface(static_cast<int32_t>(width), static_cast<int32_t>(height));
   if (!surface.Valid()) return Invalid("bitmap", "no drawing surface of that size can be made");
   const int lines =
       StretchDIBits(surface.Dc(), 0, 0, static_cast<int>(width), static_cast<int>(height), 0, 0,
@@ -67,7 +67,7 @@ Result<DecodedPicture> DecodeIcon(const uint8_t* data, std::size_t size) {
   HICON icon = CreateIconFromResourceEx(const_cast<uint8_t*>(data + image_offset), image_size, TRUE,
                                         0x00030000, width, height, LR_DEFAULTCOLOR);
   if (icon == nullptr) return Invalid("icon", "the system cannot read the image");
-  PixelCanvas surface(width, height);
+  platform::PixelCanvas surface(width, height);
   Result<DecodedPicture> picture = Invalid("icon", "the system cannot draw the image");
   if (surface.Valid() &&
       DrawIconEx(surface.Dc(), 0, 0, icon, width, height, 0, nullptr, DI_NORMAL)) {
@@ -96,7 +96,7 @@ Result<DecodedPicture> DecodeMetafile(const uint8_t* data, std::size_t size) {
   Result<DecodedPicture> picture = Invalid("metafile", "the size is empty or too large");
   if (SizeAcceptable(width, height)) {
     picture = Invalid("metafile", "the system cannot draw the records");
-    PixelCanvas surface(static_cast<int32_t>(width), static_cast<int32_t>(height));
+    platform::PixelCanvas surface(static_cast<int32_t>(width), static_cast<int32_t>(height));
     RECT area{0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
     if (surface.Valid()) {
       PatBlt(surface.Dc(), 0, 0, area.right, area.bottom, WHITENESS);

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     return 3;
   }
   const std::string command = argv[1];
-  const shell::ShellSession session;
+  const dorvane::shell::ShellSession session;
   try {
     if (command == "enable") {
       dorvane::SetAutoStart(true);

@@ -323,7 +323,7 @@ TEST(Win32FileSystem, ProgramFilePathNamesThisProgram) {
   std::transform(name.begin(), name.end(), name.begin(), [](char c) {
     return static_cast<char>(::tolower(static_cast<unsigned char>(c)));
   });
-  EXPECT_EQ(name, "dorvane_unit_tests.exe");
+  EXPECT_EQ(name, "dorvane_platform_tests.exe");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "tests/support/recording_shell.h"
 #include "tests/support/temp_dir.h"
 
-namespace dorvane::platform {
+namespace dorvane::shell {
 namespace {
 
 using test::TempDir;
@@ -92,7 +92,7 @@ TEST(Win32Shell, ShortcutReadsBackAsWritten) {
   const Result<void> written =
       SystemShell().WriteAutoStartLink(link, target, "AUTO", "C:\\Program Files\\Dorvane Test\\");
   ASSERT_TRUE(written) << written.failure().Describe();
-  ASSERT_TRUE(FileExists(link));
+  ASSERT_TRUE(platform::FileExists(link));
 
   IShellLinkA* shell_link = nullptr;
   ASSERT_HRESULT_SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
@@ -131,4 +131,4 @@ TEST(Win32Shell, SessionInstallsTheSystemsShellUnlessOneIsInPlace) {
 }
 
 }  // namespace
-}  // namespace dorvane::platform
+}  // namespace dorvane::shell

@@ -1079,8 +1079,8 @@ class Win32Backend : public Backend {
     Pixels pixels;
     HICON icon = MainIcon(32);
     if (!icon) return pixels;
-    PixelCanvas on_black(32, 32);
-    PixelCanvas on_white(32, 32);
+    platform::PixelCanvas on_black(32, 32);
+    platform::PixelCanvas on_white(32, 32);
     if (on_black.Valid() && on_white.Valid()) {
       on_black.Fill(RGB(0, 0, 0));
       on_white.Fill(RGB(255, 255, 255));
