@@ -91,7 +91,7 @@ int Window(const std::string& program_dir, const std::string& wallpaper_dir,
            const std::string& current) {
   Settings settings = SettingsIn(program_dir, wallpaper_dir, current);
   const ui::MainWindow& window = OpenMainWindow(settings);
-  std::printf("%zu\n", window.WPaperFLB->Items().size());
+  std::printf("%zu\n", window.file_list->Items().size());
   ui::Application::Instance().Reset();  // the windows go while the window system is still there
   return 0;
 }
@@ -108,7 +108,7 @@ int Resize(const std::string& program_dir, const std::string& wallpaper_dir,
     Settle();
   }
   const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-  std::printf("%.1f %d\n", spent.count() / count, window.WpI->Picture().width);
+  std::printf("%.1f %d\n", spent.count() / count, window.preview_image->Picture().width);
   ui::Application::Instance().Reset();
   return 0;
 }

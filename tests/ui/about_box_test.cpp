@@ -37,7 +37,7 @@ class AboutBoxTest : public WindowTest {
   static bool Key(ui::AboutBox& box, DialogKey key) {
     return PeerOf(&box).Sink().NativeDialogKey(key);
   }
-  static void ClickAbout(ui::MainWindow& w) { PeerOf(w.AboutBB).Sink().NativeClicked(); }
+  static void ClickAbout(ui::MainWindow& w) { PeerOf(w.about_button).Sink().NativeClicked(); }
 };
 
 TEST_F(AboutBoxTest, ShowsTheProductAndTheMakerLaidOutAsDesigned) {
@@ -51,42 +51,42 @@ TEST_F(AboutBoxTest, ShowsTheProductAndTheMakerLaidOutAsDesigned) {
     EXPECT_EQ(box.ClientHeight(), 199);
     EXPECT_EQ(box.Left(), (1024 - box.Width()) / 2);
     EXPECT_EQ(box.Top(), (768 - box.Height()) / 2);
-    EXPECT_EQ(box.ProductName->Caption(), "Dorvane");
-    EXPECT_EQ(box.Label1->Caption(), "Author:");
-    EXPECT_EQ(box.Label2->Caption(), "The Dorvane developers");
-    EXPECT_EQ(box.DateL->Caption(), "Dec. 2026");
-    EXPECT_EQ(box.VersionL->Caption(), "Version " DORVANE_VERSION);
-    EXPECT_EQ(box.SpeedButton1->Caption(), "contact@example.org");
-    EXPECT_EQ(box.SpeedButton2->Caption(), "www.example.org");
-    EXPECT_EQ(box.ProgramIcon->Picture(), App().Icon());
-    EXPECT_EQ(box.BitBtn1->Caption(), "OK");
-    EXPECT_EQ(box.ActiveControl(), box.BitBtn1);
+    EXPECT_EQ(box.product_name->Caption(), "Dorvane");
+    EXPECT_EQ(box.author_caption->Caption(), "Author:");
+    EXPECT_EQ(box.author_name->Caption(), "The Dorvane developers");
+    EXPECT_EQ(box.date_label->Caption(), "Dec. 2026");
+    EXPECT_EQ(box.version_label->Caption(), "Version " DORVANE_VERSION);
+    EXPECT_EQ(box.mail_link->Caption(), "contact@example.org");
+    EXPECT_EQ(box.web_link->Caption(), "www.example.org");
+    EXPECT_EQ(box.program_icon->Picture(), App().Icon());
+    EXPECT_EQ(box.ok_button->Caption(), "OK");
+    EXPECT_EQ(box.ActiveControl(), box.ok_button);
 
     const std::pair<const ui::Control*, ui::Rect> places[] = {
-        {box.Panel1, {8, 8, 225, 146}},        {box.ProgramIcon, {16, 8, 34, 34}},
-        {box.SpeedButton1, {16, 67, 193, 22}}, {box.SpeedButton2, {16, 91, 193, 22}},
-        {box.BitBtn1, {86, 165, 75, 25}},
+        {box.panel, {8, 8, 225, 146}},      {box.program_icon, {16, 8, 34, 34}},
+        {box.mail_link, {16, 67, 193, 22}}, {box.web_link, {16, 91, 193, 22}},
+        {box.ok_button, {86, 165, 75, 25}},
     };
     for (const auto& [control, bounds] : places) {
       EXPECT_EQ(control->BoundsRect(), bounds) << control->Name();
     }
     const std::pair<const ui::Control*, ui::Size> labels[] = {
-        {box.ProductName, {56, 15}}, {box.Label1, {19, 47}},    {box.Label2, {60, 45}},
-        {box.DateL, {149, 123}},     {box.VersionL, {19, 123}},
+        {box.product_name, {56, 15}}, {box.author_caption, {19, 47}}, {box.author_name, {60, 45}},
+        {box.date_label, {149, 123}}, {box.version_label, {19, 123}},
     };
     for (const auto& [label, place] : labels) {
       EXPECT_EQ(label->Left(), place.width) << label->Name();
       EXPECT_EQ(label->Top(), place.height) << label->Name();
     }
-    for (const ui::SpeedButton* link : {box.SpeedButton1, box.SpeedButton2}) {
+    for (const ui::SpeedButton* link : {box.mail_link, box.web_link}) {
       EXPECT_TRUE(link->Flat());
       EXPECT_EQ(link->GetCursor(), ui::Cursor::kHandPoint);
       EXPECT_EQ(link->Font().color, ui::kClNavy);
       EXPECT_TRUE(link->Font().underline);
     }
-    EXPECT_EQ(box.ProductName->Font().height, -16);
-    EXPECT_TRUE(box.ProductName->Font().bold);
-    EXPECT_EQ(box.Label2->Font().height, -13);
+    EXPECT_EQ(box.product_name->Font().height, -16);
+    EXPECT_TRUE(box.product_name->Font().bold);
+    EXPECT_EQ(box.author_name->Font().height, -13);
     Key(box, DialogKey::kEnter);
   });
   ClickAbout(w);
@@ -100,9 +100,9 @@ TEST_F(AboutBoxTest, ShowsTheProductAndTheMakerLaidOutAsDesigned) {
 TEST_F(AboutBoxTest, LinksOpenTheirAddressesAndOnlyEnterOrTheCloseBoxClose) {
   ui::MainWindow& w = OpenMain();
   WhileShown([](ui::AboutBox& box) {
-    PeerOf(box.SpeedButton1).Sink().NativeClicked();
-    PeerOf(box.SpeedButton1).Sink().NativeClicked();
-    PeerOf(box.SpeedButton2).Sink().NativeClicked();
+    PeerOf(box.mail_link).Sink().NativeClicked();
+    PeerOf(box.mail_link).Sink().NativeClicked();
+    PeerOf(box.web_link).Sink().NativeClicked();
     EXPECT_FALSE(Key(box, DialogKey::kEscape));
     EXPECT_EQ(box.ModalResult(), MessageResult::kNone);
   });
@@ -126,9 +126,9 @@ TEST_F(AboutBoxTest, EveryClickMakesAFreshBox) {
   ClickAbout(w);
   App().SetTitle("Renamed");
   WhileShown([this](ui::AboutBox& box) {
-    EXPECT_EQ(box.ProductName->Caption(), "Renamed");
+    EXPECT_EQ(box.product_name->Caption(), "Renamed");
     App().SetTitle("Later");
-    EXPECT_EQ(box.ProductName->Caption(), "Renamed");
+    EXPECT_EQ(box.product_name->Caption(), "Renamed");
     Key(box, DialogKey::kEnter);
   });
   ClickAbout(w);

@@ -51,7 +51,7 @@ class MainWindowTest : public WindowTest {
     return platform::FileExists(program.Path() + "dorvane.ini");
   }
   static ui::Size PreviewSize(const ui::MainWindow& window) {
-    return {window.WpI->Picture().width, window.WpI->Picture().height};
+    return {window.preview_image->Picture().width, window.preview_image->Picture().height};
   }
 };
 
@@ -65,7 +65,7 @@ TEST_F(MainWindowTest, MatchesItsLayoutTable) {
   EXPECT_EQ(w.Name(), window.name);
   EXPECT_EQ((ui::Rect{w.Left(), w.Top(), w.ClientWidth(), w.ClientHeight()}), window.bounds);
   EXPECT_EQ(w.Caption(), window.text);
-  EXPECT_EQ(w.ActiveControl(), w.WPaperFLB);
+  EXPECT_EQ(w.ActiveControl(), w.file_list);
 
   std::map<std::string, const ui::Control*> controls{{w.Name(), &w}};
   std::map<std::string, std::vector<std::string>> children;
@@ -194,11 +194,11 @@ TEST_F(MainWindowTest, ScalesWithTheScreensDensity) {
     ui::MainWindow& w = Open();
     EXPECT_EQ((ui::Size{w.ClientWidth(), w.ClientHeight()}), c.client);
     EXPECT_EQ(w.Font().height, c.font_height);
-    EXPECT_EQ(w.SetWpL->Font().height, ui::ScaledBy(-13, c.pixels_per_inch, 96));
-    EXPECT_EQ(w.WPaperFLB->ItemHeight(), c.file_entry_height);
-    EXPECT_EQ(w.SResolL->Caption(), c.screen);
+    EXPECT_EQ(w.picture_name_label->Font().height, ui::ScaledBy(-13, c.pixels_per_inch, 96));
+    EXPECT_EQ(w.file_list->ItemHeight(), c.file_entry_height);
+    EXPECT_EQ(w.screen_size_label->Caption(), c.screen);
     EXPECT_EQ(PreviewSize(w), c.preview);
-    EXPECT_EQ(w.WpI->PixelRatio(), c.pixel_ratio);
+    EXPECT_EQ(w.preview_image->PixelRatio(), c.pixel_ratio);
 
     // Every control at its designed place scaled, give or take the rounding and the panels'
     // one-pixel bevels, which stay one pixel.
@@ -229,15 +229,16 @@ TEST_F(MainWindowTest, FillsItsLabelsFromTheSettings) {
   pictures.Write("a.bmp", BitmapFile(8, 6));
   ui::MainWindow& w = Open();
   EXPECT_EQ(w.Caption(), "Dorvane");
-  EXPECT_EQ(w.SResolL->Caption(), "Screen: 1024x768");
-  EXPECT_EQ(w.SetWpDirL->Caption(), NoSeparator(pictures.Path()));
-  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + pictures.Path());
-  EXPECT_EQ(w.WPCurWPL->Caption(), "Current wallpaper: " + pictures.Path() + "elsewhere.bmp");
+  EXPECT_EQ(w.screen_size_label->Caption(), "Screen: 1024x768");
+  EXPECT_EQ(w.dir_label->Caption(), NoSeparator(pictures.Path()));
+  EXPECT_EQ(w.wallpaper_dir_label->Caption(), "Walpaper directory: " + pictures.Path());
+  EXPECT_EQ(w.current_wallpaper_label->Caption(),
+            "Current wallpaper: " + pictures.Path() + "elsewhere.bmp");
   // The current wallpaper is not in the list: nothing selected, nothing previewed.
-  EXPECT_EQ(w.WPaperFLB->ItemIndex(), -1);
-  EXPECT_EQ(w.SetWpL->Caption(), "");
-  EXPECT_EQ(w.PicResL->Caption(), "");
-  EXPECT_FALSE(w.WpI->HasPicture());
+  EXPECT_EQ(w.file_list->ItemIndex(), -1);
+  EXPECT_EQ(w.picture_name_label->Caption(), "");
+  EXPECT_EQ(w.picture_size_label->Caption(), "");
+  EXPECT_FALSE(w.preview_image->HasPicture());
   EXPECT_EQ(w.CurPicture(), "");
   EXPECT_EQ(w.CurDir(), pictures.Path());
   EXPECT_TRUE(TakeMessages().empty());
@@ -256,7 +257,7 @@ TEST_F(MainWindowTest, StoredChoiceMethodIsSelectedAndWrittenBack) {
     std::filesystem::remove(program.Path() + "dorvane.ini");
     settings.options = WallpaperOptions{pictures.Path(), "", static_cast<uint8_t>(c.stored), ""};
     ui::MainWindow& w = Open();
-    EXPECT_EQ(w.DorvaneMethodRG->ItemIndex(), c.item);
+    EXPECT_EQ(w.method_group->ItemIndex(), c.item);
     EXPECT_EQ(SettingsWritten(), c.written);
     if (c.written) {
       EXPECT_EQ(settings.options.choice_method, 1);
@@ -270,14 +271,15 @@ TEST_F(MainWindowTest, StoredChoiceMethodIsSelectedAndWrittenBack) {
 TEST_F(MainWindowTest, ChoosingAMethodSavesItAndTheSelectedOneWritesNothing) {
   settings.options.wallpaper_dir = pictures.Path();
   ui::MainWindow& w = Open();
-  ChooseMethod(w.DorvaneMethodRG, 0);
+  ChooseMethod(w.method_group, 0);
   EXPECT_FALSE(SettingsWritten());
-  ChooseMethod(w.DorvaneMethodRG, 1);
+  ChooseMethod(w.method_group, 1);
   EXPECT_EQ(settings.options.choice_method, 1);
   EXPECT_NE(program.Settings().find("WChM=1\r\n"), std::string::npos);
-  ChooseMethod(w.DorvaneMethodRG, 0);
+  ChooseMethod(w.method_group, 0);
   EXPECT_NE(program.Settings().find("WChM=0\r\n"), std::string::npos);
-  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + pictures.Path());  // not refreshed
+  EXPECT_EQ(w.wallpaper_dir_label->Caption(),
+            "Walpaper directory: " + pictures.Path());  // not refreshed
 }
 
 // The current wallpaper's name is looked up in the directory on show, letter case ignored, even
@@ -289,9 +291,9 @@ TEST_F(MainWindowTest, CurrentWallpaperNameIsSelectedInTheDirectoryOnShow) {
   settings.options.wallpaper_dir = NoSeparator(pictures.Path());
   settings.options.current_wallpaper = other.Path() + "sunset.bmp";
   ui::MainWindow& w = Open();
-  ASSERT_EQ(w.WPaperFLB->ItemIndex(), w.WPaperFLB->IndexOf("Sunset.BMP"));
-  EXPECT_EQ(w.SetWpL->Caption(), "Sunset.BMP");
-  EXPECT_EQ(w.PicResL->Caption(), "Picture: 800x600");
+  ASSERT_EQ(w.file_list->ItemIndex(), w.file_list->IndexOf("Sunset.BMP"));
+  EXPECT_EQ(w.picture_name_label->Caption(), "Sunset.BMP");
+  EXPECT_EQ(w.picture_size_label->Caption(), "Picture: 800x600");
   EXPECT_EQ(w.CurPicture(), pictures.Path() + "Sunset.BMP");
   EXPECT_EQ(PreviewSize(w), (ui::Size{416, 312}));
   EXPECT_FALSE(SettingsWritten());
@@ -318,7 +320,7 @@ TEST_F(MainWindowTest, FileListShowsThePatternsOfTheSettings) {
     settings.options.wallpaper_dir = pictures.Path();
     settings.options.mask = c.mask;
     ui::MainWindow& w = Open();
-    EXPECT_EQ(w.WPaperFLB->Items(), c.items);
+    EXPECT_EQ(w.file_list->Items(), c.items);
   }
 }
 
@@ -330,10 +332,10 @@ TEST_F(MainWindowTest, EmptyWallpaperDirectoryKeepsTheStartingDirectory) {
   settings.options.current_wallpaper = "C:" + std::string(1, kSep) + "old" + kSep + "CURRENT.bmp";
   ui::MainWindow& w = Open();
   EXPECT_EQ(w.CurDir(), "");
-  EXPECT_EQ(Folded(w.WPaperDLB->Directory()), Folded(NoSeparator(pictures.Path())));
-  EXPECT_EQ(w.SetWpL->Caption(), "current.bmp");
-  EXPECT_EQ(w.PicResL->Caption(), "Picture: 30x10");
-  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: ");
+  EXPECT_EQ(Folded(w.dir_list->Directory()), Folded(NoSeparator(pictures.Path())));
+  EXPECT_EQ(w.picture_name_label->Caption(), "current.bmp");
+  EXPECT_EQ(w.picture_size_label->Caption(), "Picture: 30x10");
+  EXPECT_EQ(w.wallpaper_dir_label->Caption(), "Walpaper directory: ");
 }
 
 // A stored directory that is gone: reported, the lists stay where they were, and the labels keep
@@ -346,17 +348,18 @@ TEST_F(MainWindowTest, MissingWallpaperDirectoryIsReportedAndTheWindowCarriesOn)
   ui::MainWindow& w = Open();
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"File not found."});
   EXPECT_EQ(w.CurDir(), pictures.Path() + "gone");
-  EXPECT_EQ(Folded(w.WPaperDLB->Directory()), Folded(NoSeparator(pictures.Path())));
-  EXPECT_EQ(w.WPaperFLB->ItemIndex(), -1);
-  EXPECT_EQ(w.SetWpDirL->Caption(), "SetWpDirL");
-  EXPECT_EQ(w.WPDirL->Caption(), "WPDirL");
-  EXPECT_EQ(w.WPCurWPL->Caption(), "WPCurWPL");
+  EXPECT_EQ(Folded(w.dir_list->Directory()), Folded(NoSeparator(pictures.Path())));
+  EXPECT_EQ(w.file_list->ItemIndex(), -1);
+  EXPECT_EQ(w.dir_label->Caption(), "SetWpDirL");
+  EXPECT_EQ(w.wallpaper_dir_label->Caption(), "WPDirL");
+  EXPECT_EQ(w.current_wallpaper_label->Caption(), "WPCurWPL");
 
-  Select(w.WPaperFLB, "a.bmp");
-  EXPECT_EQ(w.PicResL->Caption(), "Picture: 8x8");
-  Click(w.SetWPDirBB);
+  Select(w.file_list, "a.bmp");
+  EXPECT_EQ(w.picture_size_label->Caption(), "Picture: 8x8");
+  Click(w.set_dir_button);
   EXPECT_EQ(settings.options.wallpaper_dir, NoSeparator(pictures.Path()));
-  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + NoSeparator(pictures.Path()));
+  EXPECT_EQ(w.wallpaper_dir_label->Caption(),
+            "Walpaper directory: " + NoSeparator(pictures.Path()));
 }
 
 // The check box asks before it changes the shortcut; Cancel puts it back without asking again.
@@ -379,11 +382,11 @@ TEST_F(MainWindowTest, StartUpCheckBoxAsksAndFollowsTheAnswer) {
     std::filesystem::remove(LinkPath());
     if (c.link_before) startup.Write(std::string(1, kSep) + "Dorvane AUTO mode.lnk");
     ui::MainWindow& w = Open();
-    ASSERT_EQ(w.AutoChangeCB->Checked(), c.link_before);
+    ASSERT_EQ(w.autostart_check->Checked(), c.link_before);
     EXPECT_TRUE(backend.message_boxes.empty());  // setting it at creation asks nothing
 
     backend.message_box_answers.push_back(c.answer);
-    Click(w.AutoChangeCB);
+    Click(w.autostart_check);
     ASSERT_EQ(backend.message_boxes.size(), 1u);
     const auto& box = backend.message_boxes[0];
     EXPECT_EQ(box.text, std::string(c.link_before ? "Disable" : "Enable") +
@@ -391,7 +394,7 @@ TEST_F(MainWindowTest, StartUpCheckBoxAsksAndFollowsTheAnswer) {
     EXPECT_EQ(box.caption, "Confirm");
     EXPECT_EQ(box.buttons, MessageButtons::kOkCancel);
     EXPECT_EQ(box.icon, MessageIcon::kNone);
-    EXPECT_EQ(w.AutoChangeCB->Checked(), c.checked_after);
+    EXPECT_EQ(w.autostart_check->Checked(), c.checked_after);
     EXPECT_EQ(platform::FileExists(LinkPath()), c.link_after);
     EXPECT_FALSE(SettingsWritten());
 
@@ -407,10 +410,10 @@ TEST_F(MainWindowTest, StartUpEntryThatCannotBeWrittenIsReportedAndUnticked) {
   ui::MainWindow& w = Open();
   shell.link_failure = Failure{"write the entry", "No space left on device"};
   backend.message_box_answers.push_back(MessageResult::kOk);
-  Click(w.AutoChangeCB);
+  Click(w.autostart_check);
   EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Enable autochange wallpaper On StartUp?",
                                                       "Unable to write to " + LinkPath() + "."}));
-  EXPECT_FALSE(w.AutoChangeCB->Checked());
+  EXPECT_FALSE(w.autostart_check->Checked());
   EXPECT_EQ(shell.links.size(), 1u);
   EXPECT_TRUE(TakeMessages().empty());  // unticking from code asks nothing
 }
@@ -419,7 +422,7 @@ TEST_F(MainWindowTest, SetWallpaperBeforeAnyPreviewDoesNothing) {
   pictures.Write("a.bmp", BitmapFile(8, 8));
   settings.options.wallpaper_dir = pictures.Path();
   ui::MainWindow& w = Open();
-  Click(w.SetWallPBB);
+  Click(w.set_wallpaper_button);
   EXPECT_TRUE(shell.wallpapers.empty());
   EXPECT_FALSE(SettingsWritten());
   EXPECT_EQ(settings.options.current_wallpaper, "");
@@ -431,21 +434,21 @@ TEST_F(MainWindowTest, SetWallpaperUsesTheLastPreviewAfterMovingDirectories) {
   const std::string other = pictures.MakeDir("other");
   settings.options.wallpaper_dir = pictures.Path();
   ui::MainWindow& w = Open();
-  Select(w.WPaperFLB, "a.bmp");
-  const ui::Pixels preview = w.WpI->Picture();
-  w.WPaperDLB->SetDirectory(other);
-  EXPECT_EQ(w.SetWpDirL->Caption(), other);
-  EXPECT_EQ(w.SetWpL->Caption(), "");
-  EXPECT_EQ(w.PicResL->Caption(), "");
-  EXPECT_EQ(w.WpI->Picture(), preview);
+  Select(w.file_list, "a.bmp");
+  const ui::Pixels preview = w.preview_image->Picture();
+  w.dir_list->SetDirectory(other);
+  EXPECT_EQ(w.dir_label->Caption(), other);
+  EXPECT_EQ(w.picture_name_label->Caption(), "");
+  EXPECT_EQ(w.picture_size_label->Caption(), "");
+  EXPECT_EQ(w.preview_image->Picture(), preview);
 
-  Click(w.SetWallPBB);
+  Click(w.set_wallpaper_button);
   const std::string picture = pictures.Path() + "a.bmp";
   EXPECT_EQ(shell.wallpapers, std::vector<std::string>{picture});
   EXPECT_EQ(settings.options.current_wallpaper, picture);
   EXPECT_NE(program.Settings().find("WCur=" + picture + "\r\n"), std::string::npos);
-  EXPECT_EQ(w.WPCurWPL->Caption(), "Current wallpaper: " + picture);
-  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + pictures.Path());
+  EXPECT_EQ(w.current_wallpaper_label->Caption(), "Current wallpaper: " + picture);
+  EXPECT_EQ(w.wallpaper_dir_label->Caption(), "Walpaper directory: " + pictures.Path());
 }
 
 // A previewed file deleted meanwhile: no message and no wallpaper, but WCur is stored all the same.
@@ -453,9 +456,9 @@ TEST_F(MainWindowTest, SetWallpaperForADeletedFileStoresItSilently) {
   const std::string picture = pictures.Write("a.bmp", BitmapFile(8, 8));
   settings.options.wallpaper_dir = pictures.Path();
   ui::MainWindow& w = Open();
-  Select(w.WPaperFLB, "a.bmp");
+  Select(w.file_list, "a.bmp");
   std::filesystem::remove(picture);
-  Click(w.SetWallPBB);
+  Click(w.set_wallpaper_button);
   EXPECT_TRUE(shell.wallpapers.empty());
   EXPECT_TRUE(backend.message_boxes.empty());
   EXPECT_EQ(settings.options.current_wallpaper, picture);
@@ -472,15 +475,15 @@ TEST_F(MainWindowTest, SetWallpaperDirectoryStoresTheDirectoryOnShow) {
 #else
   const std::string root = "/";
 #endif
-  w.WPaperDLB->SetDirectory(root);
-  Click(w.SetWPDirBB);
+  w.dir_list->SetDirectory(root);
+  Click(w.set_dir_button);
   EXPECT_EQ(settings.options.wallpaper_dir, root);
   EXPECT_EQ(w.CurDir(), root);
   EXPECT_NE(program.Settings().find("WDir=" + root + "\r\n"), std::string::npos);
-  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + root);
+  EXPECT_EQ(w.wallpaper_dir_label->Caption(), "Walpaper directory: " + root);
 
   std::filesystem::remove(program.Path() + "dorvane.ini");
-  Click(w.SetWPDirBB);
+  Click(w.set_dir_button);
   EXPECT_TRUE(SettingsWritten());
 }
 
@@ -494,8 +497,8 @@ TEST_F(MainWindowTest, FoldersThatDifferOnlyInCaseAreTwoFolders) {
   settings.options.wallpaper_dir = lower;
   ui::MainWindow& w = Open();
   EXPECT_TRUE(TakeMessages().empty());
-  EXPECT_EQ(w.WPaperDLB->Directory(), lower);
-  Click(w.SetWPDirBB);
+  EXPECT_EQ(w.dir_list->Directory(), lower);
+  Click(w.set_dir_button);
   EXPECT_EQ(settings.options.wallpaper_dir, lower);
   EXPECT_NE(program.Settings().find("WDir=" + lower + "\r\n"), std::string::npos);
 }
@@ -507,12 +510,12 @@ TEST_F(MainWindowTest, PathsWithLineBreaksAreRefused) {
   const std::string picture = pictures.Write("x\n[Evil]\nWChM=1\nz/a\r.bmp", BitmapFile(8, 8));
   settings.options.wallpaper_dir = dir;
   ui::MainWindow& w = Open();
-  ASSERT_EQ(w.WPaperDLB->Directory(), dir);
-  Select(w.WPaperFLB, "a\r.bmp");
+  ASSERT_EQ(w.dir_list->Directory(), dir);
+  Select(w.file_list, "a\r.bmp");
   ASSERT_EQ(w.CurPicture(), picture);
 
-  Click(w.SetWallPBB);
-  Click(w.SetWPDirBB);
+  Click(w.set_wallpaper_button);
+  Click(w.set_dir_button);
   EXPECT_EQ(TakeMessages(),
             (std::vector<std::string>{
                 "The settings file cannot record a path that holds a line break: " + picture + ".",
@@ -530,15 +533,15 @@ TEST_F(MainWindowTest, FailedSaveIsReportedAndTheWindowCarriesOn) {
   settings.options.wallpaper_dir = pictures.Path();
   ui::MainWindow& w = Open();
   settings.path = program.Path() + "no such folder" + kSep + "dorvane.ini";
-  Click(w.SetWPDirBB);
+  Click(w.set_dir_button);
   ASSERT_EQ(backend.message_boxes.size(), 1u);
   EXPECT_EQ(backend.message_boxes[0].text,
             "Unable to write to " + program.Path() + "no such folder" + kSep + "dorvane.ini.");
   EXPECT_EQ(backend.message_boxes[0].caption, "Dorvane");
   EXPECT_EQ(backend.message_boxes[0].icon, MessageIcon::kError);
   EXPECT_EQ(settings.options.wallpaper_dir, NoSeparator(pictures.Path()));
-  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + pictures.Path());
-  ChooseMethod(w.DorvaneMethodRG, 1);
+  EXPECT_EQ(w.wallpaper_dir_label->Caption(), "Walpaper directory: " + pictures.Path());
+  ChooseMethod(w.method_group, 1);
   EXPECT_EQ(backend.message_boxes.size(), 2u);
 }
 
@@ -548,9 +551,9 @@ TEST_F(MainWindowTest, PreviewIsFittedAgainOnEveryResize) {
   const std::string picture = pictures.Write("wide.bmp", BitmapFile(300, 100, 0xFF8000));
   settings.options.wallpaper_dir = pictures.Path();
   ui::MainWindow& w = Open();
-  Select(w.WPaperFLB, "wide.bmp");
+  Select(w.file_list, "wide.bmp");
   EXPECT_EQ(PreviewSize(w), (ui::Size{437, 146}));
-  EXPECT_EQ(w.WpI->Picture().At(0, 0), 0xFFFF8000u);
+  EXPECT_EQ(w.preview_image->Picture().At(0, 0), 0xFFFF8000u);
   std::filesystem::remove(picture);  // a resize reads nothing
 
   struct Case {
@@ -579,27 +582,27 @@ TEST_F(MainWindowTest, DamagedFileKeepsThePreviousPreview) {
   const std::string other = pictures.MakeDir("other");
   settings.options.wallpaper_dir = pictures.Path();
   ui::MainWindow& w = Open();
-  Select(w.WPaperFLB, "good.bmp");
-  const ui::Pixels preview = w.WpI->Picture();
+  Select(w.file_list, "good.bmp");
+  const ui::Pixels preview = w.preview_image->Picture();
 
-  Select(w.WPaperFLB, "bad.bmp");
+  Select(w.file_list, "bad.bmp");
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Bitmap image is not valid."});
-  EXPECT_EQ(w.SetWpL->Caption(), "bad.bmp");
-  EXPECT_EQ(w.PicResL->Caption(), "");
+  EXPECT_EQ(w.picture_name_label->Caption(), "bad.bmp");
+  EXPECT_EQ(w.picture_size_label->Caption(), "");
   EXPECT_EQ(w.CurPicture(), bad);
   EXPECT_EQ(w.LoadedPicture()->Width(), 800);
-  EXPECT_EQ(w.WpI->Picture(), preview);
+  EXPECT_EQ(w.preview_image->Picture(), preview);
   ResizeClient(w, 634, 546);
   EXPECT_EQ(PreviewSize(w), (ui::Size{437, 328}));
   EXPECT_TRUE(TakeMessages().empty());
 
-  w.WPaperDLB->SetDirectory(other);
-  w.WPaperDLB->SetDirectory(NoSeparator(pictures.Path()));
-  Select(w.WPaperFLB, "bad.bmp");
+  w.dir_list->SetDirectory(other);
+  w.dir_list->SetDirectory(NoSeparator(pictures.Path()));
+  Select(w.file_list, "bad.bmp");
   EXPECT_TRUE(TakeMessages().empty());
-  EXPECT_EQ(w.PicResL->Caption(), "Picture: 800x600");
+  EXPECT_EQ(w.picture_size_label->Caption(), "Picture: 800x600");
 
-  Click(w.SetWallPBB);  // acts on the failed path
+  Click(w.set_wallpaper_button);  // acts on the failed path
   EXPECT_EQ(shell.wallpapers, std::vector<std::string>{bad});
 }
 
@@ -610,18 +613,18 @@ TEST_F(MainWindowTest, ZeroLengthFileFailsEveryRedraw) {
   pictures.Write("good.bmp", BitmapFile(40, 30));
   settings.options.wallpaper_dir = pictures.Path();
   ui::MainWindow& w = Open();
-  Select(w.WPaperFLB, "good.bmp");
-  const ui::Pixels preview = w.WpI->Picture();
+  Select(w.file_list, "good.bmp");
+  const ui::Pixels preview = w.preview_image->Picture();
 
-  Select(w.WPaperFLB, "empty.bmp");
+  Select(w.file_list, "empty.bmp");
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Invalid floating point operation."});
-  EXPECT_EQ(w.PicResL->Caption(), "");
-  EXPECT_EQ(w.WpI->Picture(), preview);
+  EXPECT_EQ(w.picture_size_label->Caption(), "");
+  EXPECT_EQ(w.preview_image->Picture(), preview);
   ResizeClient(w, 700, 500);
   ResizeClient(w, 640, 480);
   EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Invalid floating point operation.",
                                                       "Invalid floating point operation."}));
-  Select(w.WPaperFLB, "good.bmp");
+  Select(w.file_list, "good.bmp");
   ResizeClient(w, 634, 446);
   EXPECT_TRUE(TakeMessages().empty());
   EXPECT_EQ(PreviewSize(w), (ui::Size{416, 312}));
@@ -634,21 +637,21 @@ TEST_F(MainWindowTest, CurrentPathIsNotReadAgain) {
   const std::string other = pictures.MakeDir("other");
   settings.options.wallpaper_dir = pictures.Path();
   ui::MainWindow& w = Open();
-  Select(w.WPaperFLB, "a.bmp");
+  Select(w.file_list, "a.bmp");
   pictures.Write("a.bmp", BitmapFile(50, 50));
-  w.WPaperDLB->SetDirectory(other);
-  w.WPaperDLB->SetDirectory(NoSeparator(pictures.Path()));
-  Select(w.WPaperFLB, "a.bmp");
-  EXPECT_EQ(w.PicResL->Caption(), "Picture: 20x10");
-  Select(w.WPaperFLB, "b.bmp");
-  Select(w.WPaperFLB, "a.bmp");
-  EXPECT_EQ(w.PicResL->Caption(), "Picture: 50x50");
+  w.dir_list->SetDirectory(other);
+  w.dir_list->SetDirectory(NoSeparator(pictures.Path()));
+  Select(w.file_list, "a.bmp");
+  EXPECT_EQ(w.picture_size_label->Caption(), "Picture: 20x10");
+  Select(w.file_list, "b.bmp");
+  Select(w.file_list, "a.bmp");
+  EXPECT_EQ(w.picture_size_label->Caption(), "Picture: 50x50");
 }
 
 TEST_F(MainWindowTest, CloseButtonEndsTheApplicationWithoutSaving) {
   settings.options.wallpaper_dir = pictures.Path();
   ui::MainWindow& w = Open();
-  backend.user_actions.push_back([&] { Click(w.BitBtn1); });
+  backend.user_actions.push_back([&] { Click(w.close_button); });
   App().Run();
   EXPECT_TRUE(App().Terminated());
   EXPECT_FALSE(SettingsWritten());

@@ -90,9 +90,10 @@ class TextFit : public WindowTest {
 
 TEST_F(TextFit, EveryTextOfTheMainWindowAndTheAboutBoxFitsItsBox) {
   ui::MainWindow& w = OpenMainWindow();
-  ExpectFits(Needs(&w, {w.SResolL}));
+  ExpectFits(Needs(&w, {w.screen_size_label}));
   ui::Owned<ui::AboutBox> box = ui::Form::Create<ui::AboutBox>(&w);
-  ExpectFits(Needs(box.get(), {box->ProductName, box->Label1, box->Label2, box->DateL}));
+  ExpectFits(Needs(box.get(),
+                   {box->product_name, box->author_caption, box->author_name, box->date_label}));
 }
 
 }  // namespace
