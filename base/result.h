@@ -36,9 +36,10 @@ struct Failure {
   std::string Describe() const { return context.empty() ? reason : context + ": " + reason; }
 };
 
-// A value or the failure that kept it from being made; read like std::optional.
+// A value or the failure that kept it from being made; read like std::optional. A result is
+// never dropped in silence: a caller that has no use for a failure says so with IgnoreFailure.
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
  public:
   Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
   Result(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
@@ -75,7 +76,7 @@ class Result {
 
 // Success, or the failure of an action that makes no value.
 template <>
-class Result<void> {
+class [[nodiscard]] Result<void> {
  public:
   Result() = default;
   Result(Failure failure) : failure_(std::move(failure)) {}
@@ -89,5 +90,12 @@ class Result<void> {
  private:
   std::optional<Failure> failure_;
 };
+
+// Drops `result` on purpose; `why` says why its failure does not matter where it is dropped.
+template <typename T>
+void IgnoreFailure(const Result<T>& result, const char* why) {
+  static_cast<void>(result);
+  static_cast<void>(why);
+}
 
 }  // namespace dorvane

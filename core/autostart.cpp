@@ -4,8 +4,8 @@
 
 #include "base/errors.h"
 #include "base/path.h"
+#include "core/current_shell.h"
 #include "platform/filesystem.h"
-#include "shell/shell.h"
 
 namespace dorvane {
 namespace {
@@ -27,13 +27,13 @@ Error LinkError(const Failure& failure, const std::string& link_path) {
 }  // namespace
 
 std::string GetShellFolder(const std::string& name) {
-  Result<std::string> folder = shell::CurrentShell().ShellFolder(name);
+  Result<std::string> folder = CurrentShell().ShellFolder(name);
   if (!folder) throw Error("ERegistryException", "Invalid data type for '" + name + "'");
   return std::move(*folder);
 }
 
 std::string AutoStartLinkPath() {
-  return GetShellFolder("Startup") + kPathSeparator + shell::CurrentShell().AutoStartLinkName();
+  return GetShellFolder("Startup") + kPathSeparator + CurrentShell().AutoStartLinkName();
 }
 
 bool AutoStartLinkExists() {
@@ -44,11 +44,12 @@ void SetAutoStart(bool enable) {
   const std::string link_path = AutoStartLinkPath();
   if (enable) {
     const std::string program = platform::ProgramFilePath().value_or(std::string());
-    const Result<void> written = shell::CurrentShell().WriteAutoStartLink(
-        link_path, program, "AUTO", DirectoryPart(program));
+    const Result<void> written =
+        CurrentShell().WriteAutoStartLink(link_path, program, "AUTO", DirectoryPart(program));
     if (!written) throw LinkError(written.failure(), link_path);
   } else if (AutoStartLinkExists()) {
-    platform::DeleteFileAt(link_path);
+    IgnoreFailure(platform::DeleteFileAt(link_path),
+                  "a shortcut left behind is not reported; the next start shows it checked");
   }
 }
 

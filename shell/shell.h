@@ -15,9 +15,11 @@ class Shell {
   virtual ~Shell() = default;
 
   // Makes `path` the current user's desktop wallpaper, records it in the user's profile and
-  // announces the change. `path` is handed on unchanged. Callers ignore the outcome; Linux says on
-  // standard error why no mechanism took the picture.
-  virtual void SetDesktopWallpaper(const std::string& path) = 0;
+  // announces the change. `path` is handed on unchanged. On Linux it fails when no mechanism took
+  // the picture: the context names the absolute path ("set the wallpaper /a/b.jpg"), the reason
+  // gives each mechanism's refusal, the kind and code are those of the desktop's own mechanism
+  // (kUnavailable when there was none). Windows does not check the system's answer and succeeds.
+  virtual Result<void> SetDesktopWallpaper(const std::string& path) = 0;
 
   // The folder registered for the shell folder `name` ("Startup"), or "" when it is not known.
   // Fails (kInvalidData) when the registration exists but cannot be read as text.
@@ -35,17 +37,15 @@ class Shell {
                                           const std::string& arguments,
                                           const std::string& working_dir) = 0;
 
-  // Opens an address (mailto: or web) with the program the user registered for it. Callers ignore
-  // the outcome; Linux says on standard error when no opener could be started.
-  virtual void OpenAddress(const std::string& address) = 0;
+  // Opens an address (mailto: or web) with the program the user registered for it. On Linux it
+  // fails when no opener could be started: the context names the opener and the address as a URL
+  // ("start xdg-open for http://www.example.org"), the reason, kind and code are the start's.
+  // Windows does not check the system's answer and succeeds.
+  virtual Result<void> OpenAddress(const std::string& address) = 0;
 };
 
 // The shell in use: the one SetShell installed last, or nullptr when none is in place.
 Shell* InstalledShell();
-
-// The shell in use. Raises Error when none is in place, so that no wallpaper or shortcut is lost
-// in silence.
-Shell& CurrentShell();
 
 // Puts `shell` in place (nullptr removes it); the caller keeps it alive while it is in place.
 void SetShell(Shell* shell);

@@ -1,14 +1,23 @@
 #include "ui/about_box.h"
 
+#include <cstdio>
 #include <string>
 
+#include "core/current_shell.h"
 #include "dorvane_version.h"
-#include "shell/shell.h"
 #include "ui/framework/application.h"
 
 namespace dorvane::ui {
 
 namespace {
+
+// An address no opener took is said on standard error, by what could not be started; the box
+// stays as it is.
+void OpenAddress(const std::string& address) {
+  if (const Result<void> opened = CurrentShell().OpenAddress(address); !opened) {
+    std::fprintf(stderr, "dorvane: could not %s\n", opened.failure().context.c_str());
+  }
+}
 
 template <class T>
 T* Make(Form* form, Control* parent, const char* name, int left, int top, int width, int height) {
@@ -93,11 +102,11 @@ void AboutBox::FormCreate(Component&) {
 }
 
 void AboutBox::MailLinkClick(Component&) {
-  shell::CurrentShell().OpenAddress(std::string("mailto:") + kContactEmail);
+  OpenAddress(std::string("mailto:") + kContactEmail);
 }
 
 void AboutBox::WebLinkClick(Component&) {
-  shell::CurrentShell().OpenAddress(kWebAddress);
+  OpenAddress(kWebAddress);
 }
 
 }  // namespace dorvane::ui

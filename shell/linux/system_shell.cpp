@@ -1,17 +1,16 @@
+#include "shell/system_shell.h"
+
 #include <gio/gio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 
-#include "base/errors.h"
 #include "platform/filesystem.h"
 #include "shell/linux/address_opener.h"
 #include "shell/linux/desktop_detect.h"
 #include "shell/linux/desktop_entry.h"
 #include "shell/linux/wallpaper.h"
-#include "shell/system_shell.h"
 
 namespace dorvane::shell {
 namespace {
@@ -60,20 +59,25 @@ Result<void> SetWith(Mechanism mechanism, const std::string& absolute_path) {
 
 class LinuxShell final : public Shell {
  public:
-  void SetDesktopWallpaper(const std::string& path) override {
+  Result<void> SetDesktopWallpaper(const std::string& path) override {
     const std::string absolute = AbsolutePath(path);
     // The desktop's own mechanism first (its windows hide the root window), then the fallbacks.
-    std::string reasons;
+    Failure refused{"set the wallpaper " + absolute, std::string(), FailureKind::kUnavailable};
+    bool first = true;
     for (const Mechanism mechanism :
          linux_desktop::WallpaperMechanisms(&linux_desktop::ProcessEnv)) {
       const Result<void> set = SetWith(mechanism, absolute);
-      if (set) return;
-      reasons += (reasons.empty() ? "" : "; ") +
-                 std::string(linux_desktop::MechanismName(mechanism)) + ": " + set.failure().reason;
+      if (set) return {};
+      if (first) {
+        refused.kind = set.failure().kind;
+        refused.code = set.failure().code;
+      }
+      refused.reason += (first ? "" : "; ") + std::string(linux_desktop::MechanismName(mechanism)) +
+                        ": " + set.failure().reason;
+      first = false;
     }
-    if (reasons.empty()) reasons = "no known desktop, and no X11 root window to draw on";
-    std::fprintf(stderr, "dorvane: could not set the wallpaper %s: %s\n", absolute.c_str(),
-                 reasons.c_str());
+    if (first) refused.reason = "no known desktop, and no X11 root window to draw on";
+    return refused;
   }
 
   Result<std::string> ShellFolder(const std::string& name) override {
@@ -94,11 +98,12 @@ class LinuxShell final : public Shell {
     return platform::ReplaceFileAtomically(link_path, *text);
   }
 
-  void OpenAddress(const std::string& address) override {
-    if (!linux_desktop::OpenAddressOnDesktop(address)) {
-      std::fprintf(stderr, "dorvane: could not start xdg-open for %s\n",
-                   linux_desktop::AddressUrl(address).c_str());
-    }
+  Result<void> OpenAddress(const std::string& address) override {
+    Result<void> opened = linux_desktop::OpenAddressOnDesktop(address);
+    if (opened) return opened;
+    Failure failure = opened.failure();
+    failure.context = "start xdg-open for " + linux_desktop::AddressUrl(address);
+    return failure;
   }
 };
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/errors.h"
-#include "shell/system_shell.h"
 #include "platform/win32/win32_util.h"
+#include "shell/system_shell.h"
 
 namespace dorvane::shell {
 namespace {
@@ -74,12 +74,14 @@ std::wstring WideFromAnsi(const std::string& text) {
 
 class Win32Shell final : public Shell {
  public:
-  void SetDesktopWallpaper(const std::string& path) override {
+  Result<void> SetDesktopWallpaper(const std::string& path) override {
     // The text ends in two NULs: the path's own extra one and the string's terminator.
     std::string text = path;
     text.push_back('\0');
+    // The answer is not checked: a picture Windows refuses has never been reported there.
     ::SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, text.data(), SPIF_UPDATEINIFILE);
     ::SendMessageA(HWND_BROADCAST, WM_WININICHANGE, 0, 0);
+    return {};
   }
 
   Result<std::string> ShellFolder(const std::string& name) override {
@@ -103,7 +105,8 @@ class Win32Shell final : public Shell {
         ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
                            IID_IUnknown, object.ReceiveVoid());
     if (FAILED(created)) {
-      Failure failure = platform::win32::WindowsError("make a shell link", static_cast<DWORD>(created));
+      Failure failure =
+          platform::win32::WindowsError("make a shell link", static_cast<DWORD>(created));
       failure.kind = FailureKind::kUnavailable;
       return failure;
     }
@@ -112,8 +115,8 @@ class Win32Shell final : public Shell {
     HRESULT queried = object->QueryInterface(IID_IShellLinkA, link.ReceiveVoid());
     if (SUCCEEDED(queried)) queried = object->QueryInterface(IID_IPersistFile, file.ReceiveVoid());
     if (FAILED(queried)) {
-      Failure failure =
-          platform::win32::WindowsError("query the shell link's interfaces", static_cast<DWORD>(queried));
+      Failure failure = platform::win32::WindowsError("query the shell link's interfaces",
+                                                      static_cast<DWORD>(queried));
       failure.kind = FailureKind::kUnsupported;
       return failure;
     }
@@ -125,8 +128,10 @@ class Win32Shell final : public Shell {
     return {};
   }
 
-  void OpenAddress(const std::string& address) override {
+  Result<void> OpenAddress(const std::string& address) override {
+    // The answer is not checked: an address Windows could not open has never been reported.
     ::ShellExecuteA(nullptr, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return {};
   }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
+#include "core/current_shell.h"
 #include "shell/shell.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/temp_dir.h"
@@ -17,6 +18,21 @@ TEST(SetWallpaper, HandsAnExistingFileToTheSystemUnchanged) {
   EXPECT_EQ(SetWallpaper(text_file), "");
   EXPECT_EQ(SetWallpaper(text_file), "");  // the current one is set again
   EXPECT_EQ(shell.wallpapers, (std::vector<std::string>{text_file, text_file}));
+}
+
+// A picture the desktop refused still counts as set; why is said once, on standard error.
+TEST(SetWallpaper, ARefusedPictureCountsAsSetAndIsSaidOnStandardError) {
+  test::TempDir dir;
+  test::RecordingShell shell;
+  const std::string picture = dir.Write("a.bmp", "BM");
+  shell.wallpaper_failure = Failure{"set the wallpaper " + picture, "X11 root window: no X display",
+                                    FailureKind::kUnavailable};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(SetWallpaper(picture), "");
+  EXPECT_EQ(
+      testing::internal::GetCapturedStderr(),
+      "dorvane: could not set the wallpaper " + picture + ": X11 root window: no X display\n");
+  EXPECT_EQ(shell.wallpapers, std::vector<std::string>{picture});
 }
 
 TEST(SetWallpaper, MissingFilesAndDirectoriesAreReported) {
@@ -44,9 +60,9 @@ TEST(SetWallpaper, WithoutAShellInPlaceIsRefused) {
   }
   {
     test::RecordingShell shell;
-    EXPECT_EQ(&shell::CurrentShell(), &shell);
+    EXPECT_EQ(&CurrentShell(), &shell);
   }
-  EXPECT_THROW(shell::CurrentShell(), Error);
+  EXPECT_THROW(CurrentShell(), Error);
 }
 
 }  // namespace

@@ -21,13 +21,14 @@ else()
 endif()
 
 # dorvane_e2e_test(NAME SCRIPT): a bash script run with the shared fixtures; it finds the program
-# in DORVANE_EXE (Windows) or DORVANE_BIN (Linux).
+# in DORVANE_EXE (Windows) or DORVANE_BIN (Linux). Its waits last up to two minutes each on a
+# loaded machine (E2E_WAIT in lib/common.sh), so the limit of the whole script is far above.
 function(dorvane_e2e_test name script)
   add_test(NAME ${name} COMMAND bash ${script})
   set_tests_properties(${name} PROPERTIES
     FIXTURES_REQUIRED "${DORVANE_E2E_FIXTURES}"
     ENVIRONMENT "${DORVANE_E2E_ENV};DORVANE_EXE=$<TARGET_FILE:dorvane>;DORVANE_BIN=$<TARGET_FILE:dorvane>"
-    RESOURCE_LOCK display TIMEOUT 300)
+    RESOURCE_LOCK display TIMEOUT 900)
 endfunction()
 
 # dorvane_add_gtest(TARGET WINDOWS_NAME [PROPERTIES...]): registers a GoogleTest program. On Linux

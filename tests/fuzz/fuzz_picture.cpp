@@ -51,7 +51,7 @@ void TouchBitmap(const uint8_t* data, std::size_t size) {
   const int64_t width = static_cast<int32_t>(U32(data + 18));
   int64_t height = static_cast<int32_t>(U32(data + 22));
   if (height < 0) height = -height;
-  Check(width > 0 && height > 0 && width * height <= dorvane::ui::kMaxPicturePixels,
+  Check(width > 0 && height > 0 && width * height <= dorvane::picture::kMaxPicturePixels,
         "the decoder's picture is bounded");
   Touch(data, 0, 14 + uint64_t{header_size} + uint64_t{U32(data + 46)} * 4);
   Check(U32(data + 10) < size, "the decoder's pixels start inside the file");
@@ -122,7 +122,7 @@ std::vector<uint8_t> BitmapBefore() {
 }
 const std::vector<uint8_t> kBefore = BitmapBefore();
 
-void Draw(const picture::Picture& picture, int32_t width, int32_t height) {
+void Draw(const Picture& picture, int32_t width, int32_t height) {
   std::vector<uint32_t> out(static_cast<std::size_t>(width) * height);
   picture.StretchDraw(width, height, out.data(), static_cast<std::size_t>(width));
 }
@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::shared_ptr<const uint8_t> bytes(data, [](const uint8_t*) {});
   for (const PictureKind kind :
        {PictureKind::kBitmap, PictureKind::kIcon, PictureKind::kMetafile}) {
-    picture::Picture picture;
+    Picture picture;
     picture.LoadFromBytes(
         FileBytes{std::shared_ptr<const uint8_t>(kBefore.data(), [](const uint8_t*) {}),
                   kBefore.size()},

@@ -15,7 +15,11 @@ class RecordingShell final : public shell::Shell {
   RecordingShell() { shell::SetShell(this); }
   ~RecordingShell() override { shell::SetShell(nullptr); }
 
-  void SetDesktopWallpaper(const std::string& path) override { wallpapers.push_back(path); }
+  Result<void> SetDesktopWallpaper(const std::string& path) override {
+    wallpapers.push_back(path);
+    if (wallpaper_failure) return *wallpaper_failure;
+    return {};
+  }
   Result<std::string> ShellFolder(const std::string& name) override {
     folder_requests.push_back(name);
     if (folder_failure) return *folder_failure;
@@ -23,11 +27,18 @@ class RecordingShell final : public shell::Shell {
   }
   std::string AutoStartLinkName() override { return "Dorvane AUTO mode.lnk"; }
   Result<void> WriteAutoStartLink(const std::string& link_path, const std::string& target,
-                                            const std::string& arguments,
-                                            const std::string& working_dir) override;
-  void OpenAddress(const std::string& address) override { addresses.push_back(address); }
+                                  const std::string& arguments,
+                                  const std::string& working_dir) override;
+  Result<void> OpenAddress(const std::string& address) override {
+    addresses.push_back(address);
+    if (address_failure) return *address_failure;
+    return {};
+  }
 
   std::vector<std::string> wallpapers;
+  // When set, SetDesktopWallpaper and OpenAddress fail so after recording their calls.
+  std::optional<Failure> wallpaper_failure;
+  std::optional<Failure> address_failure;
   std::vector<std::string> folder_requests;
   std::vector<std::string> addresses;
   std::string startup_folder;

@@ -10,6 +10,7 @@
 namespace dorvane::test {
 namespace {
 
+using ui::AboutBox;
 using ui::backend::DialogKey;
 using ui::backend::MessageResult;
 
@@ -133,6 +134,25 @@ TEST_F(AboutBoxTest, EveryClickMakesAFreshBox) {
   });
   ClickAbout(w);
   EXPECT_FALSE(AboutBoxLeft(w));
+}
+
+// An address no opener took is said on standard error by what could not be started; the box
+// stays open and shows nothing.
+TEST_F(AboutBoxTest, AnAddressNoOpenerTookIsSaidOnStandardError) {
+  ui::MainWindow& w = OpenMain();
+  shell.address_failure = Failure{"start xdg-open for http://www.example.org",
+                                  "it is not found in PATH", FailureKind::kNotFound, 2};
+  WhileShown([](ui::AboutBox& box) {
+    testing::internal::CaptureStderr();
+    PeerOf(box.web_link).Sink().NativeClicked();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "dorvane: could not start xdg-open for http://www.example.org\n");
+    EXPECT_EQ(box.ModalResult(), MessageResult::kNone);
+    Key(box, DialogKey::kEnter);
+  });
+  ClickAbout(w);
+  EXPECT_EQ(shell.addresses, std::vector<std::string>{"www.example.org"});
+  EXPECT_TRUE(backend.message_boxes.empty());
 }
 
 }  // namespace

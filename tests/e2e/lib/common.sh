@@ -15,8 +15,17 @@ E2E_PASSED=0
 E2E_ROOT=$(mktemp -d "${TMPDIR:-/tmp}/dorvane-e2e.XXXXXX")
 E2E_CLEANUP=()
 e2e_on_exit() { E2E_CLEANUP=("$*" "${E2E_CLEANUP[@]}"); }
+# The programs start_program started: a script that ends early leaves none of them behind, to show
+# its windows to the next test or to hold the next one's Wine server.
+E2E_PROGRAMS=()
+# _running_job PID: whether PID is a background process of this shell that still runs (a number
+# that no longer names one may name someone else's process by now).
+_running_job() { [[ " $(jobs -pr | tr '\n' ' ') " == *" $1 "* ]]; }
 _e2e_cleanup() {
-  local command
+  local command pid
+  for pid in "${E2E_PROGRAMS[@]}"; do
+    if _running_job "$pid"; then kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; fi
+  done
   for command in "${E2E_CLEANUP[@]}"; do eval "$command" || true; done
   rm -rf "$E2E_ROOT"
 }
@@ -48,22 +57,62 @@ give_up() {
 
 # expect_file WHAT FILE BYTES: FILE holds exactly BYTES.
 expect_file() {
-  if [ -f "$2" ] && cmp -s "$2" <(printf '%s' "$3"); then
+  if holds "$2" "$3"; then
     pass "$1"
   else
     fail "$1: expected $(printf '%s' "$3" | od -An -c | tr -s ' '), got $(od -An -c "$2" 2>&1 | tr -s ' ')"
   fi
 }
 
-# wait_until SECONDS COMMAND...: waits up to SECONDS until COMMAND succeeds.
-wait_until() {
-  local seconds=$1
+# --- Waiting ------------------------------------------------------------------------------------
+# Every wait is for something a test can see (a window, a file's content, a process's end) and
+# lasts up to E2E_WAIT seconds: far more than anything here takes on an idle machine, since a
+# loaded one (a parallel build, Wine starting its server and desktop anew) turns seconds into
+# a minute, and a wait that ends early costs nothing. A wait that runs out says on standard error
+# what it waited for; the caller counts the failure.
+E2E_WAIT=${E2E_WAIT:-120}
+
+# _poll SECONDS COMMAND...: whether COMMAND succeeds within SECONDS, tried every tenth of a second.
+_poll() {
+  local deadline=$((SECONDS + $1))
   shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" && return 0
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done
+}
+# timed_out SECONDS WHAT: the report of a wait that ran out.
+timed_out() { echo "timed out: waited $1 s for $2" >&2; }
+# wait_for WHAT COMMAND...: waits up to E2E_WAIT seconds until COMMAND succeeds.
+wait_for() {
+  local what=$1
+  shift
+  _poll "$E2E_WAIT" "$@" && return 0
+  timed_out "$E2E_WAIT" "$what"
   return 1
+}
+
+# holds FILE BYTES: whether FILE holds exactly BYTES.
+holds() { [ -f "$1" ] && cmp -s "$1" <(printf '%s' "$2"); }
+# await_file WHAT FILE BYTES: waits until FILE holds exactly BYTES, then checks it (expect_file),
+# for a file that the program writes in reaction to the test.
+await_file() {
+  wait_for "$2 to hold what \"$1\" expects" holds "$2" "$3" || true
+  expect_file "$@"
+}
+# equals EXPECTED COMMAND...: whether COMMAND prints EXPECTED.
+equals() {
+  local expected=$1
+  shift
+  [ "$("$@")" == "$expected" ]
+}
+# await_eq WHAT EXPECTED COMMAND...: waits until COMMAND prints EXPECTED, then checks it
+# (expect_eq), for a state that follows what the test did.
+await_eq() {
+  local what=$1 expected=$2
+  shift 2
+  wait_for "$what: [$expected] from $*" equals "$expected" "$@" || true
+  expect_eq "$what" "$expected" "$("$@")"
 }
 
 # expect_no_file WHAT FILE
@@ -139,39 +188,52 @@ install_program() {
   cp "$PROGRAM_FILE" "$1/$PROGRAM_NAME"
 }
 
+# PROGRAM_LIMIT: the seconds that a program start_program started may last at most (a window that
+# nobody closes); far beyond any one wait, since the test drives it through many.
+PROGRAM_LIMIT=${PROGRAM_LIMIT:-$((E2E_WAIT * 3))}
+
 # run_program DIR ARG...: runs the program in DIR to its end and prints its exit code; its standard
-# error goes to program_stderr. A window that nobody closes ends the run after 60 s with code 124.
+# error goes to program_stderr. A run that lasts E2E_WAIT seconds (a window that nobody closes) is
+# ended with code 124.
 run_program() {
   local dir=$1 rc=0
   shift
-  timeout 60 "${PROGRAM_RUNNER[@]}" "$dir/$PROGRAM_NAME" "$@" >/dev/null 2>"$E2E_ROOT/stderr" ||
-    rc=$?
+  timeout "$E2E_WAIT" "${PROGRAM_RUNNER[@]}" "$dir/$PROGRAM_NAME" "$@" >/dev/null \
+    2>"$E2E_ROOT/stderr" || rc=$?
+  [ "$rc" -ne 124 ] || timed_out "$E2E_WAIT" "the program to end by itself"
   echo "$rc"
 }
 # program_stderr: what the last program run or started wrote to standard error.
 program_stderr() { cat "$E2E_ROOT/stderr"; }
 
 # start_program DIR ARG...: starts the program in DIR in the background; PROGRAM_PID is its
-# process. It ends after 120 s at the latest.
+# process. It is ended after PROGRAM_LIMIT seconds, or when the script ends before it.
 start_program() {
   local dir=$1
   shift
-  timeout 120 "${PROGRAM_RUNNER[@]}" "$dir/$PROGRAM_NAME" "$@" >/dev/null 2>"$E2E_ROOT/stderr" &
+  timeout "$PROGRAM_LIMIT" "${PROGRAM_RUNNER[@]}" "$dir/$PROGRAM_NAME" "$@" >/dev/null \
+    2>"$E2E_ROOT/stderr" &
   PROGRAM_PID=$!
+  E2E_PROGRAMS+=("$PROGRAM_PID")
 }
 # program_running: whether the program start_program started still runs.
 program_running() { kill -0 "$PROGRAM_PID" 2>/dev/null; }
+program_ended() { ! program_running; }
 # wait_program: waits for the program start_program started; PROGRAM_RC is its exit code. (Not in
 # a command substitution: only the shell that started the program can wait for it.)
 # shellcheck disable=SC2034  # read by the scripts
 wait_program() {
+  [ "${PROGRAM_RC_OF:-}" != "$PROGRAM_PID" ] || return 0
   PROGRAM_RC=0
   wait "$PROGRAM_PID" || PROGRAM_RC=$?
+  PROGRAM_RC_OF=$PROGRAM_PID
+  [ "$PROGRAM_RC" -ne 124 ] || timed_out "$PROGRAM_LIMIT" "the program to end"
 }
-# stop_program: ends the program start_program started, whatever it is doing.
+# stop_program: ends the program start_program started, whatever it is doing, and waits for it
+# (wait_program); one that has ended by itself keeps its exit code.
 stop_program() {
-  kill "$PROGRAM_PID" 2>/dev/null || true
-  wait "$PROGRAM_PID" 2>/dev/null || true
+  if _running_job "$PROGRAM_PID"; then kill "$PROGRAM_PID" 2>/dev/null || true; fi
+  wait_program
 }
 
 # --- Windows on the X server --------------------------------------------------------------------
@@ -179,50 +241,39 @@ stop_program() {
 # own_x_server DISPLAY WIDTHxHEIGHT: an X server of the test's own on DISPLAY, which becomes
 # DISPLAY; it stops when the script ends.
 own_x_server() {
-  local number=${1#:}
+  local number=${1#:} owner server
+  # Another run's server on the display must keep it (see xvfb.sh).
+  owner=$(tr -d ' ' 2>/dev/null <"/tmp/.X${number}-lock" || true)
+  if [ -n "$owner" ] && kill -0 "$owner" 2>/dev/null; then
+    fail "display $1 is in use by process $owner"
+    return 1
+  fi
   rm -f "/tmp/.X${number}-lock" "/tmp/.X11-unix/X${number}"
   Xvfb "$1" -screen 0 "${2}x24" -nolisten tcp >"$E2E_ROOT/xvfb-$number.log" 2>&1 &
-  e2e_on_exit "kill $!"
+  server=$!
+  e2e_on_exit "kill $server && wait $server"
   export DISPLAY=$1
-  for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  fail "no X server on $1"
-  return 1
+  if ! wait_for "the X server on $1" xdpyinfo_quiet ||
+    [ "$(tr -d ' ' 2>/dev/null <"/tmp/.X${number}-lock")" != "$server" ]; then
+    fail "no X server of the test's own on $1: $(cat "$E2E_ROOT/xvfb-$number.log")"
+    return 1
+  fi
 }
+xdpyinfo_quiet() { xdpyinfo >/dev/null 2>&1; }
 
-# Waits up to $2 seconds (default 20) for a window titled $1 and prints its id.
-wait_window() {
-  local title=$1 seconds=${2:-20} id
-  for _ in $(seq $((seconds * 10))); do
-    id=$(xdotool search --name "^${title}\$" 2>/dev/null | head -n 1 || true)
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+# window_id TITLE: the id of a window TITLE, shown or not, "" when there is none.
+window_id() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1 || true; }
 # shown_window TITLE: the id of a shown window TITLE, "" when there is none.
 shown_window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
-# wait_shown TITLE [SECONDS]: waits up to SECONDS (default 20) for a shown window TITLE and prints
-# its id.
-wait_shown() {
-  local id
-  for _ in $(seq $((${2:-20} * 10))); do
-    id=$(shown_window "$1")
-    if [ -n "$id" ]; then echo "$id"; return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
-# wait_gone TITLE [SECONDS]: waits up to SECONDS (default 5) until no window TITLE is shown.
-wait_gone() {
-  for _ in $(seq $((${2:-5} * 10))); do
-    [ -z "$(shown_window "$1")" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+has_window() { [ -n "$(window_id "$1")" ]; }
+has_shown() { [ -n "$(shown_window "$1")" ]; }
+has_no_shown() { [ -z "$(shown_window "$1")" ]; }
+# wait_window TITLE: waits for a window TITLE, shown or not, and prints its id.
+wait_window() { wait_for "a window \"$1\"" has_window "$1" && window_id "$1"; }
+# wait_shown TITLE: waits for a shown window TITLE and prints its id.
+wait_shown() { wait_for "a shown window \"$1\"" has_shown "$1" && shown_window "$1"; }
+# wait_gone TITLE: waits until no window TITLE is shown.
+wait_gone() { wait_for "the window \"$1\" to go" has_no_shown "$1"; }
 # window_geometry ID: "LEFT,TOP WIDTHxHEIGHT" of the window's client area on the screen.
 window_geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
@@ -238,44 +289,58 @@ press_key() {
   xdotool windowfocus "$1" 2>/dev/null || true
   xdotool key "$2" 2>/dev/null || true
 }
-# press_until_exit WINDOW KEY: presses KEY in WINDOW until the program start_program started ends
-# (a key that comes before the window is ready is lost).
+# press_until_exit WINDOW KEY: presses KEY in WINDOW until the program start_program started ends,
+# again every few seconds while it runs (a key that comes before the window is ready is lost);
+# fails, with the report, when it still runs after E2E_WAIT seconds.
 press_until_exit() {
-  for _ in $(seq 20); do
+  local deadline=$((SECONDS + E2E_WAIT))
+  while program_running; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      timed_out "$E2E_WAIT" "the program to end on $2"
+      return 1
+    fi
     press_key "$1" "$2"
-    for _ in $(seq 10); do
-      program_running || return 0
-      sleep 0.1
-    done
+    _poll 3 program_ended || true
   done
 }
-# close_box TITLE [KEY]: waits for the window TITLE and presses KEY (default Return) in it until
-# the program ends; fails when no such window comes.
+# close_box TITLE [KEY]: waits for the shown window TITLE and presses KEY (default Return) in it
+# until the program ends; fails, counted, when no such window comes or the program stays, and
+# then ends the program (stop_program), so that wait_program gives the exit code at once.
 close_box() {
   local id
-  if ! id=$(wait_window "$1" 30); then
+  if ! id=$(wait_shown "$1"); then
     fail "no window \"$1\""
+    stop_program
     return 1
   fi
   pass "window \"$1\" shown"
-  press_until_exit "$id" "${2:-Return}"
+  if ! press_until_exit "$id" "${2:-Return}"; then
+    fail "the program still runs after ${2:-Return} in \"$1\""
+    stop_program
+    return 1
+  fi
 }
-# answer TITLE KEY: presses KEY in the window TITLE once it is there, until it has gone; fails when
-# no such window comes.
+# answer TITLE KEY: presses KEY in the shown window TITLE once it is there, until it has gone;
+# fails, counted, when no such window comes or it stays. A key is pressed again only after the
+# window has stayed for a good while, since a second one would reach the window below.
 answer() {
-  local id
-  if ! id=$(wait_window "$1" 20); then
+  local id deadline=$((SECONDS + E2E_WAIT))
+  if ! id=$(wait_shown "$1"); then
     fail "no window \"$1\""
     return 1
   fi
-  for _ in $(seq 10); do
+  until [ "$SECONDS" -ge "$deadline" ]; do
     press_key "$id" "$2"
-    wait_gone "$1" 1 && return 0
+    _poll 15 has_no_shown "$1" && return 0
   done
+  timed_out "$E2E_WAIT" "the window \"$1\" to go on $2"
+  fail "the window \"$1\" stays after $2"
+  return 1
 }
 
-# click X Y: a left click at a point of the screen, and time for the program to act on it.
-click() { xdotool mousemove "$1" "$2" click 1; sleep 0.7; }
+# click X Y: a left click at a point of the screen. The caller waits for what it makes the program
+# do.
+click() { xdotool mousemove "$1" "$2" click 1; }
 # pixel IMAGE X Y: the colour of a pixel as ImageMagick writes it (srgb(r,g,b)).
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 # screenshot FILE [WIDTHxHEIGHT+LEFT+TOP]: the screen, or that part of it, as an image.
@@ -287,6 +352,13 @@ screenshot() {
     import -window root "$1"
   fi
 }
+# await_pixel WHAT SHOT X Y COLOUR: waits until the screen shows COLOUR at X,Y (taken again and
+# again into SHOT, which the caller may look at further) and checks it.
+await_pixel() {
+  wait_for "$1: $5 at $3,$4 of the screen" _shows_pixel "$2" "$3" "$4" "$5" || true
+  expect_eq "$1" "$5" "$(pixel "$2" "$3" "$4")"
+}
+_shows_pixel() { screenshot "$1" && [ "$(pixel "$1" "$2" "$3")" == "$4" ]; }
 # screenshot_window FILE WINDOW: the window's client area as an image.
 screenshot_window() {
   local left top size

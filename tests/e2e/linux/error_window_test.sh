@@ -16,36 +16,48 @@ expect_eq "without a display: the window's texts" \
   "$(program_stderr)"
 
 start_program "$app" "$missing"
-if id=$(wait_window "Dorvane error" 30); then
+if id=$(wait_shown "Dorvane error"); then
   pass "error window shown"
-  expect_eq "position and client size" "319,111 370x130" "$(window_geometry "$id")"
-  sleep 1  # drawn
+  await_eq "position and client size" "319,111 370x130" window_geometry "$id"
   shot=$E2E_STATE_DIR/error-window-linux.png
-  screenshot_window "$shot" "$id"
-  # The sun of the icon, at 21,9 within it.
+  # text_colours: the colours of the error text's box in the screenshot.
+  text_colours() { convert "$shot" -crop 309x45+54+28 +repage -format "%k" info:; }
+  # Drawn: the sun of the icon, at 21,9 within it, and the error text.
+  drawn() {
+    screenshot_window "$shot" "$id" && [ "$(pixel "$shot" 33 37)" == "srgb(255,214,50)" ] &&
+      [ "$(text_colours)" -gt 2 ]
+  }
+  wait_for "the error window to be drawn" drawn || true
   expect_eq "icon shown at 12,28" "srgb(255,214,50)" "$(pixel "$shot" 33 37)"
-  colours=$(convert "$shot" -crop 309x45+54+28 +repage -format "%k" info:)
+  colours=$(text_colours)
   if [ "$colours" -gt 2 ]; then pass "error text drawn"; else fail "error box holds $colours colours"; fi
 
+  # Nothing can show that a key did nothing; a second's wait gives the window the time to act on
+  # it, and the steps that follow wait for what they need.
   press_key "$id" Escape
   sleep 1
   if program_running; then pass "Escape leaves the window open"; else fail "Escape closed the window"; fi
-  press_until_exit "$id" Return
+  press_until_exit "$id" Return || fail "the program still runs after Return"
 else
   fail "no error window"
 fi
-wait_program
+stop_program
 expect_eq "exit code after Enter" 0 "$PROGRAM_RC"
 
 start_program "$app" "$missing"
-if id=$(wait_window "Dorvane error" 30); then
-  for _ in $(seq 20); do
+if id=$(wait_shown "Dorvane error"); then
+  # Asked again every few seconds while the program runs: a request that comes before the window
+  # is ready is lost.
+  deadline=$((SECONDS + E2E_WAIT))
+  while program_running && [ "$SECONDS" -lt "$deadline" ]; do
     "$WM_CLOSE" "$id"
-    sleep 0.5
-    program_running || break
+    _poll 3 program_ended || true
   done
+  program_ended || fail "the program still runs after the close box"
+else
+  fail "no error window"
 fi
-wait_program
+stop_program
 expect_eq "exit code after the close box" 0 "$PROGRAM_RC"
 
 # The start-up error report: a program folder that takes no settings file, with the user's
@@ -55,7 +67,7 @@ install_program "$locked"
 if read_only_mount "$locked"; then
   XDG_CONFIG_HOME=$locked/config start_program "$locked" "$missing"
   close_box "Error" || true
-  wait_program
+  stop_program
   expect_eq "exit code after a failed start-up" 217 "$PROGRAM_RC"
 fi
 

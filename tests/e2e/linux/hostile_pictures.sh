@@ -14,14 +14,21 @@ visible_geometries() {
     window_geometry "$id" | cut -d' ' -f2
   done
 }
-# wait_geometry SIZE: waits up to 30 s for a shown window "Dorvane" of SIZE.
-wait_geometry() {
-  for _ in $(seq 300); do
-    visible_geometries | grep -qx "$1" && return 0
-    sleep 0.1
+# wait_geometry SIZE: waits for a shown window "Dorvane" of SIZE.
+wait_geometry() { wait_for "a shown window \"Dorvane\" of $1" _has_geometry "$1"; }
+_has_geometry() { visible_geometries | grep -qx "$1"; }
+# error_box: the id of a shown window "Dorvane" that is not of the main window's size, "" when
+# there is none.
+error_box() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Dorvane$' 2>/dev/null); do
+    if [ "$(window_geometry "$id" | cut -d' ' -f2)" != "$main_size" ]; then
+      echo "$id"
+      return 0
+    fi
   done
-  return 1
 }
+has_error_box() { [ -n "$(error_box)" ]; }
 main_size=$(designed_window | cut -d" " -f2)
 settings=""  # set by ini_text
 
@@ -39,18 +46,23 @@ mkdir -p "$pictures"
 mkfifo "$pictures/a.bmp"
 
 start_window "$pictures/a.bmp"
-if ! wait_window Dorvane 30 >/dev/null; then
-  fail "pipe: nothing shown"
-else
-  sleep 1
-  # The error box comes first; the main window follows once it is closed.
-  if visible_geometries | grep -qvx "$main_size"; then
-    pass "pipe: the error box is shown"
-    xdotool key Return
-  else
-    fail "pipe: no error box"
+# The error box comes first; the main window follows once it is closed.
+if wait_for "the error box" has_error_box; then
+  pass "pipe: the error box is shown"
+  # Enter again every few seconds until the main window comes: a key that comes before the box is
+  # ready is lost.
+  box=$(error_box)
+  deadline=$((SECONDS + E2E_WAIT))
+  until _has_geometry "$main_size" || [ "$SECONDS" -ge "$deadline" ]; do
+    if [ -n "$(error_box)" ]; then press_key "$box" Return; fi
+    _poll 3 _has_geometry "$main_size" || true
+  done
+  if _has_geometry "$main_size"; then pass "pipe: main window shown"; else
+    timed_out "$E2E_WAIT" "the main window"
+    fail "pipe: no main window"
   fi
-  if wait_geometry "$main_size"; then pass "pipe: main window shown"; else fail "pipe: no main window"; fi
+else
+  fail "pipe: no error box"
 fi
 stop_program
 
@@ -67,6 +79,7 @@ printf 'BM@\0\0\0\0\0\0\0>\0\0\0(\0\0\0\0@\0\0\0@\0\0\1\0\10\0\1\0\0\0\0\0\0\0\0
 expect_eq "bomb: 64 bytes" 64 "$(stat -c %s "$pictures/bomb.bmp")"
 start_window "$pictures/bomb.bmp"
 if wait_geometry "$main_size"; then
+  # Nothing can show that no error box is coming; a second gives one the time to.
   sleep 1
   expect_eq "bomb: main window shown alone" "$main_size" "$(visible_geometries | paste -sd ' ')"
 else

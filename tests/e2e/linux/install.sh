@@ -80,7 +80,7 @@ as_user() {
   local environment=() rc=0
   while [ "$1" != "--" ]; do environment+=("$1"); shift; done
   shift
-  timeout 60 setpriv --reuid=65534 --regid=65534 --clear-groups env -i PATH="$PATH" HOME="$home" \
+  timeout "$E2E_WAIT" setpriv --reuid=65534 --regid=65534 --clear-groups env -i PATH="$PATH" HOME="$home" \
     XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=keyfile "${environment[@]}" "$@" \
     >/dev/null 2>"$tmp/stderr" || rc=$?
   echo "$rc"

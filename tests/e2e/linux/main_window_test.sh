@@ -24,10 +24,9 @@ link="$XDG_CONFIG_HOME/autostart/Dorvane AUTO mode.desktop"
 
 # No window manager draws a frame here: the window's client area lies at its designed place.
 start_program "$app"
-id=$(wait_shown "Dorvane" 30) || give_up "no main window"
+id=$(wait_shown "Dorvane") || give_up "no main window"
 pass "main window shown"
-sleep 1
-expect_eq "position and client size" "$(designed_window)" "$(window_geometry "$id")"
+await_eq "position and client size" "$(designed_window)" window_geometry "$id"
 read -r X Y < <(window_origin "$id")
 
 # The preview area is the shadow colour until a bitmap is selected. The image's middle, and two
@@ -35,30 +34,31 @@ read -r X Y < <(window_origin "$id")
 read -r image_left image_top image_width image_height < <(control_box WpI)
 middle_x=$((X + image_left + image_width / 2)) middle_y=$((Y + image_top + image_height / 2))
 shot=$E2E_ROOT/shot.png
-screenshot "$shot"
+# The X server shows black where nothing has been drawn yet.
+preview_drawn() { screenshot "$shot" && [ "$(pixel "$shot" "$middle_x" "$middle_y")" != "srgb(0,0,0)" ]; }
+wait_for "the preview area to be drawn" preview_drawn || true
 empty_preview=$(pixel "$shot" "$middle_x" "$middle_y")
 
 # Select a.bmp, the first entry of the file list (entries 13 pixels high).
 click_control "$id" WPaperFLB 40 8
-screenshot "$shot"
-expect_eq "a.bmp previewed" "srgb(255,0,0)" "$(pixel "$shot" "$middle_x" "$middle_y")"
+await_pixel "a.bmp previewed" "$shot" "$middle_x" "$middle_y" "srgb(255,0,0)"
 expect_eq "preview's left margin" "$empty_preview" "$(pixel "$shot" $((X + image_left + 14)) "$middle_y")"
 expect_eq "preview's left edge" "srgb(255,0,0)" "$(pixel "$shot" $((X + image_left + 16)) "$middle_y")"
 
 click_control "$id" SetWallPBB
-expect_eq "wallpaper set" "'file://$pictures/a.bmp'" "$(gsettings_get "$XDG_CONFIG_HOME" picture-uri)"
+await_eq "wallpaper set" "'file://$pictures/a.bmp'" gsettings_get "$XDG_CONFIG_HOME" picture-uri
 ini_text expected "$pictures" "$pictures/a.bmp" 0
-expect_file "WCur stored" "$app/dorvane.ini" "$expected"
+await_file "WCur stored" "$app/dorvane.ini" "$expected"
 
 # "Random", the second item of the choice method group.
 click_control "$id" DorvaneMethodRG 40 42
 ini_text expected "$pictures" "$pictures/a.bmp" 1
-expect_file "method stored" "$app/dorvane.ini" "$expected"
+await_file "method stored" "$app/dorvane.ini" "$expected"
 
 # The start-up check box, clicked on its box: OK, then Cancel, then OK.
 click_control "$id" AutoChangeCB 7 8
 answer "Confirm" Return
-wait_until 5 test -e "$link" || true  # written once the box has gone
+wait_for "the autostart entry to be written" test -e "$link" || true
 if [ -f "$link" ] && grep -q "^Exec=.*$app/dorvane.* AUTO\$" "$link"; then
   pass "OK: autostart entry written"
 else
@@ -69,31 +69,31 @@ answer "Confirm" Escape
 if [ -f "$link" ]; then pass "Cancel: entry kept"; else fail "Cancel deleted the entry"; fi
 click_control "$id" AutoChangeCB 7 8  # still checked after Cancel: this click asks to disable
 answer "Confirm" Return
-wait_until 5 test ! -e "$link" || true
+wait_for "the autostart entry to be deleted" test ! -e "$link" || true
 expect_no_file "OK: entry deleted" "$link"
 expect_file "the check box writes no settings" "$app/dorvane.ini" "$expected"
 
 # Select the gradient, the second entry, for the screenshot.
 click_control "$id" WPaperFLB 40 $((8 + 13))
+gradient_shown() { screenshot "$shot" && [ "$(pixel "$shot" "$middle_x" "$middle_y")" != "srgb(255,0,0)" ]; }
+wait_for "the gradient in the preview" gradient_shown || true
 screenshot_window "$E2E_STATE_DIR/main-window-linux.png" "$id"
 
 # The about box, centred on the 1024 x 768 screen.
 click_control "$id" AboutBB
-if about=$(wait_shown "About" 20); then
+if about=$(wait_shown "About"); then
   pass "about box shown"
-  sleep 1
-  expect_eq "about box centred" "392,284 240x199" "$(window_geometry "$about")"
+  await_eq "about box centred" "392,284 240x199" window_geometry "$about"
   screenshot_window "$E2E_STATE_DIR/about-box-linux.png" "$about"
   # The links at 16,67 and 16,91 in the panel at 8,8.
   click $((392 + 8 + 16 + 96)) $((284 + 8 + 67 + 11))
   click $((392 + 8 + 16 + 96)) $((284 + 8 + 91 + 11))
   click $((392 + 8 + 16 + 96)) $((284 + 8 + 67 + 11))
-  for _ in $(seq 30); do
-    [ "$(wc -l <"$tmp/opened" 2>/dev/null || echo 0)" -ge 3 ] && break
-    sleep 0.1
-  done
+  opened_three() { [ "$(wc -l <"$tmp/opened" 2>/dev/null || echo 0)" -ge 3 ]; }
+  wait_for "the three links to be handed on" opened_three || true
   expect_eq "links opened" "mailto:contact@example.org http://www.example.org mailto:contact@example.org" \
     "$(paste -sd ' ' "$tmp/opened" 2>/dev/null)"
+  # Nothing can show that a key did nothing; a second's wait gives the box the time to act on it.
   press_key "$about" Escape
   sleep 1
   if [ -n "$(shown_window About)" ]; then
@@ -112,7 +112,8 @@ else
 fi
 
 click_control "$id" BitBtn1
-wait_program
+wait_for "the program to end on Close" program_ended || fail "the program still runs after Close"
+stop_program
 expect_eq "exit code after Close" 0 "$PROGRAM_RC"
 expect_file "nothing saved on closing" "$app/dorvane.ini" "$expected"
 expect_eq "nothing on standard error" "" "$(program_stderr)"

@@ -66,7 +66,7 @@ home=$tmp/home
 make_bitmap "$home/Pictures/p.bmp" red
 chown -R 65534:65534 "$home"
 rc=0
-timeout 60 setpriv --reuid=65534 --regid=65534 --clear-groups env -i PATH=/usr/bin:/bin \
+timeout "$E2E_WAIT" setpriv --reuid=65534 --regid=65534 --clear-groups env -i PATH=/usr/bin:/bin \
   HOME="$home" XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=keyfile /usr/bin/dorvane AUTO \
   >/dev/null 2>stderr.txt || rc=$?
 expect_eq "AUTO as an ordinary user: exit code" 0 "$rc"

@@ -37,8 +37,8 @@ run_auto() {
     as=(setpriv --reuid=$nobody --regid=$nobody --clear-groups)
   fi
   "${as[@]}" env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
-    GSETTINGS_BACKEND=keyfile bash -c 'umask "$1"; exec timeout 60 "$2/dorvane" AUTO' \
-    _ "$mask" "$app" >/dev/null 2>"$E2E_ROOT/stderr" || rc=$?
+    GSETTINGS_BACKEND=keyfile bash -c 'umask "$1"; exec timeout "$3" "$2/dorvane" AUTO' \
+    _ "$mask" "$app" "$E2E_WAIT" >/dev/null 2>"$E2E_ROOT/stderr" || rc=$?
   echo "$rc"
 }
 

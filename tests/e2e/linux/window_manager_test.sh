@@ -11,21 +11,25 @@ export XDG_CONFIG_HOME=$tmp/config
 own_x_server "$WM_DISPLAY" 1024x768
 openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 e2e_on_exit "kill $!"
-for _ in $(seq 100); do
-  "$WM_REQUEST" workarea >/dev/null 2>&1 && break
-  sleep 0.1
-done
+# The window manager is there once it has set the work area.
+workarea_set() { "$WM_REQUEST" workarea >/dev/null 2>&1; }
+wait_for "openbox to set the work area" workarea_set || give_up "no window manager"
 
-# settle ID: waits until the window's geometry has stopped changing, and prints it.
+# geometry_differs ID GEOMETRY: whether the window's geometry is no longer GEOMETRY.
+geometry_differs() { [ "$(window_geometry "$1")" != "$2" ]; }
+# settle ID BEFORE: the window's geometry once it has changed from BEFORE (what it was before the
+# step that changes it) and then holds still for a second: a window manager may move and size a
+# window in more than one step.
 settle() {
-  local last="" now
-  for _ in $(seq 30); do
-    sleep 0.2
-    now=$(window_geometry "$1")
-    [ "$now" == "$last" ] && break
+  local now last="" deadline=$((SECONDS + E2E_WAIT))
+  wait_for "the window to change from [$2]" geometry_differs "$1" "$2" || true
+  now=$(window_geometry "$1")
+  until [ "$now" == "$last" ] || [ "$SECONDS" -ge "$deadline" ]; do
     last=$now
+    sleep 1
+    now=$(window_geometry "$1")
   done
-  echo "$last"
+  echo "$now"
 }
 
 app=$tmp/app
@@ -34,30 +38,40 @@ make_bitmap "$tmp/pictures/a.bmp" red
 write_settings "$app/dorvane.ini" "$tmp/pictures" "" 0
 start_program "$app"
 id=$(wait_shown Dorvane) || give_up "no main window"
-settle "$id" >/dev/null
+# Where the window manager puts it, once it holds still.
+start=$(settle "$id" "")
 
 # The about box, from its button at the designed size.
 click_control "$id" AboutBB
 if about=$(wait_shown About); then
-  sleep 1
-  xdotool windowactivate "$about" 2>/dev/null || true
-  xdotool key Return
-  wait_gone About || true
-  sleep 0.5
-  expect_eq "the main window is active after the about box" "$id" "$(xdotool getactivewindow)"
+  # Enter once the box is the active window, and again only after it has stayed a good while (a
+  # second Enter would reach the main window's "About" button).
+  about_active() {
+    xdotool windowactivate "$about" 2>/dev/null
+    [ "$(xdotool getactivewindow 2>/dev/null)" == "$about" ]
+  }
+  wait_for "the about box to become active" about_active || true
+  deadline=$((SECONDS + E2E_WAIT))
+  until has_no_shown About || [ "$SECONDS" -ge "$deadline" ]; do
+    xdotool key Return
+    _poll 15 has_no_shown About || true
+  done
+  wait_gone About || fail "the about box stays after Enter"
+  active_window() { xdotool getactivewindow 2>/dev/null; }
+  await_eq "the main window is active after the about box" "$id" active_window
 else
   fail "no about box"
 fi
 
 xdotool windowmove "$id" 300 200
-moved=$(settle "$id")
+moved=$(settle "$id" "$start")
 xdotool windowsize "$id" 700 500
-resized=$(settle "$id")
+resized=$(settle "$id" "$moved")
 expect_eq "a resize keeps the place of the move" "${moved% *} 700x500" "$resized"
 
 read -r area_pos area_size < <("$WM_REQUEST" workarea)
 "$WM_REQUEST" maximize "$id"
-maximized=$(settle "$id")
+maximized=$(settle "$id" "$resized")
 IFS=', x' read -r ml mt mw mh <<<"$maximized"
 IFS=', x' read -r al at aw ah <<<"$area_pos $area_size"
 # Inside the work area, less at most the window manager's frame and title bar.
@@ -68,7 +82,7 @@ else
   fail "maximized: $maximized in the work area $area_pos $area_size"
 fi
 "$WM_REQUEST" restore "$id"
-expect_eq "restored to the place and size before" "$resized" "$(settle "$id")"
+await_eq "restored to the place and size before" "$resized" window_geometry "$id"
 
 stop_program
 e2e_finish

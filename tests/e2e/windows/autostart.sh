@@ -25,7 +25,7 @@ link="$startup/Dorvane AUTO mode.lnk"
 # (where Wine adds notes of its own), PROBE_RC its exit code.
 shortcut() {
   PROBE_RC=0
-  PROBE_OUT=$(timeout 60 wine "$program/autostart_probe.exe" "$1" 2>"$tmp/stderr") || PROBE_RC=$?
+  PROBE_OUT=$(timeout "$E2E_WAIT" wine "$program/autostart_probe.exe" "$1" 2>"$tmp/stderr") || PROBE_RC=$?
   PROBE_OUT=${PROBE_OUT//$'\r'/}
   PROBE_ERR=$(tr -d '\r' <"$tmp/stderr")
 }

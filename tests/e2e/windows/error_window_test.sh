@@ -11,9 +11,11 @@ install_program "$app"
 missing=$(winpath "$tmp/no such & picture.bmp")
 
 start_program "$app" "$missing"
-if id=$(wait_window "Dorvane error" 30); then
+if id=$(wait_shown "Dorvane error"); then
   pass "error window shown"
-  listing=$(probe "Dorvane error")
+  # Listed once its controls are made and OK has the focus.
+  listing=$(probe_until "the error window's OK button to take the focus" \
+    'control\|Button\|.*\|focus,.*\|OK' "Dorvane error")
   # Outer position 319,111; the frame's size is the system's, the client area is 370 x 130.
   case "$(head -n 1 <<<"$listing")" in
     "window|319,111|"*"|client 370x130|Dorvane error") pass "caption, position and client size" ;;
@@ -31,11 +33,13 @@ if id=$(wait_window "Dorvane error" 30); then
     "$(sed -n 's/^control|.*|//p' <<<"$listing" | paste -sd '|')"
 
   shot=$E2E_STATE_DIR/error-window-windows.png
-  sleep 1  # drawn
-  screenshot_window "$shot" "$id"
-  # The sun of the icon, at 21,9 within it.
+  # The sun of the icon, at 21,9 within it, once the window is drawn.
+  icon_drawn() { screenshot_window "$shot" "$id" && [ "$(pixel "$shot" 33 37)" == "srgb(255,214,50)" ]; }
+  wait_for "the error window's icon to be drawn" icon_drawn || true
   expect_eq "icon shown at 12,28" "srgb(255,214,50)" "$(pixel "$shot" 33 37)"
 
+  # Nothing can show that a key did nothing; a second's wait gives the window the time to act on
+  # it, and the steps that follow wait for what they need.
   press_key "$id" Escape
   sleep 1
   if program_running && [ -n "$(probe "Dorvane error")" ]; then
@@ -46,6 +50,7 @@ if id=$(wait_window "Dorvane error" 30); then
   close_box "Dorvane error" || true
 else
   fail "no error window"
+  stop_program
 fi
 wait_program
 expect_eq "exit code after Enter" 0 "$PROGRAM_RC"
@@ -60,15 +65,19 @@ locked=$tmp/locked
 install_program "$locked"
 if read_only_mount "$locked"; then
   start_program "$locked" "$missing"
-  if wait_window "Error" 30 >/dev/null; then
-    listing=$(probe "Error")
+  if wait_shown "Error" >/dev/null; then
+    listing=$(probe_until "the start-up error box's text" \
+      'control\|Static\|.*\|Runtime error 217 at [0-9A-F]{8}' "Error")
     if grep -qE '^control\|Static\|.*\|Runtime error 217 at [0-9A-F]{8}$' <<<"$listing"; then
       pass "start-up error text"
     else
       fail "start-up error box reads"$'\n'"$listing"
     fi
+    close_box "Error" || true
+  else
+    fail "no start-up error box"
+    stop_program
   fi
-  close_box "Error" || true
   wait_program
   expect_eq "exit code after a failed start-up" 217 "$PROGRAM_RC"
 fi

@@ -20,17 +20,17 @@ install_program "$app"
 make_gradient "$pictures/b.bmp"
 write_settings "$app/dorvane.ini" "$(winpath "$pictures")" "$(winpath "$pictures")\\b.bmp" 0
 start_program "$app"
-id=$(wait_window Dorvane 60) || give_up "no main window"
-sleep 3
-listing=$(probe Dorvane)
-# The window keeps its designed position; its size is scaled.
+id=$(wait_shown Dorvane) || give_up "no main window"
+# The window keeps its designed position; its size is scaled. Listed once its controls are made.
 place=$(designed_window | cut -d' ' -f1) client=$(designed_window 2 | cut -d' ' -f2)
+listing=$(probe_until "the main window's file list to take the focus" \
+  "control\|ListBox\|.*\|focus,tabstop\|" Dorvane)
 expect_match "twice the designed client size" "$listing" \
   "window\|$place\|[0-9]+x[0-9]+\|client $client\|Dorvane"
 expect_match "the start-up check box at its place scaled" "$listing" \
   "control\|Button\|$(control_place AutoChangeCB 2 | sed 's/|/\\|/')\|.*"
 screenshot_window "$E2E_STATE_DIR/main-window-windows-192dpi.png" "$id"
-press_key "$id" alt+F4
-wait_program
+press_until_exit "$id" alt+F4 || fail "the program still runs after Alt+F4"
+stop_program
 expect_eq "exit code" 0 "$PROGRAM_RC"
 e2e_finish

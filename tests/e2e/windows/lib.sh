@@ -22,6 +22,21 @@ wine_wallpaper() {
 # probe ARG...: window_probe's report (window_probe.cpp says what it takes and prints), "" when it
 # finds nothing.
 probe() { wine "$WINDOW_PROBE" "$@" 2>/dev/null | tr -d '\r' || true; }
+# probe_until WHAT REGEX ARG...: window_probe's report once a line of it matches the extended REGEX
+# whole (a window is listed while its controls are still being made, or before it has acted on a
+# click); the last report when none does within E2E_WAIT seconds, with the timeout reported.
+probe_until() {
+  local what=$1 regex=$2 deadline=$((SECONDS + E2E_WAIT)) listing
+  shift 2
+  until listing=$(probe "$@") && grep -qxE -- "$regex" <<<"$listing"; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      timed_out "$E2E_WAIT" "$what"
+      break
+    fi
+    sleep 0.2
+  done
+  printf '%s\n' "$listing"
+}
 
 # expect_label WHAT LISTING NAME TEXT: window_probe's LISTING holds the main window's label NAME at
 # its designed place with TEXT (its size follows the text in the font that stands in for the

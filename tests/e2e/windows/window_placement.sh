@@ -5,14 +5,27 @@
 source "$(dirname "$0")/lib.sh"
 tmp=$(e2e_tempdir)
 
-# placement: "LEFT,TOP|WIDTHxHEIGHT|client WIDTHxHEIGHT" of the main window, once it holds still.
-placement() {
-  local last="" now
-  for _ in $(seq 20); do
-    sleep 0.3
-    now=$(probe Dorvane | head -n 1 | cut -d'|' -f2-4)
-    [ -n "$now" ] && [ "$now" == "$last" ] && break
+# placement: "LEFT,TOP|WIDTHxHEIGHT|client WIDTHxHEIGHT" of the main window.
+placement() { probe Dorvane | head -n 1 | cut -d'|' -f2-4; }
+# position: "LEFT,TOP" of it; place_and_client: "LEFT,TOP|client WIDTHxHEIGHT".
+position() { placement | cut -d'|' -f1; }
+place_and_client() { placement | cut -d'|' -f1,3; }
+# placement_differs PLACEMENT: whether the main window is listed, and not at PLACEMENT.
+placement_differs() {
+  local now
+  now=$(placement)
+  [ -n "$now" ] && [ "$now" != "$1" ]
+}
+# placement_after BEFORE: the main window's placement once it has changed from BEFORE and then
+# holds still for a second.
+placement_after() {
+  local before=$1 now last="" deadline=$((SECONDS + E2E_WAIT))
+  wait_for "the main window to change from [$before]" placement_differs "$before" || true
+  now=$(placement)
+  until [ "$now" == "$last" ] || [ "$SECONDS" -ge "$deadline" ]; do
     last=$now
+    sleep 1
+    now=$(placement)
   done
   echo "$now"
 }
@@ -22,21 +35,17 @@ install_program "$app"
 make_bitmaps "$tmp/pictures" a.bmp
 write_settings "$app/dorvane.ini" "$(winpath "$tmp/pictures")" "" 0
 start_program "$app"
-id=$(wait_window Dorvane 30) || give_up "no main window"
+id=$(wait_shown Dorvane) || give_up "no main window"
 read -r place client < <(designed_window)
-expect_eq "designed place" "$place|$MAIN_WINDOW_OUTER|client $client" "$(placement)"
+await_eq "designed place" "$place|$MAIN_WINDOW_OUTER|client $client" placement
 
 # The about box, from its button; Enter closes it.
 click_control "$id" AboutBB
-if about=$(wait_window About 20); then
-  sleep 1
-  for _ in $(seq 10); do
-    press_key "$about" Return
-    sleep 0.5
-    [ -z "$(probe About)" ] && break
-  done
-  sleep 0.5
-  expect_eq "the main window is active after the about box" "Dorvane" "$(probe --active)"
+if wait_shown About >/dev/null; then
+  probe_until "the about box's OK button to take the focus" 'control\|Button\|.*\|focus,.*\|OK' \
+    About >/dev/null
+  answer About Return
+  await_eq "the main window is active after the about box" "Dorvane" probe --active
 else
   fail "no about box"
 fi
@@ -45,15 +54,14 @@ fi
 read -r x0 y0 < <(window_origin "$id")
 outer_left=$((300 - (x0 - ${place%,*}))) outer_top=$((200 - (y0 - ${place#*,})))
 xdotool windowmove "$id" 300 200
-moved=$(placement)
-expect_eq "moved" "$outer_left,$outer_top" "${moved%%|*}"
+await_eq "moved" "$outer_left,$outer_top" position
 xdotool windowsize "$id" 700 500
+await_eq "a resize keeps the place of the move" "$outer_left,$outer_top|client 700x500" \
+  place_and_client
 resized=$(placement)
-expect_eq "a resize keeps the place of the move" "$outer_left,$outer_top|client 700x500" \
-  "$(cut -d'|' -f1,3 <<<"$resized")"
 
 probe --maximize Dorvane
-maximized=$(placement)
+maximized=$(placement_after "$resized")
 read -r area_pos area_size < <(probe --workarea)
 IFS=',|x ' read -r ml mt mw mh _ cw ch <<<"$maximized"
 IFS=', x' read -r al at aw ah <<<"$area_pos $area_size"
@@ -66,8 +74,8 @@ else
   fail "maximized: $maximized in the work area $area_pos $area_size"
 fi
 probe --restore Dorvane
-expect_eq "restored to the place and size before" "$resized" "$(placement)"
+await_eq "restored to the place and size before" "$resized" placement
 
-press_key "$id" alt+F4
-wait_program
+press_until_exit "$id" alt+F4 || fail "the program still runs after Alt+F4"
+stop_program
 e2e_finish

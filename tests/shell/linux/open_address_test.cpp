@@ -50,7 +50,7 @@ class OpenAddressTest : public ::testing::Test {
 TEST_F(OpenAddressTest, OpenerGetsTheAddressAsOneArgumentAndRunsOnItsOwn) {
   InstallOpener();
   const std::string address = "https://example.org/a b?q=$(id)&r='s'`t`;u|v\"w\\x %20";
-  SystemShell().OpenAddress(address);  // returns while the opener still runs
+  EXPECT_TRUE(SystemShell().OpenAddress(address));  // returns while the opener still runs
 
   EXPECT_EQ(WaitForFile(bin_.Path() + "args"), linux_desktop::AddressUrl(address) + '\0');
   bin_.Write("release");
@@ -78,18 +78,20 @@ TEST(AddressUrl, MakesWebAddressesOfBareHosts) {
 
 TEST_F(OpenAddressTest, TheAboutBoxesWebAddressReachesTheOpenerAsAWebAddress) {
   InstallOpener();
-  SystemShell().OpenAddress("www.example.org");
+  EXPECT_TRUE(SystemShell().OpenAddress("www.example.org"));
   EXPECT_EQ(WaitForFile(bin_.Path() + "args"), std::string("http://www.example.org") + '\0');
   bin_.Write("release");
   EXPECT_TRUE(WaitForFile(bin_.Path() + "parent").has_value());  // gone before its folder
 }
 
-TEST_F(OpenAddressTest, MissingOpenerIsReportedOnStandardError) {
+// The failure names the opener and the address as it was handed on, and says why.
+TEST_F(OpenAddressTest, MissingOpenerIsReported) {
   ::setenv("PATH", bin_.Path().c_str(), 1);
-  testing::internal::CaptureStderr();
-  SystemShell().OpenAddress("mailto:someone@example.org");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "dorvane: could not start xdg-open for mailto:someone@example.org\n");
+  const Result<void> opened = SystemShell().OpenAddress("mailto:someone@example.org");
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.failure().Describe(),
+            "start xdg-open for mailto:someone@example.org: it is not found in PATH");
+  EXPECT_EQ(opened.failure().kind, FailureKind::kNotFound);
 }
 
 }  // namespace

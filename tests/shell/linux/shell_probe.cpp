@@ -1,5 +1,6 @@
 // Runs one service of the Linux shell for the scripted tests, which look at what it left behind.
-//   dorvane_shell_probe wallpaper PATH      SetDesktopWallpaper(PATH)
+//   dorvane_shell_probe wallpaper PATH      SetDesktopWallpaper(PATH); a failure on standard
+//                                           error as the program reports it, exit 0
 //   dorvane_shell_probe autostart LINK TARGET
 //                                           WriteAutoStartLink(LINK, TARGET, "AUTO", its folder);
 //                                           exit 1 with the failure on standard error
@@ -39,14 +40,14 @@ int DrawableExists(const char* id) {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (argc == 3 && command == "wallpaper") {
-    dorvane::shell::SystemShell().SetDesktopWallpaper(argv[2]);
+    const dorvane::Result<void> set = dorvane::shell::SystemShell().SetDesktopWallpaper(argv[2]);
+    if (!set) std::fprintf(stderr, "dorvane: could not %s\n", set.failure().Describe().c_str());
     return 0;
   }
   if (argc == 4 && command == "autostart") {
     const std::string target = argv[3];
-    const dorvane::Result<void> written =
-        dorvane::shell::SystemShell().WriteAutoStartLink(
-            argv[2], target, "AUTO", target.substr(0, target.rfind('/') + 1));
+    const dorvane::Result<void> written = dorvane::shell::SystemShell().WriteAutoStartLink(
+        argv[2], target, "AUTO", target.substr(0, target.rfind('/') + 1));
     if (written) return 0;
     std::fprintf(stderr, "%s\n", written.failure().Describe().c_str());
     return 1;

@@ -141,14 +141,16 @@ class DesktopBusTest : public ::testing::Test {
     g_object_unref(bus_);
   }
 
-  // Sets the wallpaper in a session of `desktop` with no X display to fall back on; returns what
-  // was said on standard error.
-  std::string SetWallpaper(const char* desktop, const std::string& path) {
+  // Sets the wallpaper in a session of `desktop` with no X display to fall back on.
+  static Result<void> SetWallpaper(const char* desktop, const std::string& path) {
     const ScopedEnv current("XDG_CURRENT_DESKTOP", desktop);
     const ScopedEnv display("DISPLAY", nullptr);
-    testing::internal::CaptureStderr();
-    SystemShell().SetDesktopWallpaper(path);
-    return testing::internal::GetCapturedStderr();
+    return SystemShell().SetDesktopWallpaper(path);
+  }
+
+  // What a failure says, "" for a success.
+  static std::string Said(const Result<void>& result) {
+    return result ? std::string() : result.failure().Describe();
   }
 
   static inline GTestDBus* bus_ = nullptr;
@@ -162,7 +164,7 @@ TEST_F(DesktopBusTest, PlasmaScriptGivesEveryDesktopTheExactPath) {
   for (const std::string& name : test::TrickyNames()) {
     const std::string picture = pictures_.Write("pics dir/" + name);
     expected.push_back(picture);
-    EXPECT_EQ(SetWallpaper("KDE", picture), "") << name;
+    EXPECT_EQ(Said(SetWallpaper("KDE", picture)), "") << name;
   }
   const std::vector<std::string> scripts = plasma.Scripts();
   ASSERT_EQ(scripts.size(), expected.size());
@@ -178,7 +180,7 @@ TEST_F(DesktopBusTest, RelativePathReachesPlasmaAbsolute) {
   const std::string picture = pictures_.Write("a.bmp");
   char* cwd = g_get_current_dir();
   ASSERT_EQ(::chdir(pictures_.Path().c_str()), 0);
-  EXPECT_EQ(SetWallpaper("KDE", "./a.bmp"), "");
+  EXPECT_EQ(Said(SetWallpaper("KDE", "./a.bmp")), "");
   EXPECT_EQ(::chdir(cwd), 0);
   g_free(cwd);
   ASSERT_EQ(plasma.Scripts().size(), 1u);
@@ -186,21 +188,27 @@ TEST_F(DesktopBusTest, RelativePathReachesPlasmaAbsolute) {
   EXPECT_EQ(run.images, picture + '\0' + picture + '\0') << run.error;
 }
 
+// The failure names the absolute path and every refusal, the desktop's own first, and takes its
+// kind from the desktop's own mechanism.
 TEST_F(DesktopBusTest, SessionWithoutAWorkingMechanismIsReported) {
   const std::string picture = pictures_.Write("a.bmp");
   const struct {
     const char* desktop;
-    const char* report;
+    const char* reason;
+    FailureKind kind;
   } cases[] = {
-      {"KDE", "Plasma shell: "},
-      {"LXQt", "pcmanfm-qt: "},
-      {"Hyprland", "no known desktop, and no X11 root window to draw on\n"},
+      {"KDE", "Plasma shell: ", FailureKind::kOther},
+      {"LXQt", "pcmanfm-qt: ", FailureKind::kOther},
+      {"Hyprland", "no known desktop, and no X11 root window to draw on",
+       FailureKind::kUnavailable},
   };
   for (const auto& c : cases) {
-    const std::string report = SetWallpaper(c.desktop, picture);
-    EXPECT_EQ(report.rfind("dorvane: could not set the wallpaper " + picture + ": " + c.report, 0),
+    const Result<void> set = SetWallpaper(c.desktop, picture);
+    ASSERT_FALSE(set) << c.desktop;
+    EXPECT_EQ(set.failure().Describe().rfind("set the wallpaper " + picture + ": " + c.reason, 0),
               0u)
-        << report;
+        << set.failure().Describe();
+    EXPECT_EQ(set.failure().kind, c.kind) << c.desktop;
   }
 }
 
