@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <exception>
 
-#include "core/dorvane_common.h"
+#include "base/errors.h"
+#include "core/command_line.h"
+#include "core/rotation.h"
+#include "core/startup.h"
+#include "core/wallpaper.h"
 #include "platform/filesystem.h"
 #include "platform/program.h"
 #include "shell/system_shell.h"
@@ -19,13 +23,12 @@ constexpr int kStartupErrorCode = 217;
 constexpr int kUnhandledErrorCode = 1;
 
 void ShowErrorWindow(ui::Application& application, const std::string& text) {
-  application.CreateForm(ui::DorvaneErrF);
-  ui::DorvaneErrF->SetErrorText(text);
+  application.CreateForm<ui::ErrorWindow>()->SetErrorText(text);
 }
 
 }  // namespace
 
-int RunProgramBody() {
+int RunProgramBody(StartupState& state) {
   ui::Application& application = ui::Application::Instance();
   // The report of a failure that escaped; the forms go while the window system is still there.
   auto unhandled = [&application](const std::string& class_name, const std::string& message) {
@@ -37,22 +40,22 @@ int RunProgramBody() {
     const shell::ShellSession shell_session;
     application.Initialize(
         TitleFromProgramPath(platform::ProgramFilePath().value_or(std::string())));
-    switch (RunMode) {
-      case rmInteractive:
+    switch (state.run_mode) {
+      case RunMode::kInteractive:
         application.SetTitle("Dorvane");
-        application.CreateForm(ui::DorvaneF);
+        application.CreateForm<ui::MainWindow>(state.settings);
         break;
-      case rmAuto:
-        if (std::string text = AutoChangeWallpaper(); !text.empty()) {
+      case RunMode::kAuto:
+        if (std::string text = AutoChangeWallpaper(state.settings, state.random); !text.empty()) {
           ShowErrorWindow(application, text);
         }
         break;
-      case rmSetFile:
-        if (std::string text = SetWallpaper(ParamWallpaper); !text.empty()) {
+      case RunMode::kSetFile:
+        if (std::string text = SetWallpaper(state.set_file_path); !text.empty()) {
           ShowErrorWindow(application, text);
         }
         break;
-      case rmNone:
+      case RunMode::kNone:
         break;
     }
     application.Run();
@@ -65,16 +68,17 @@ int RunProgramBody() {
 }
 
 int RunProgram(int argc, char** argv) {
+  StartupState state;
   try {
-    Startup(ProgramArguments(argc, argv), platform::ProgramFilePath().value_or(std::string()),
-            platform::ClockSeed());
+    state = Startup(ProgramArguments(argc, argv),
+                    platform::ProgramFilePath().value_or(std::string()), platform::ClockSeed());
   } catch (const std::exception&) {
     // The report names where start-up failed, not why, as a run-time error report does.
     ui::ShowStartupError(
         static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&Startup) & 0xFFFFFFFFu));
     return kStartupErrorCode;
   }
-  return RunProgramBody();
+  return RunProgramBody(state);
 }
 
 }  // namespace dorvane

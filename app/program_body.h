@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/startup.h"
+
 namespace dorvane {
 
-// Everything after start-up: initialises the application, does the work of RunMode, runs the
-// message loop while a window is open. Returns the exit code: 0, or 1 when a failure escaped.
-int RunProgramBody();
+// Everything after start-up: initialises the application, does the work of the run mode `state`
+// names, runs the message loop while a window is open. The main window changes `state`'s settings.
+// Returns the exit code: 0, or 1 when a failure escaped.
+int RunProgramBody(StartupState& state);
 
 // The whole program: start-up, then the program body. A failed start-up returns 217.
 int RunProgram(int argc, char** argv);

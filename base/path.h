@@ -16,6 +16,9 @@ inline constexpr char kPathSeparator = '/';
 inline constexpr bool kFileNamesIgnoreCase = false;
 #endif
 
+// The settings file's name, in the folder FindSettingsPlace chooses.
+inline constexpr char kSettingsFileName[] = "dorvane.ini";
+
 // `path` cut after its last separator, which it keeps; "" when it has none.
 std::string DirectoryPart(const std::string& path);
 

@@ -20,14 +20,14 @@
 #include <string>
 #include <utility>
 
+#include "base/path.h"
 #include "core/options.h"
-#include "core/startup.h"
-#include "ui/framework/backend/backend.h"
-#include "shell/system_shell.h"
-#include "ui/framework/application.h"
-#include "ui/main_window.h"
 #include "picture/fit_size.h"
 #include "picture/picture.h"
+#include "shell/system_shell.h"
+#include "ui/framework/application.h"
+#include "ui/framework/backend/backend.h"
+#include "ui/main_window.h"
 #include "ui/preview_bitmap.h"
 
 namespace {
@@ -35,21 +35,21 @@ namespace {
 using namespace dorvane;
 
 // What RedrawPreview does for a box of box_w x box_h; returns a pixel so that nothing is skipped.
-uint32_t DrawPreview(const picture::TPicture& picture, int box_w, int box_h) {
+uint32_t DrawPreview(const picture::Picture& picture, int box_w, int box_h) {
   const Size size = picture::FitSize(picture.Width(), picture.Height(), box_w, box_h);
   const ui::Pixels bitmap = ui::PreviewBitmap(picture, size.width, size.height);
   return bitmap.Empty() ? 0 : bitmap.At(bitmap.width / 2, bitmap.height / 2);
 }
 
 int First(const std::string& file) {
-  picture::TPicture picture;
+  picture::Picture picture;
   picture.LoadFromFile(file);
   std::printf("%08X\n", DrawPreview(picture, 437, 312));
   return 0;
 }
 
 int Redraw(const std::string& file, int count) {
-  picture::TPicture picture;
+  picture::Picture picture;
   picture.LoadFromFile(file);
   uint32_t sum = DrawPreview(picture, 437, 312);
   const auto start = std::chrono::steady_clock::now();
@@ -69,41 +69,46 @@ void Settle() {
   backend.RunLoop([&once] { return std::exchange(once, true); });
 }
 
-// Opens the main window on `wallpaper_dir` with `current` as the wallpaper and lets it settle.
-ui::Application& OpenMainWindow(const std::string& program_dir, const std::string& wallpaper_dir,
-                                const std::string& current) {
-  AppDir = program_dir;
-  WpOptions = TWpOptions{wallpaper_dir, current, 0, ""};
+// The settings of a run whose settings file lies in `program_dir`.
+Settings SettingsIn(const std::string& program_dir, const std::string& wallpaper_dir,
+                    const std::string& current) {
+  return Settings{program_dir + kSettingsFileName, WallpaperOptions{wallpaper_dir, current, 0, ""}};
+}
+
+// Opens the main window on `settings` and lets it settle.
+ui::MainWindow& OpenMainWindow(Settings& settings) {
   ui::Application& application = ui::Application::Instance();
   application.Initialize("Dorvane");
   application.SetTitle("Dorvane");
-  application.CreateForm(ui::DorvaneF);
-  ui::DorvaneF->Show();
+  ui::MainWindow& window = *application.CreateForm<ui::MainWindow>(settings);
+  window.Show();
   Settle();
-  return application;
+  return window;
 }
 
 int Window(const std::string& program_dir, const std::string& wallpaper_dir,
            const std::string& current) {
-  ui::Application& application = OpenMainWindow(program_dir, wallpaper_dir, current);
-  std::printf("%zu\n", ui::DorvaneF->WPaperFLB->Items().size());
-  application.Reset();  // the windows go while the window system is still there
+  Settings settings = SettingsIn(program_dir, wallpaper_dir, current);
+  const ui::MainWindow& window = OpenMainWindow(settings);
+  std::printf("%zu\n", window.file_list->Items().size());
+  ui::Application::Instance().Reset();  // the windows go while the window system is still there
   return 0;
 }
 
 int Resize(const std::string& program_dir, const std::string& wallpaper_dir,
            const std::string& current, int count) {
-  ui::Application& application = OpenMainWindow(program_dir, wallpaper_dir, current);
-  const int width = ui::DorvaneF->ClientWidth();
-  const int height = ui::DorvaneF->ClientHeight();
+  Settings settings = SettingsIn(program_dir, wallpaper_dir, current);
+  ui::MainWindow& window = OpenMainWindow(settings);
+  const int width = window.ClientWidth();
+  const int height = window.ClientHeight();
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < count; ++i) {
-    ui::DorvaneF->SetClientSize(width + (i + 1) % 2 * 100, height + (i + 1) % 2 * 100);
+    window.SetClientSize(width + (i + 1) % 2 * 100, height + (i + 1) % 2 * 100);
     Settle();
   }
   const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-  std::printf("%.1f %d\n", spent.count() / count, ui::DorvaneF->WpI->Picture().width);
-  application.Reset();
+  std::printf("%.1f %d\n", spent.count() / count, window.preview_image->Picture().width);
+  ui::Application::Instance().Reset();
   return 0;
 }
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/dorvane_common.h"
+#include "core/command_line.h"
+#include "core/rotation.h"
+#include "core/startup.h"
 #include "platform/filesystem.h"
 #include "platform/program.h"
 #include "shell/system_shell.h"
@@ -14,13 +16,14 @@ int main(int argc, char** argv) {
   using namespace dorvane;
   try {
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    Startup(arguments, platform::ProgramFilePath().value_or(std::string()), platform::ClockSeed());
-    if (RunMode != rmAuto) {
+    StartupState state = Startup(arguments, platform::ProgramFilePath().value_or(std::string()),
+                                 platform::ClockSeed());
+    if (state.run_mode != RunMode::kAuto) {
       std::fputs("usage: rotation_driver AUTO\n", stderr);
       return 2;
     }
     const shell::ShellSession shell_session;
-    const std::string text = AutoChangeWallpaper();
+    const std::string text = AutoChangeWallpaper(state.settings, state.random);
     if (!text.empty()) {
       std::fprintf(stderr, "%s\n", text.c_str());
       return 3;

@@ -5,7 +5,6 @@
 #include "base/errors.h"
 #include "base/path.h"
 #include "core/current_shell.h"
-#include "core/startup.h"
 #include "platform/filesystem.h"
 
 namespace dorvane {

@@ -4,16 +4,11 @@
 
 #include "base/errors.h"
 #include "core/ini_text.h"
-#include "core/startup.h"
 #include "platform/filesystem.h"
 #include "platform/legacy_text.h"
 #include "platform/settings_place.h"
 
 namespace dorvane {
-
-TWpOptions WpOptions;
-std::string SettingsDir;
-std::string DefaultWallpaperDir;
 
 namespace {
 
@@ -32,27 +27,23 @@ void WriteKey(const std::string& path, const char* key, const std::string& value
 
 }  // namespace
 
-std::string SettingsFilePath() {
-  return (SettingsDir.empty() ? AppDir : SettingsDir) + "dorvane.ini";
-}
-
-void LoadOptions() {
-  const std::string text = platform::ReadWholeFile(SettingsFilePath()).value_or(std::string());
+WallpaperOptions LoadOptions(const std::string& path, const std::string& default_dir) {
+  const std::string text = platform::ReadWholeFile(path).value_or(std::string());
   const std::size_t limit = platform::kMaxSettingsValueLength;
-  WpOptions.WDir = platform::SettingsValueText(
-      ini::ReadValue(text, kSection, "WDir", limit)
-          .value_or(DefaultWallpaperDir.empty() ? AppDir : DefaultWallpaperDir));
-  WpOptions.WCur = platform::SettingsValueText(
+  WallpaperOptions options;
+  options.wallpaper_dir = platform::SettingsValueText(
+      ini::ReadValue(text, kSection, "WDir", limit).value_or(default_dir));
+  options.current_wallpaper = platform::SettingsValueText(
       ini::ReadValue(text, kSection, "WCur", limit).value_or(std::string()));
   const std::optional<std::string> method = ini::ReadValue(text, kSection, "WChM", limit);
   const int32_t number = method ? ini::ParseInteger(*method).value_or(0) : 0;
-  WpOptions.WChM = static_cast<uint8_t>(static_cast<uint32_t>(number) & 0xFFu);
-  WpOptions.WMask = platform::SettingsValueText(
+  options.choice_method = static_cast<uint8_t>(static_cast<uint32_t>(number) & 0xFFu);
+  options.mask = platform::SettingsValueText(
       ini::ReadValue(text, kSection, "WMask", limit).value_or(std::string()));
+  return options;
 }
 
-void SaveOptions() {
-  const std::string path = SettingsFilePath();
+void SaveOptions(const std::string& path, const WallpaperOptions& options) {
   // A line break would end the value's line in the file and start lines of its own: such a save
   // is refused whole, before any key is written.
   auto refuse_line_break = [&path](const char* key, const std::string& value) {
@@ -60,13 +51,13 @@ void SaveOptions() {
       throw IniWriteError(path, std::string("the value of ") + key + " holds a line break");
     }
   };
-  refuse_line_break("WDir", WpOptions.WDir);
-  refuse_line_break("WCur", WpOptions.WCur);
-  refuse_line_break("WMask", WpOptions.WMask);
-  WriteKey(path, "WDir", WpOptions.WDir);
-  WriteKey(path, "WCur", WpOptions.WCur);
-  WriteKey(path, "WChM", std::to_string(WpOptions.WChM));
-  if (!WpOptions.WMask.empty()) WriteKey(path, "WMask", WpOptions.WMask);
+  refuse_line_break("WDir", options.wallpaper_dir);
+  refuse_line_break("WCur", options.current_wallpaper);
+  refuse_line_break("WMask", options.mask);
+  WriteKey(path, "WDir", options.wallpaper_dir);
+  WriteKey(path, "WCur", options.current_wallpaper);
+  WriteKey(path, "WChM", std::to_string(options.choice_method));
+  if (!options.mask.empty()) WriteKey(path, "WMask", options.mask);
 }
 
 }  // namespace dorvane

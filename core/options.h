@@ -5,36 +5,35 @@
 
 namespace dorvane {
 
-// The persisted settings.
-struct TWpOptions {
-  std::string WDir;   // wallpaper directory; may end in the separator or not
-  std::string WCur;   // full path of the current wallpaper, "" when there is none
-  uint8_t WChM = 0;   // choice method: 0 serial, 1 random, anything else keeps the current one
-  std::string WMask;  // file patterns of the wallpaper directory, ";" between them; "" for *.bmp
+// The persisted settings; each field's key in the settings file stands beside it.
+struct WallpaperOptions {
+  std::string wallpaper_dir;      // WDir: may end in the separator or not
+  std::string current_wallpaper;  // WCur: full path, "" when there is none
+  uint8_t choice_method = 0;      // WChM: 0 serial, 1 random, anything else keeps the current one
+  std::string mask;               // WMask: file patterns, ";" between them; "" for *.bmp
 };
 
 inline constexpr uint8_t kChoiceSerial = 0;
 inline constexpr uint8_t kChoiceRandom = 1;
 
-// The one settings record of the process.
-extern TWpOptions WpOptions;
+// Reads the section "General" of the settings file at `path`; a missing file, section or key gives
+// the default (`default_dir`, "", 0, ""). Never fails.
+WallpaperOptions LoadOptions(const std::string& path, const std::string& default_dir);
 
-// Where the settings file lies and the wallpaper directory before one is chosen; set by start-up.
-// Empty stands for AppDir: the settings live beside the program.
-extern std::string SettingsDir;
-extern std::string DefaultWallpaperDir;
+// Writes WDir, WCur and WChM, in this order, each as a separate update of the settings file at
+// `path`, and WMask after them when it is not empty (a settings file without it keeps exactly three
+// keys). Throws IniWriteError at the first key that cannot be written; keys written before stay
+// written. A value holding a line break, which the file cannot hold, is refused before anything is
+// written.
+void SaveOptions(const std::string& path, const WallpaperOptions& options);
 
-// Path of the settings file, "dorvane.ini" in SettingsDir.
-std::string SettingsFilePath();
+// The settings of a run: the record that the rotation and the main window change, and the file
+// each change is saved to at once.
+struct Settings {
+  std::string path;
+  WallpaperOptions options;
 
-// Reads the section "General" of the settings file into WpOptions; missing file, section or key
-// give the defaults (DefaultWallpaperDir, "", 0). Never fails.
-void LoadOptions();
-
-// Writes WDir, WCur and WChM, in this order, each as a separate update of the settings file, and
-// WMask after them when it is not empty (a settings file without it keeps exactly three keys).
-// Throws IniWriteError at the first key that cannot be written; keys written before stay written.
-// A value holding a line break, which the file cannot hold, is refused before anything is written.
-void SaveOptions();
+  void Save() const { SaveOptions(path, options); }
+};
 
 }  // namespace dorvane

@@ -5,7 +5,8 @@
 namespace dorvane {
 
 // The program's pseudo-random generator: a linear congruential generator with a 32-bit state,
-// multiplier 134775813 and increment 1, seeded once from the clock at start-up.
+// multiplier 134775813 and increment 1. Start-up seeds one from the clock; the rotation draws from
+// the one it is handed.
 class RandomGenerator {
  public:
   void Seed(uint32_t seed) { state_ = seed; }
@@ -20,7 +21,5 @@ class RandomGenerator {
  private:
   uint32_t state_ = 0;
 };
-
-extern RandomGenerator Random;
 
 }  // namespace dorvane

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "base/path.h"
-#include "core/options.h"
-#include "core/random.h"
 #include "core/recordable.h"
 #include "core/wallpaper.h"
 #include "core/wallpaper_mask.h"
@@ -235,31 +233,33 @@ void ListWallpapers(std::string dir, WallpaperList& list,
   if (started) list.SortAppended();
 }
 
-std::size_t NextWallpaperIndex(std::size_t index, std::size_t count, uint8_t method) {
+std::size_t NextWallpaperIndex(std::size_t index, std::size_t count, uint8_t method,
+                               RandomGenerator& random) {
   switch (method) {
     case kChoiceSerial:
       return index + 1 >= count ? 0 : index + 1;
     case kChoiceRandom:
-      return Random.Next(static_cast<uint32_t>(count));
+      return random.Next(static_cast<uint32_t>(count));
     default:
       return index;
   }
 }
 
-std::string AutoChangeWallpaper() {
+std::string AutoChangeWallpaper(Settings& settings, RandomGenerator& random) {
+  WallpaperOptions& options = settings.options;
   WallpaperList list;
-  ListWallpapers(WpOptions.WDir, list, WallpaperPatterns(WpOptions.WMask));
+  ListWallpapers(options.wallpaper_dir, list, WallpaperPatterns(options.mask));
   if (list.Empty()) return kNoWallpapersText;
 
   std::size_t index = 0;
-  if (!WpOptions.WCur.empty()) {
-    const long found = list.Find(WpOptions.WCur);
+  if (!options.current_wallpaper.empty()) {
+    const long found = list.Find(options.current_wallpaper);
     index = NextWallpaperIndex(found < 0 ? 0 : static_cast<std::size_t>(found), list.Count(),
-                               WpOptions.WChM);
+                               options.choice_method, random);
   }
-  WpOptions.WCur = list[index];
-  std::string error_text = SetWallpaper(WpOptions.WCur);
-  if (error_text.empty()) SaveOptions();
+  options.current_wallpaper = list[index];
+  std::string error_text = SetWallpaper(options.current_wallpaper);
+  if (error_text.empty()) settings.Save();
   return error_text;
 }
 

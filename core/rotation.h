@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/options.h"
+#include "core/random.h"
+
 namespace dorvane {
 
 // The candidates of a rotation: full paths kept sorted by the user's locale with letter case
@@ -72,15 +75,17 @@ void ListWallpapers(std::string dir, WallpaperList& list,
                     const std::vector<std::string>& patterns = {"*.bmp"});
 
 // The index of the wallpaper that follows `index` in a list of `count` entries by `method`:
-// serial takes the next and wraps, random draws any, other methods keep `index`.
-std::size_t NextWallpaperIndex(std::size_t index, std::size_t count, uint8_t method);
+// serial takes the next and wraps, random draws any from `random`, other methods keep `index`.
+std::size_t NextWallpaperIndex(std::size_t index, std::size_t count, uint8_t method,
+                               RandomGenerator& random);
 
 inline constexpr const char* kNoWallpapersText =
     "Can't find Wallpapers directory OR no wallpapers in the directory";
 
-// Chooses the next wallpaper of WpOptions.WDir, sets it and records it in WCur and the settings
-// file. Returns "" on success, otherwise the text for the error window. A failed settings write
-// (after the wallpaper was set) throws IniWriteError.
-std::string AutoChangeWallpaper();
+// Chooses the next wallpaper of the wallpaper directory of `settings`, sets it and records it as
+// the current wallpaper, in the record and in the settings file. Returns "" on success, otherwise
+// the text for the error window. A failed settings write (after the wallpaper was set) throws
+// IniWriteError.
+std::string AutoChangeWallpaper(Settings& settings, RandomGenerator& random);
 
 }  // namespace dorvane

@@ -2,25 +2,18 @@
 
 #include "base/path.h"
 #include "core/command_line.h"
-#include "core/options.h"
-#include "core/random.h"
 #include "core/wallpaper_mask.h"
 #include "platform/filesystem.h"
 #include "platform/settings_place.h"
 
 namespace dorvane {
 
-TRunMode RunMode = rmNone;
-std::string AppDir;
-std::string ParamWallpaper;
-RandomGenerator Random;
-
-TRunMode ClassifyArguments(const std::vector<std::string>& arguments, std::string& param) {
+RunMode ClassifyArguments(const std::vector<std::string>& arguments, std::string& param) {
   param.clear();
-  if (arguments.empty()) return rmInteractive;
-  if (IsAutoKeyword(arguments.front())) return rmAuto;
+  if (arguments.empty()) return RunMode::kInteractive;
+  if (IsAutoKeyword(arguments.front())) return RunMode::kAuto;
   param = TrimBlanks(arguments.front());
-  return rmSetFile;
+  return RunMode::kSetFile;
 }
 
 std::string TitleFromProgramPath(const std::string& program_path) {
@@ -32,20 +25,23 @@ std::string TitleFromProgramPath(const std::string& program_path) {
   return title;
 }
 
-void Startup(const std::vector<std::string>& arguments, const std::string& program_path,
-             uint32_t seed) {
-  Random.Seed(seed);
-  AppDir = DirectoryPart(program_path);
-  const platform::SettingsPlace place = platform::FindSettingsPlace(AppDir);
-  SettingsDir = place.directory;
-  DefaultWallpaperDir = place.default_wallpaper_dir;
-  RunMode = ClassifyArguments(arguments, ParamWallpaper);
-  LoadOptions();
-  if (!platform::FileExists(SettingsFilePath())) {
+StartupState Startup(const std::vector<std::string>& arguments, const std::string& program_path,
+                     uint32_t seed) {
+  StartupState state;
+  state.random.Seed(seed);
+  state.app_dir = DirectoryPart(program_path);
+  const platform::SettingsPlace place = platform::FindSettingsPlace(state.app_dir);
+  state.default_wallpaper_dir = place.default_wallpaper_dir;
+  state.run_mode = ClassifyArguments(arguments, state.set_file_path);
+  Settings& settings = state.settings;
+  settings.path = place.directory + kSettingsFileName;
+  settings.options = LoadOptions(settings.path, state.default_wallpaper_dir);
+  if (!platform::FileExists(settings.path)) {
     // An installed copy's default wallpaper directory is the user's pictures folder: photos.
-    if (place.directory != AppDir) WpOptions.WMask = kPhotoMask;
-    SaveOptions();
+    if (place.directory != state.app_dir) settings.options.mask = kPhotoMask;
+    settings.Save();
   }
+  return state;
 }
 
 }  // namespace dorvane

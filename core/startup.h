@@ -4,25 +4,34 @@
 #include <string>
 #include <vector>
 
+#include "core/options.h"
+#include "core/random.h"
+
 namespace dorvane {
 
-enum TRunMode : uint8_t { rmNone = 0, rmInteractive = 1, rmAuto = 2, rmSetFile = 3 };
+enum class RunMode : uint8_t { kNone, kInteractive, kAuto, kSetFile };
 
-extern TRunMode RunMode;            // set once by Startup
-extern std::string AppDir;          // directory of the program file, ending in the separator
-extern std::string ParamWallpaper;  // the trimmed first argument, in rmSetFile only
+// What start-up found: everything the rest of the run works from.
+struct StartupState {
+  RunMode run_mode = RunMode::kNone;
+  std::string set_file_path;          // the trimmed first argument, in kSetFile only
+  std::string app_dir;                // directory of the program file, ending in the separator
+  std::string default_wallpaper_dir;  // the wallpaper directory before one is chosen
+  Settings settings;                  // the settings file's path and what it held
+  RandomGenerator random;             // seeded
+};
 
 // The run mode a list of arguments (program name excluded) selects; `param` receives the trimmed
-// first argument for rmSetFile and is emptied otherwise.
-TRunMode ClassifyArguments(const std::vector<std::string>& arguments, std::string& param);
+// first argument for kSetFile and is emptied otherwise.
+RunMode ClassifyArguments(const std::vector<std::string>& arguments, std::string& param);
 
 // The application title of the unattended modes: the program file's name without directory and
 // without everything from its first ".", every letter after the first in lower case.
 std::string TitleFromProgramPath(const std::string& program_path);
 
-// Seeds the random generator, sets AppDir, RunMode and ParamWallpaper, loads the settings and
+// Seeds the random generator, finds the run mode and the settings file, loads the settings and
 // writes the settings file when it does not exist. Throws IniWriteError when that write fails.
-void Startup(const std::vector<std::string>& arguments, const std::string& program_path,
-             uint32_t seed);
+StartupState Startup(const std::vector<std::string>& arguments, const std::string& program_path,
+                     uint32_t seed);
 
 }  // namespace dorvane

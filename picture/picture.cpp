@@ -5,6 +5,8 @@
 #include "base/errors.h"
 #include "picture/bitmap_layout.h"
 #include "picture/decoder_input.h"
+#include "picture/photo_decoder.h"
+#include "picture/picture_decoder.h"
 #include "picture/run_length.h"
 #include "picture/system_decoder.h"
 #include "platform/file_bytes.h"
@@ -12,7 +14,7 @@
 namespace dorvane::picture {
 
 // What a picture reads its pixels from.
-class TPicture::Source {
+class Picture::Source {
  public:
   virtual ~Source() = default;
   virtual int32_t Width() const = 0;
@@ -28,7 +30,7 @@ namespace {
 
 // Uncompressed bitmap rows: where the file's bytes lie, or palette indices a run-length bitmap was
 // expanded into.
-class BitmapSource final : public TPicture::Source {
+class BitmapSource final : public Picture::Source {
  public:
   BitmapSource(std::shared_ptr<const uint8_t> bytes, BitmapLayout layout)
       : bytes_(std::move(bytes)), layout_(std::move(layout)) {}
@@ -46,7 +48,7 @@ class BitmapSource final : public TPicture::Source {
 };
 
 // Pixels the system decoded.
-class DecodedSource final : public TPicture::Source {
+class DecodedSource final : public Picture::Source {
  public:
   explicit DecodedSource(picture::DecodedPicture picture) : picture_(std::move(picture)) {}
   int32_t Width() const override { return picture_.width; }
@@ -61,7 +63,7 @@ class DecodedSource final : public TPicture::Source {
 };
 
 // A photo: its own size, with the pixels the system decoded at the scale it chose.
-class PhotoSource final : public TPicture::Source {
+class PhotoSource final : public Picture::Source {
  public:
   explicit PhotoSource(picture::DecodedPhoto photo) : photo_(std::move(photo)) {}
   int32_t Width() const override { return photo_.header.width; }
@@ -78,7 +80,7 @@ class PhotoSource final : public TPicture::Source {
   picture::DecodedPhoto photo_;
 };
 
-class EmptySource final : public TPicture::Source {
+class EmptySource final : public Picture::Source {
  public:
   int32_t Width() const override { return 0; }
   int32_t Height() const override { return 0; }
@@ -112,8 +114,8 @@ std::string Extension(const std::string& path) {
   return path.substr(dot + 1);
 }
 
-std::unique_ptr<const TPicture::Source> Decode(platform::FileBytes bytes,
-                                               picture::PictureKind kind) {
+std::unique_ptr<const Picture::Source> Decode(platform::FileBytes bytes,
+                                              picture::PictureKind kind) {
   Result<picture::DecodedPicture> decoded =
       picture::DecodePicture(bytes.data.get(), bytes.size, kind);
   if (!decoded) InvalidGraphic("Bitmap image is not valid");
@@ -122,19 +124,19 @@ std::unique_ptr<const TPicture::Source> Decode(platform::FileBytes bytes,
 
 }  // namespace
 
-TPicture::TPicture() : source_(std::make_unique<EmptySource>()) {}
-TPicture::~TPicture() = default;
-TPicture::TPicture(TPicture&&) noexcept = default;
-TPicture& TPicture::operator=(TPicture&&) noexcept = default;
+Picture::Picture() : source_(std::make_unique<EmptySource>()) {}
+Picture::~Picture() = default;
+Picture::Picture(Picture&&) noexcept = default;
+Picture& Picture::operator=(Picture&&) noexcept = default;
 
-int32_t TPicture::Width() const {
+int32_t Picture::Width() const {
   return source_->Width();
 }
-int32_t TPicture::Height() const {
+int32_t Picture::Height() const {
   return source_->Height();
 }
 
-void TPicture::LoadFromFile(const std::string& path) {
+void Picture::LoadFromFile(const std::string& path) {
   const std::string extension = Extension(path);
   const std::string kind_name = Lower(extension);
   picture::PictureKind kind = picture::PictureKind::kBitmap;
@@ -160,7 +162,7 @@ void TPicture::LoadFromFile(const std::string& path) {
   }
 }
 
-void TPicture::LoadFromBytes(platform::FileBytes bytes, picture::PictureKind kind) {
+void Picture::LoadFromBytes(platform::FileBytes bytes, picture::PictureKind kind) {
   const uint8_t* data = bytes.data.get();
   if (bytes.size == 0) {
     source_ = std::make_unique<EmptySource>();
@@ -198,15 +200,15 @@ void TPicture::LoadFromBytes(platform::FileBytes bytes, picture::PictureKind kin
   }
 }
 
-int32_t TPicture::largest_view_width_ = INT32_MAX;
-int32_t TPicture::largest_view_height_ = INT32_MAX;
+int32_t Picture::largest_view_width_ = INT32_MAX;
+int32_t Picture::largest_view_height_ = INT32_MAX;
 
-void TPicture::SetLargestView(int32_t width, int32_t height) {
+void Picture::SetLargestView(int32_t width, int32_t height) {
   largest_view_width_ = width;
   largest_view_height_ = height;
 }
 
-void TPicture::LoadPhotoFromBytes(platform::FileBytes bytes) {
+void Picture::LoadPhotoFromBytes(platform::FileBytes bytes) {
   if (bytes.size == 0) {
     source_ = std::make_unique<EmptySource>();
     return;
@@ -217,8 +219,8 @@ void TPicture::LoadPhotoFromBytes(platform::FileBytes bytes) {
   source_ = std::make_unique<PhotoSource>(std::move(*photo));
 }
 
-void TPicture::StretchDraw(int32_t width, int32_t height, uint32_t* out,
-                           std::size_t out_stride) const {
+void Picture::StretchDraw(int32_t width, int32_t height, uint32_t* out,
+                          std::size_t out_stride) const {
   const int32_t source_width = source_->PixelWidth();
   const int32_t source_height = source_->PixelHeight();
   if (width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0) return;

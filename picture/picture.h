@@ -12,12 +12,12 @@ namespace dorvane::picture {
 // A picture read from a file, kept at full size. Plain bitmaps stay in memory exactly as the file
 // stores them (one read, no conversion); run-length bitmaps are held as palette indices at their
 // own depth; other kinds are decoded by the system once their headers were checked.
-class TPicture {
+class Picture {
  public:
-  TPicture();
-  ~TPicture();
-  TPicture(TPicture&&) noexcept;
-  TPicture& operator=(TPicture&&) noexcept;
+  Picture();
+  ~Picture();
+  Picture(Picture&&) noexcept;
+  Picture& operator=(Picture&&) noexcept;
 
   // Reads `path` as the kind of picture its extension names ("bmp", "ico", "wmf", "emf", and the
   // photos "jpg", "jpeg", "png", "gif", "tif", "tiff", "webp", in any letter case). Only a

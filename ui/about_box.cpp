@@ -9,8 +9,6 @@
 
 namespace dorvane::ui {
 
-TAboutBox* AboutBox = nullptr;
-
 namespace {
 
 // An address no opener took is said on standard error, by what could not be started; the box
@@ -52,7 +50,7 @@ SpeedButton* MakeLink(Form* form, Control* parent, const char* name, int top, co
 
 }  // namespace
 
-TAboutBox::TAboutBox(Component* owner) : Form(owner) {
+AboutBox::AboutBox(Component* owner) : Form(owner) {
   SetName("AboutBox");
   SetBorderStyle(FormBorder::kDialog);
   SetCaption("About");
@@ -61,53 +59,53 @@ TAboutBox::TAboutBox(Component* owner) : Form(owner) {
   SetClientSize(240, 199);
   SetPosition(FormPosition::kScreenCenter);
 
-  Panel1 = Make<Panel>(this, this, "Panel1", 8, 8, 225, 146);
-  Panel1->SetBevelOuter(Bevel::kLowered);
-  Panel1->SetBevelInner(Bevel::kNone);
+  panel = Make<Panel>(this, this, "Panel1", 8, 8, 225, 146);
+  panel->SetBevelOuter(Bevel::kLowered);
+  panel->SetBevelInner(Bevel::kNone);
 
-  ProgramIcon = Make<Image>(this, Panel1, "ProgramIcon", 16, 8, 34, 34);
+  program_icon = Make<Image>(this, panel, "ProgramIcon", 16, 8, 34, 34);
 
-  ProductName = Make<Label>(this, Panel1, "ProductName", 56, 15, 0, 0);
-  ProductName->SetFont(BoxFont(-16, true));
-  ProductName->SetCaption("Product Name");
+  product_name = Make<Label>(this, panel, "ProductName", 56, 15, 0, 0);
+  product_name->SetFont(BoxFont(-16, true));
+  product_name->SetCaption("Product Name");
 
-  Label1 = Make<Label>(this, Panel1, "Label1", 19, 47, 0, 0);
-  Label1->SetCaption("Author:");
+  author_caption = Make<Label>(this, panel, "Label1", 19, 47, 0, 0);
+  author_caption->SetCaption("Author:");
 
-  Label2 = Make<Label>(this, Panel1, "Label2", 60, 45, 0, 0);
-  Label2->SetFont(BoxFont(-13, true));
-  Label2->SetCaption(kAuthorName);
+  author_name = Make<Label>(this, panel, "Label2", 60, 45, 0, 0);
+  author_name->SetFont(BoxFont(-13, true));
+  author_name->SetCaption(kAuthorName);
 
-  DateL = Make<Label>(this, Panel1, "DateL", 149, 123, 0, 0);
-  DateL->SetCaption(kReleaseDate);
+  date_label = Make<Label>(this, panel, "DateL", 149, 123, 0, 0);
+  date_label->SetCaption(kReleaseDate);
 
-  VersionL = Make<Label>(this, Panel1, "VersionL", 19, 123, 0, 0);
-  VersionL->SetCaption(std::string("Version ") + DORVANE_VERSION);
+  version_label = Make<Label>(this, panel, "VersionL", 19, 123, 0, 0);
+  version_label->SetCaption(std::string("Version ") + DORVANE_VERSION);
 
-  SpeedButton1 = MakeLink(this, Panel1, "SpeedButton1", 67, kContactEmail);
-  SpeedButton2 = MakeLink(this, Panel1, "SpeedButton2", 91, kWebAddress);
+  mail_link = MakeLink(this, panel, "SpeedButton1", 67, kContactEmail);
+  web_link = MakeLink(this, panel, "SpeedButton2", 91, kWebAddress);
 
-  BitBtn1 = Make<BitBtn>(this, this, "BitBtn1", 86, 165, 75, 25);
-  BitBtn1->SetKind(BitBtnKind::kOK);
+  ok_button = Make<BitBtn>(this, this, "BitBtn1", 86, 165, 75, 25);
+  ok_button->SetKind(BitBtnKind::kOK);
 
-  Panel1->SetTabOrder(0);
-  BitBtn1->SetTabOrder(1);
+  panel->SetTabOrder(0);
+  ok_button->SetTabOrder(1);
 
   OnCreate = [this](Component& sender) { FormCreate(sender); };
-  SpeedButton1->OnClick = [this](Component& sender) { SpeedButton1Click(sender); };
-  SpeedButton2->OnClick = [this](Component& sender) { SpeedButton2Click(sender); };
+  mail_link->OnClick = [this](Component& sender) { MailLinkClick(sender); };
+  web_link->OnClick = [this](Component& sender) { WebLinkClick(sender); };
 }
 
-void TAboutBox::FormCreate(Component&) {
-  ProgramIcon->SetPicture(Application::Instance().Icon());
-  ProductName->SetCaption(Application::Instance().Title());
+void AboutBox::FormCreate(Component&) {
+  program_icon->SetPicture(Application::Instance().Icon());
+  product_name->SetCaption(Application::Instance().Title());
 }
 
-void TAboutBox::SpeedButton1Click(Component&) {
+void AboutBox::MailLinkClick(Component&) {
   OpenAddress(std::string("mailto:") + kContactEmail);
 }
 
-void TAboutBox::SpeedButton2Click(Component&) {
+void AboutBox::WebLinkClick(Component&) {
   OpenAddress(kWebAddress);
 }
 

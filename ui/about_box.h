@@ -15,27 +15,26 @@ inline constexpr char kWebAddress[] = "www.example.org";
 
 // The modal box that names the product, its author and release, with links to the maker's e-mail
 // and web site. The main window makes a fresh one for each showing.
-class TAboutBox : public Form {
+class AboutBox : public Form {
  public:
-  explicit TAboutBox(Component* owner);
+  explicit AboutBox(Component* owner);
 
-  Panel* Panel1;
-  Image* ProgramIcon;
-  Label* ProductName;
-  Label* Label1;
-  Label* Label2;
-  Label* DateL;
-  Label* VersionL;  // the program's version, as its package and version resource give it
-  BitBtn* BitBtn1;
-  SpeedButton* SpeedButton1;
-  SpeedButton* SpeedButton2;
+  // The controls, each with its component name (SetName).
+  Panel* panel;           // Panel1
+  Image* program_icon;    // ProgramIcon
+  Label* product_name;    // ProductName
+  Label* author_caption;  // Label1
+  Label* author_name;     // Label2
+  Label* date_label;      // DateL
+  // The program's version, as its package and version resource give it.
+  Label* version_label;    // VersionL
+  BitBtn* ok_button;       // BitBtn1
+  SpeedButton* mail_link;  // SpeedButton1
+  SpeedButton* web_link;   // SpeedButton2
 
   void FormCreate(Component& sender);
-  void SpeedButton2Click(Component& sender);
-  void SpeedButton1Click(Component& sender);
+  void WebLinkClick(Component& sender);
+  void MailLinkClick(Component& sender);
 };
-
-// The box while the main window shows it, else nullptr.
-extern TAboutBox* AboutBox;
 
 }  // namespace dorvane::ui

@@ -4,9 +4,7 @@
 
 namespace dorvane::ui {
 
-TDorvaneErrF* DorvaneErrF = nullptr;
-
-TDorvaneErrF::TDorvaneErrF(Component* owner) : Form(owner) {
+ErrorWindow::ErrorWindow(Component* owner) : Form(owner) {
   SetName("DorvaneErrF");
   SetBorderStyle(FormBorder::kDialog);
   SetCaption("Dorvane error");
@@ -17,51 +15,51 @@ TDorvaneErrF::TDorvaneErrF(Component* owner) : Form(owner) {
   OnCreate = [this](Component& sender) { FormCreate(sender); };
 
   // Created in this order, the declaration order of the members aside.
-  Label1 = new Label(this);
-  Label1->SetName("Label1");
-  Label1->SetParent(this);
-  Label1->SetBounds(12, 7, 0, 0);
-  Label1->SetCaption("Dorvane error");
+  title_label = new Label(this);
+  title_label->SetName("Label1");
+  title_label->SetParent(this);
+  title_label->SetBounds(12, 7, 0, 0);
+  title_label->SetCaption("Dorvane error");
 
-  Label2 = new Label(this);
-  Label2->SetName("Label2");
-  Label2->SetParent(this);
-  Label2->SetBounds(12, 80, 0, 0);
-  Label2->SetCaption("Run Dorvane and correct problem");
+  advice_label = new Label(this);
+  advice_label->SetName("Label2");
+  advice_label->SetParent(this);
+  advice_label->SetBounds(12, 80, 0, 0);
+  advice_label->SetCaption("Run Dorvane and correct problem");
 
-  Image1 = new Image(this);
-  Image1->SetName("Image1");
-  Image1->SetParent(this);
-  Image1->SetBounds(12, 28, 32, 32);
+  icon_image = new Image(this);
+  icon_image->SetName("Image1");
+  icon_image->SetParent(this);
+  icon_image->SetBounds(12, 28, 32, 32);
 
-  BitBtn1 = new BitBtn(this);
-  BitBtn1->SetName("BitBtn1");
-  BitBtn1->SetParent(this);
-  BitBtn1->SetBounds(288, 96, 75, 25);
-  BitBtn1->SetKind(BitBtnKind::kOK);
-  BitBtn1->OnClick = [this](Component& sender) { BitBtn1Click(sender); };
+  ok_button = new BitBtn(this);
+  ok_button->SetName("BitBtn1");
+  ok_button->SetParent(this);
+  ok_button->SetBounds(288, 96, 75, 25);
+  ok_button->SetKind(BitBtnKind::kOK);
+  ok_button->OnClick = [this](Component& sender) { OkButtonClick(sender); };
 
-  ErrL = new StaticText(this);
-  ErrL->SetName("ErrL");
-  ErrL->SetParent(this);
-  ErrL->SetAutoSize(false);
-  ErrL->SetBounds(52, 26, 313, 49);
-  ErrL->SetBorderStyle(StaticBorder::kSunken);
-  ErrL->SetTabStop(false);
-  ErrL->SetCaption("ErrL");
+  error_label = new StaticText(this);
+  error_label->SetName("ErrL");
+  error_label->SetParent(this);
+  error_label->SetAutoSize(false);
+  error_label->SetBounds(52, 26, 313, 49);
+  error_label->SetBorderStyle(StaticBorder::kSunken);
+  error_label->SetTabStop(false);
+  error_label->SetCaption("ErrL");
 }
 
-void TDorvaneErrF::FormCreate(Component&) {
-  Image1->SetPicture(Application::Instance().Icon());
+void ErrorWindow::FormCreate(Component&) {
+  icon_image->SetPicture(Application::Instance().Icon());
 }
 
 // Never shown modally, so the OK button's modal result alone would not close the window.
-void TDorvaneErrF::BitBtn1Click(Component&) {
+void ErrorWindow::OkButtonClick(Component&) {
   Close();
 }
 
-void TDorvaneErrF::SetErrorText(const std::string& value) {
-  ErrL->SetCaption(value);
+void ErrorWindow::SetErrorText(const std::string& value) {
+  error_label->SetCaption(value);
 }
 
 }  // namespace dorvane::ui

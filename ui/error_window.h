@@ -8,23 +8,22 @@
 namespace dorvane::ui {
 
 // The window that reports the failure of an unattended run; closing it ends the program.
-class TDorvaneErrF : public Form {
+class ErrorWindow : public Form {
  public:
-  explicit TDorvaneErrF(Component* owner);
+  explicit ErrorWindow(Component* owner);
 
-  Label* Label1;
-  BitBtn* BitBtn1;
-  StaticText* ErrL;
-  Label* Label2;
-  Image* Image1;
+  // The controls, each with its component name (SetName; the end-to-end probes read them).
+  Label* title_label;       // Label1
+  BitBtn* ok_button;        // BitBtn1
+  StaticText* error_label;  // ErrL
+  Label* advice_label;      // Label2
+  Image* icon_image;        // Image1
 
-  void BitBtn1Click(Component& sender);
+  void OkButtonClick(Component& sender);
   void FormCreate(Component& sender);
 
-  // Shows `value` in ErrL exactly as it is.
+  // Shows `value` in error_label exactly as it is.
   void SetErrorText(const std::string& value);
 };
-
-extern TDorvaneErrF* DorvaneErrF;
 
 }  // namespace dorvane::ui

@@ -11,16 +11,14 @@
 #include "core/recordable.h"
 #include "core/wallpaper.h"
 #include "core/wallpaper_mask.h"
+#include "picture/fit_size.h"
 #include "ui/about_box.h"
 #include "ui/framework/application.h"
 #include "ui/framework/screen.h"
-#include "picture/fit_size.h"
 #include "ui/preview_bitmap.h"
 #include "ui/window_glyphs.h"
 
 namespace dorvane::ui {
-
-TDorvaneF* DorvaneF = nullptr;
 
 namespace {
 
@@ -64,7 +62,7 @@ std::string SizeText(const char* format, int width, int height) {
 
 }  // namespace
 
-TDorvaneF::TDorvaneF(Component* owner) : Form(owner) {
+MainWindow::MainWindow(Component* owner, Settings& settings) : Form(owner), settings_(settings) {
   SetName("DorvaneF");
   SetCaption("Dorvane");
   SetColor(kClBtnFace);
@@ -75,192 +73,194 @@ TDorvaneF::TDorvaneF(Component* owner) : Form(owner) {
   SetShowHint(true);
 
   // The right-hand column.
-  Panel1 = MakePanel(this, this, "Panel1", {449, 0, 185, 446}, Align::kRight, Bevel::kRaised);
-  Panel1->SetCaption("Panel1");
+  right_panel = MakePanel(this, this, "Panel1", {449, 0, 185, 446}, Align::kRight, Bevel::kRaised);
+  right_panel->SetCaption("Panel1");
 
-  Panel7 = MakePanel(this, Panel1, "Panel7", {1, 1, 183, 52}, Align::kTop, Bevel::kLowered);
-  SetWPDirBB = MakeButton(this, Panel7, "SetWPDirBB", {7, 3, 170, 25}, "Set wallpaper directory",
-                          "Set wallpaper directory");
-  SetWPDirBB->SetGlyph(FolderGlyph());
-  SetWpDirL = MakeLabel(this, Panel7, "SetWpDirL", 9, 33);
+  dir_panel = MakePanel(this, right_panel, "Panel7", {1, 1, 183, 52}, Align::kTop, Bevel::kLowered);
+  set_dir_button = MakeButton(this, dir_panel, "SetWPDirBB", {7, 3, 170, 25},
+                              "Set wallpaper directory", "Set wallpaper directory");
+  set_dir_button->SetGlyph(FolderGlyph());
+  dir_label = MakeLabel(this, dir_panel, "SetWpDirL", 9, 33);
 
-  DriveComboBox1 = Make<DriveComboBox>(this, Panel1, "DriveComboBox1", {5, 56, 174, 19});
-  WPaperDLB = Make<DirectoryListBox>(this, Panel1, "WPaperDLB", {5, 77, 174, 97});
-  WPaperDLB->SetItemHeight(16);
-  WPaperFLB = Make<FileListBox>(this, Panel1, "WPaperFLB", {5, 176, 174, 203});
-  WPaperFLB->SetAnchors({.left = true, .top = true, .right = false, .bottom = true});
-  WPaperFLB->SetItemHeight(13);
+  drive_combo = Make<DriveComboBox>(this, right_panel, "DriveComboBox1", {5, 56, 174, 19});
+  dir_list = Make<DirectoryListBox>(this, right_panel, "WPaperDLB", {5, 77, 174, 97});
+  dir_list->SetItemHeight(16);
+  file_list = Make<FileListBox>(this, right_panel, "WPaperFLB", {5, 176, 174, 203});
+  file_list->SetAnchors({.left = true, .top = true, .right = false, .bottom = true});
+  file_list->SetItemHeight(13);
   // The wallpaper directory's pictures: "*.bmp" unless the settings name other patterns.
-  WPaperFLB->SetMask(WallpaperMask(WpOptions.WMask));
-  DriveComboBox1->SetDirList(WPaperDLB);
-  WPaperDLB->SetFileList(WPaperFLB);
+  file_list->SetMask(WallpaperMask(settings_.options.mask));
+  drive_combo->SetDirList(dir_list);
+  dir_list->SetFileList(file_list);
 
-  AutoChangeCB = Make<CheckBox>(this, Panel1, "AutoChangeCB", {8, 385, 170, 17});
-  // Kept at its distance above Panel3: anchored to the top, the growing file list would cover
-  // it, and a shrinking window would put it under Panel3.
-  AutoChangeCB->SetAnchors({.left = true, .top = false, .right = false, .bottom = true});
-  AutoChangeCB->SetCaption("Change wallpaper on StartUp");
-  AutoChangeCB->SetHint("Change wallpaper automatically when your computer startups");
+  autostart_check = Make<CheckBox>(this, right_panel, "AutoChangeCB", {8, 385, 170, 17});
+  // Kept at its distance above close_panel: anchored to the top, the growing file list would cover
+  // it, and a shrinking window would put it under close_panel.
+  autostart_check->SetAnchors({.left = true, .top = false, .right = false, .bottom = true});
+  autostart_check->SetCaption("Change wallpaper on StartUp");
+  autostart_check->SetHint("Change wallpaper automatically when your computer startups");
 
-  Panel3 = MakePanel(this, Panel1, "Panel3", {1, 404, 183, 41}, Align::kBottom, Bevel::kNone);
-  Panel3->SetCaption("Panel3");
-  BitBtn1 = Make<BitBtn>(this, Panel3, "BitBtn1", {6, 9, 171, 25});
-  BitBtn1->SetKind(BitBtnKind::kClose);
-  BitBtn1->SetHint("Exit Dorvane");
+  close_panel =
+      MakePanel(this, right_panel, "Panel3", {1, 404, 183, 41}, Align::kBottom, Bevel::kNone);
+  close_panel->SetCaption("Panel3");
+  close_button = Make<BitBtn>(this, close_panel, "BitBtn1", {6, 9, 171, 25});
+  close_button->SetKind(BitBtnKind::kClose);
+  close_button->SetHint("Exit Dorvane");
 
   // The preview side.
-  Panel2 = MakePanel(this, this, "Panel2", {0, 0, 449, 446}, Align::kClient, Bevel::kLowered);
-  Panel2->SetColor(kClBtnShadow);
+  preview_panel =
+      MakePanel(this, this, "Panel2", {0, 0, 449, 446}, Align::kClient, Bevel::kLowered);
+  preview_panel->SetColor(kClBtnShadow);
 
-  Panel5 = MakePanel(this, Panel2, "Panel5", {1, 1, 447, 23}, Align::kTop, Bevel::kRaised);
-  SResolL = MakeLabel(this, Panel5, "SResolL", 10, 5);
-  PicResL = MakeLabel(this, Panel5, "PicResL", 151, 5);
+  size_panel =
+      MakePanel(this, preview_panel, "Panel5", {1, 1, 447, 23}, Align::kTop, Bevel::kRaised);
+  screen_size_label = MakeLabel(this, size_panel, "SResolL", 10, 5);
+  picture_size_label = MakeLabel(this, size_panel, "PicResL", 151, 5);
 
-  WpI = Make<Image>(this, Panel2, "WpI", {1, 24, 447, 322});
-  WpI->SetAlign(Align::kClient);
-  WpI->SetCenter(true);
-  WpI->SetIncrementalDisplay(true);
+  preview_image = Make<Image>(this, preview_panel, "WpI", {1, 24, 447, 322});
+  preview_image->SetAlign(Align::kClient);
+  preview_image->SetCenter(true);
+  preview_image->SetIncrementalDisplay(true);
 
-  Panel4 = MakePanel(this, Panel2, "Panel4", {1, 346, 447, 99}, Align::kBottom, Bevel::kRaised);
-  Panel6 = MakePanel(this, Panel4, "Panel6", {5, 4, 359, 33}, Align::kNone, Bevel::kLowered);
-  SetWallPBB =
-      MakeButton(this, Panel6, "SetWallPBB", {3, 3, 105, 27}, "Set wallpaper", "Set wallpaper");
-  SetWallPBB->SetGlyph(MonitorGlyph());
-  SetWpL = MakeLabel(this, Panel6, "SetWpL", 112, 8);
+  command_panel =
+      MakePanel(this, preview_panel, "Panel4", {1, 346, 447, 99}, Align::kBottom, Bevel::kRaised);
+  set_panel =
+      MakePanel(this, command_panel, "Panel6", {5, 4, 359, 33}, Align::kNone, Bevel::kLowered);
+  set_wallpaper_button =
+      MakeButton(this, set_panel, "SetWallPBB", {3, 3, 105, 27}, "Set wallpaper", "Set wallpaper");
+  set_wallpaper_button->SetGlyph(MonitorGlyph());
+  picture_name_label = MakeLabel(this, set_panel, "SetWpL", 112, 8);
   ui::Font large = Font();
   large.height = -13;
-  SetWpL->SetFont(large);
+  picture_name_label->SetFont(large);
 
-  AboutBB = MakeButton(this, Panel4, "AboutBB", {372, 7, 67, 27}, "About", "About Dorvane");
-  AboutBB->SetGlyph(QuestionGlyph());
+  about_button =
+      MakeButton(this, command_panel, "AboutBB", {372, 7, 67, 27}, "About", "About Dorvane");
+  about_button->SetGlyph(QuestionGlyph());
 
-  DorvaneMethodRG = Make<RadioGroup>(this, Panel4, "DorvaneMethodRG", {5, 39, 131, 56});
-  DorvaneMethodRG->SetCaption("Auto choice method");
-  DorvaneMethodRG->SetItems({"Serial", "Random"});
-  DorvaneMethodRG->SetItemIndex(0);
+  method_group = Make<RadioGroup>(this, command_panel, "DorvaneMethodRG", {5, 39, 131, 56});
+  method_group->SetCaption("Auto choice method");
+  method_group->SetItems({"Serial", "Random"});
+  method_group->SetItemIndex(0);
 
-  GroupBox1 = Make<GroupBox>(this, Panel4, "GroupBox1", {144, 39, 297, 56});
-  GroupBox1->SetCaption("Current options");
-  WPDirL = MakeLabel(this, GroupBox1, "WPDirL", 16, 17);
-  WPCurWPL = MakeLabel(this, GroupBox1, "WPCurWPL", 16, 35);
+  options_group = Make<GroupBox>(this, command_panel, "GroupBox1", {144, 39, 297, 56});
+  options_group->SetCaption("Current options");
+  wallpaper_dir_label = MakeLabel(this, options_group, "WPDirL", 16, 17);
+  current_wallpaper_label = MakeLabel(this, options_group, "WPCurWPL", 16, 35);
 
   // Tab order among siblings, first to last.
-  Panel1->SetTabOrder(0);
-  Panel2->SetTabOrder(1);
-  DriveComboBox1->SetTabOrder(0);
-  WPaperDLB->SetTabOrder(1);
-  WPaperFLB->SetTabOrder(2);
-  Panel3->SetTabOrder(3);
-  Panel7->SetTabOrder(4);
-  AutoChangeCB->SetTabOrder(5);
-  Panel4->SetTabOrder(0);
-  Panel5->SetTabOrder(1);
-  DorvaneMethodRG->SetTabOrder(0);
-  AboutBB->SetTabOrder(1);
-  GroupBox1->SetTabOrder(2);
-  Panel6->SetTabOrder(3);
-  SetActiveControl(WPaperFLB);
+  right_panel->SetTabOrder(0);
+  preview_panel->SetTabOrder(1);
+  drive_combo->SetTabOrder(0);
+  dir_list->SetTabOrder(1);
+  file_list->SetTabOrder(2);
+  close_panel->SetTabOrder(3);
+  dir_panel->SetTabOrder(4);
+  autostart_check->SetTabOrder(5);
+  command_panel->SetTabOrder(0);
+  size_panel->SetTabOrder(1);
+  method_group->SetTabOrder(0);
+  about_button->SetTabOrder(1);
+  options_group->SetTabOrder(2);
+  set_panel->SetTabOrder(3);
+  SetActiveControl(file_list);
 
   // The handlers last: setting the design values above fires nothing of the window's.
   OnCreate = [this](Component& sender) { FormCreate(sender); };
   OnDestroy = [this](Component& sender) { FormDestroy(sender); };
-  WPaperDLB->OnChange = [this](Component& sender) { WPaperDLBChange(sender); };
-  WPaperFLB->OnChange = [this](Component& sender) { WPaperFLBChange(sender); };
-  SetWPDirBB->OnClick = [this](Component& sender) { SetWPDirBBClick(sender); };
-  SetWallPBB->OnClick = [this](Component& sender) { SetWallPBBClick(sender); };
-  AboutBB->OnClick = [this](Component& sender) { AboutBBClick(sender); };
-  DorvaneMethodRG->OnClick = [this](Component& sender) { DorvaneMethodRGClick(sender); };
-  AutoChangeCB->OnClick = [this](Component& sender) { AutoChangeCBClick(sender); };
-  Panel2->OnResize = [this](Component& sender) { Panel2Resize(sender); };
+  dir_list->OnChange = [this](Component& sender) { DirListChange(sender); };
+  file_list->OnChange = [this](Component& sender) { FileListChange(sender); };
+  set_dir_button->OnClick = [this](Component& sender) { SetDirButtonClick(sender); };
+  set_wallpaper_button->OnClick = [this](Component& sender) { SetWallpaperButtonClick(sender); };
+  about_button->OnClick = [this](Component& sender) { AboutButtonClick(sender); };
+  method_group->OnClick = [this](Component& sender) { MethodGroupClick(sender); };
+  autostart_check->OnClick = [this](Component& sender) { AutostartCheckClick(sender); };
+  preview_panel->OnResize = [this](Component& sender) { PreviewPanelResize(sender); };
 }
 
-void TDorvaneF::FormCreate(Component&) {
-  FCurDir.clear();
-  FCurPicture.clear();
-  FReactToClick = false;
-  AutoChangeCB->SetChecked(AutoStartLinkExists());
-  FReactToClick = true;
-  SResolL->SetCaption(SizeText("Screen: %dx%d", Screen::PixelWidth(), Screen::PixelHeight()));
+void MainWindow::FormCreate(Component&) {
+  cur_dir_.clear();
+  cur_picture_.clear();
+  react_to_click_ = false;
+  autostart_check->SetChecked(AutoStartLinkExists());
+  react_to_click_ = true;
+  screen_size_label->SetCaption(
+      SizeText("Screen: %dx%d", Screen::PixelWidth(), Screen::PixelHeight()));
   // No preview is larger than the screen, so a photo need not be decoded larger either.
-  picture::TPicture::SetLargestView(Screen::PixelWidth(), Screen::PixelHeight());
-  FPicture = std::make_unique<picture::TPicture>();
+  picture::Picture::SetLargestView(Screen::PixelWidth(), Screen::PixelHeight());
+  picture_ = std::make_unique<picture::Picture>();
   // Any stored value other than 0 selects an item anew, whose click stores it back.
-  DorvaneMethodRG->SetItemIndex(WpOptions.WChM);
-  ShowDirectory(WpOptions.WDir);
-  const int current = WPaperFLB->IndexOf(ExtractFileName(WpOptions.WCur));
-  if (current >= 0) WPaperFLB->SetItemIndex(current);
+  method_group->SetItemIndex(settings_.options.choice_method);
+  ShowDirectory(settings_.options.wallpaper_dir);
+  const int current = file_list->IndexOf(ExtractFileName(settings_.options.current_wallpaper));
+  if (current >= 0) file_list->SetItemIndex(current);
   // Called as steps of the window's creation, not as events: they run even where the lists did not
   // change, and a failure in them belongs to the creation.
-  WPaperDLBChange(*WPaperDLB);
-  WPaperFLBChange(*WPaperFLB);
+  DirListChange(*dir_list);
+  FileListChange(*file_list);
   ShowOptions();
 }
 
-void TDorvaneF::FormDestroy(Component&) {
-  FPicture.reset();
+void MainWindow::FormDestroy(Component&) {
+  picture_.reset();
 }
 
-void TDorvaneF::ShowDirectory(const std::string& dir) {
-  if (dir == FCurDir) return;
-  FCurDir = dir;
-  WPaperDLB->SetDirectory(FCurDir);
+void MainWindow::ShowDirectory(const std::string& dir) {
+  if (dir == cur_dir_) return;
+  cur_dir_ = dir;
+  dir_list->SetDirectory(cur_dir_);
 }
 
-void TDorvaneF::ShowOptions() {
-  WPDirL->SetCaption("Walpaper directory: " + WpOptions.WDir);
-  WPCurWPL->SetCaption("Current wallpaper: " + WpOptions.WCur);
+void MainWindow::ShowOptions() {
+  wallpaper_dir_label->SetCaption("Walpaper directory: " + settings_.options.wallpaper_dir);
+  current_wallpaper_label->SetCaption("Current wallpaper: " + settings_.options.current_wallpaper);
 }
 
-void TDorvaneF::WPaperDLBChange(Component&) {
-  SetWpDirL->SetCaption(WPaperDLB->Directory());
+void MainWindow::DirListChange(Component&) {
+  dir_label->SetCaption(dir_list->Directory());
 }
 
-void TDorvaneF::WPaperFLBChange(Component&) {
-  const std::string path = WPaperFLB->FileName();
-  SetWpL->SetCaption(ExtractFileName(path));
-  PicResL->SetCaption("");
+void MainWindow::FileListChange(Component&) {
+  const std::string path = file_list->FileName();
+  picture_name_label->SetCaption(ExtractFileName(path));
+  picture_size_label->SetCaption("");
   if (path.empty()) return;
   ShowPicture(path);
-  PicResL->SetCaption(
+  picture_size_label->SetCaption(
       SizeText("Picture: %dx%d", CurrentPicture().Width(), CurrentPicture().Height()));
 }
 
-void TDorvaneF::SetWPDirBBClick(Component&) {
-  const std::string dir = WPaperDLB->Directory();
+void MainWindow::SetDirButtonClick(Component&) {
+  const std::string dir = dir_list->Directory();
   if (!Recordable(dir)) throw Error("EInOutError", UnrecordablePathText(dir));
-  WpOptions.WDir = dir;
-  SaveOptions();
-  ShowDirectory(WpOptions.WDir);
+  settings_.options.wallpaper_dir = dir;
+  settings_.Save();
+  ShowDirectory(settings_.options.wallpaper_dir);
   ShowOptions();
 }
 
-void TDorvaneF::SetWallPBBClick(Component&) {
-  if (FCurPicture.empty()) return;
+void MainWindow::SetWallpaperButtonClick(Component&) {
+  if (cur_picture_.empty()) return;
   // Refused before the wallpaper changes, so that what is set is always what is recorded.
-  if (!Recordable(FCurPicture)) throw Error("EInOutError", UnrecordablePathText(FCurPicture));
-  SetWallpaper(FCurPicture);  // a file gone since its preview is not reported
-  WpOptions.WCur = FCurPicture;
-  SaveOptions();
+  if (!Recordable(cur_picture_)) throw Error("EInOutError", UnrecordablePathText(cur_picture_));
+  SetWallpaper(cur_picture_);  // a file gone since its preview is not reported
+  settings_.options.current_wallpaper = cur_picture_;
+  settings_.Save();
   ShowOptions();
 }
 
-void TDorvaneF::AboutBBClick(Component&) {
-  Owned<TAboutBox> box = Form::Create<TAboutBox>(this);
-  AboutBox = box.get();
-  struct Forget {
-    ~Forget() { AboutBox = nullptr; }
-  } forget;
-  box->ShowModal();
+void MainWindow::AboutButtonClick(Component&) {
+  Form::Create<AboutBox>(this)->ShowModal();
 }
 
-void TDorvaneF::DorvaneMethodRGClick(Component&) {
-  WpOptions.WChM = static_cast<uint8_t>(DorvaneMethodRG->ItemIndex());
-  SaveOptions();
+void MainWindow::MethodGroupClick(Component&) {
+  settings_.options.choice_method = static_cast<uint8_t>(method_group->ItemIndex());
+  settings_.Save();
 }
 
-void TDorvaneF::AutoChangeCBClick(Component&) {
-  if (!FReactToClick) return;
-  const bool checked = AutoChangeCB->Checked();
+void MainWindow::AutostartCheckClick(Component&) {
+  if (!react_to_click_) return;
+  const bool checked = autostart_check->Checked();
   const std::string question =
       std::string(checked ? "Enable" : "Disable") + " autochange wallpaper On StartUp?";
   const MessageResult answer = Application::Instance().MessageBox(
@@ -270,50 +270,51 @@ void TDorvaneF::AutoChangeCBClick(Component&) {
       SetAutoStart(checked);
     } catch (...) {
       // The box shows what the start-up folder holds after a reported failure.
-      FReactToClick = false;
-      AutoChangeCB->SetChecked(AutoStartLinkExists());
-      FReactToClick = true;
+      react_to_click_ = false;
+      autostart_check->SetChecked(AutoStartLinkExists());
+      react_to_click_ = true;
       throw;
     }
     return;
   }
-  FReactToClick = false;
-  AutoChangeCB->SetChecked(!checked);
-  FReactToClick = true;
+  react_to_click_ = false;
+  autostart_check->SetChecked(!checked);
+  react_to_click_ = true;
 }
 
-void TDorvaneF::Panel2Resize(Component&) {
+void MainWindow::PreviewPanelResize(Component&) {
   RedrawPreview();
 }
 
-void TDorvaneF::ShowPicture(const std::string& path) {
-  if (path == FCurPicture) return;
-  FCurPicture = path;
+void MainWindow::ShowPicture(const std::string& path) {
+  if (path == cur_picture_) return;
+  cur_picture_ = path;
   CurrentPicture().LoadFromFile(path);
   RedrawPreview();
 }
 
-void TDorvaneF::RedrawPreview() {
-  if (FCurPicture.empty()) return;
-  const picture::TPicture& picture = CurrentPicture();
+void MainWindow::RedrawPreview() {
+  if (cur_picture_.empty()) return;
+  const picture::Picture& picture = CurrentPicture();
   // The box in the screen's own pixels, so that a system that scales the window shows the preview
   // crisp rather than a small bitmap blown up.
   const double ratio = Screen::PixelRatio();
   const auto real = [ratio](int pixels) {
     return static_cast<int32_t>(std::lround(pixels * ratio));
   };
-  const Size size =
-      picture::FitSize(picture.Width(), picture.Height(), real(WpI->Width() - 10), real(WpI->Height() - 10));
+  const Size size = picture::FitSize(picture.Width(), picture.Height(),
+                                    real(preview_image->Width() - 10),
+                                    real(preview_image->Height() - 10));
   // A side below 1 (a window too small for the margins) leaves the preview empty.
   Pixels bitmap = PreviewBitmap(picture, size.width, size.height);
-  WpI->SetPixelRatio(ratio);
-  WpI->SetPixels(bitmap.width, bitmap.height, std::move(bitmap.argb));
+  preview_image->SetPixelRatio(ratio);
+  preview_image->SetPixels(bitmap.width, bitmap.height, std::move(bitmap.argb));
 }
 
 // The picture exists from step 6 of FormCreate on; a creation that failed before has none.
-picture::TPicture& TDorvaneF::CurrentPicture() {
-  if (!FPicture) throw Error("EAccessViolation", "Access violation");
-  return *FPicture;
+picture::Picture& MainWindow::CurrentPicture() {
+  if (!picture_) throw Error("EAccessViolation", "Access violation");
+  return *picture_;
 }
 
 }  // namespace dorvane::ui

@@ -3,75 +3,78 @@
 #include <memory>
 #include <string>
 
+#include "core/options.h"
+#include "picture/picture.h"
 #include "ui/framework/ext_controls.h"
 #include "ui/framework/file_controls.h"
 #include "ui/framework/form.h"
 #include "ui/framework/std_controls.h"
-#include "picture/picture.h"
 
 namespace dorvane::ui {
 
 // The main window: the drive, directory and bitmap lists, the preview of the selected bitmap, and
 // the commands that set the wallpaper, the wallpaper directory, the choice method and the start-up
 // shortcut. Every change of a setting is saved at once.
-class TDorvaneF : public Form {
+class MainWindow : public Form {
  public:
-  explicit TDorvaneF(Component* owner);
+  // `settings` is the run's settings record and file, which the window changes and saves; it
+  // outlives the window.
+  MainWindow(Component* owner, Settings& settings);
 
-  Panel* Panel1;
-  Panel* Panel7;
-  BitBtn* SetWPDirBB;
-  Label* SetWpDirL;
-  DriveComboBox* DriveComboBox1;
-  DirectoryListBox* WPaperDLB;
-  FileListBox* WPaperFLB;
-  CheckBox* AutoChangeCB;
-  Panel* Panel3;
-  BitBtn* BitBtn1;
-  Panel* Panel2;
-  Panel* Panel5;
-  Label* SResolL;
-  Label* PicResL;
-  Image* WpI;
-  Panel* Panel4;
-  Panel* Panel6;
-  BitBtn* SetWallPBB;
-  Label* SetWpL;
-  BitBtn* AboutBB;
-  RadioGroup* DorvaneMethodRG;
-  GroupBox* GroupBox1;
-  Label* WPDirL;
-  Label* WPCurWPL;
+  // The controls, each with its component name (SetName; the layout table lists them).
+  Panel* right_panel;              // Panel1
+  Panel* dir_panel;                // Panel7
+  BitBtn* set_dir_button;          // SetWPDirBB
+  Label* dir_label;                // SetWpDirL
+  DriveComboBox* drive_combo;      // DriveComboBox1
+  DirectoryListBox* dir_list;      // WPaperDLB
+  FileListBox* file_list;          // WPaperFLB
+  CheckBox* autostart_check;       // AutoChangeCB
+  Panel* close_panel;              // Panel3
+  BitBtn* close_button;            // BitBtn1
+  Panel* preview_panel;            // Panel2
+  Panel* size_panel;               // Panel5
+  Label* screen_size_label;        // SResolL
+  Label* picture_size_label;       // PicResL
+  Image* preview_image;            // WpI
+  Panel* command_panel;            // Panel4
+  Panel* set_panel;                // Panel6
+  BitBtn* set_wallpaper_button;    // SetWallPBB
+  Label* picture_name_label;       // SetWpL
+  BitBtn* about_button;            // AboutBB
+  RadioGroup* method_group;        // DorvaneMethodRG
+  GroupBox* options_group;         // GroupBox1
+  Label* wallpaper_dir_label;      // WPDirL
+  Label* current_wallpaper_label;  // WPCurWPL
 
   void FormCreate(Component& sender);
   void FormDestroy(Component& sender);
-  void WPaperDLBChange(Component& sender);
-  void WPaperFLBChange(Component& sender);
-  void SetWPDirBBClick(Component& sender);
-  void SetWallPBBClick(Component& sender);
-  void AboutBBClick(Component& sender);
-  void DorvaneMethodRGClick(Component& sender);
-  void AutoChangeCBClick(Component& sender);
-  void Panel2Resize(Component& sender);
+  void DirListChange(Component& sender);
+  void FileListChange(Component& sender);
+  void SetDirButtonClick(Component& sender);
+  void SetWallpaperButtonClick(Component& sender);
+  void AboutButtonClick(Component& sender);
+  void MethodGroupClick(Component& sender);
+  void AutostartCheckClick(Component& sender);
+  void PreviewPanelResize(Component& sender);
 
   // For tests: what the window holds.
-  const std::string& CurDir() const { return FCurDir; }
-  const std::string& CurPicture() const { return FCurPicture; }
-  const picture::TPicture* Picture() const { return FPicture.get(); }
+  const std::string& CurDir() const { return cur_dir_; }
+  const std::string& CurPicture() const { return cur_picture_; }
+  const picture::Picture* LoadedPicture() const { return picture_.get(); }
 
  private:
   void ShowDirectory(const std::string& dir);
   void ShowOptions();
   void ShowPicture(const std::string& path);
   void RedrawPreview();
-  picture::TPicture& CurrentPicture();
+  picture::Picture& CurrentPicture();
 
-  std::string FCurDir;
-  std::string FCurPicture;
-  std::unique_ptr<picture::TPicture> FPicture;
-  bool FReactToClick = false;
+  Settings& settings_;
+  std::string cur_dir_;
+  std::string cur_picture_;
+  std::unique_ptr<picture::Picture> picture_;
+  bool react_to_click_ = false;
 };
-
-extern TDorvaneF* DorvaneF;
 
 }  // namespace dorvane::ui

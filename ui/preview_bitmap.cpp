@@ -6,7 +6,7 @@
 
 namespace dorvane::ui {
 
-Pixels PreviewBitmap(const picture::TPicture& picture, int32_t width, int32_t height) {
+Pixels PreviewBitmap(const picture::Picture& picture, int32_t width, int32_t height) {
   Pixels bitmap;
   if (width <= 0 || height <= 0) return bitmap;
   try {

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "base/path.h"
 #include "platform/filesystem.h"
 #include "platform/linux/xdg_dirs.h"
 
@@ -12,7 +13,7 @@ namespace dorvane::platform {
 const std::size_t kMaxSettingsValueLength = std::string_view::npos;
 
 SettingsPlace FindSettingsPlace(const std::string& app_dir) {
-  if (FileExists(app_dir + "dorvane.ini") || ::access(app_dir.c_str(), W_OK) == 0) {
+  if (FileExists(app_dir + kSettingsFileName) || ::access(app_dir.c_str(), W_OK) == 0) {
     return {app_dir, app_dir};
   }
   const std::string config = xdg::ConfigHome();

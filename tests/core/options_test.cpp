@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "base/errors.h"
-#include "core/startup.h"
 #include "tests/support/program_dir.h"
 
 namespace dorvane {
@@ -11,22 +12,22 @@ namespace {
 
 using test::ProgramDir;
 
+// The record as a tuple, to compare whole records.
+auto Fields(const WallpaperOptions& o) {
+  return std::tie(o.wallpaper_dir, o.current_wallpaper, o.choice_method, o.mask);
+}
+
 TEST(LoadOptions, MissingFileGivesDefaults) {
   ProgramDir dir;
-  WpOptions = TWpOptions{"stale", "stale", 9, ""};
-  LoadOptions();
-  EXPECT_EQ(WpOptions.WDir, AppDir);
-  EXPECT_EQ(WpOptions.WCur, "");
-  EXPECT_EQ(WpOptions.WChM, 0);
+  const WallpaperOptions options = LoadOptions(dir.SettingsPath(), "/default/");
+  EXPECT_EQ(Fields(options), Fields(WallpaperOptions{"/default/", "", 0, ""}));
 }
 
 TEST(LoadOptions, MissingKeysGiveDefaultsAndEmptyValuesStayEmpty) {
   ProgramDir dir;
   dir.Write("dorvane.ini", "[General]\r\nWDir=\r\nWCur=x\r\n");
-  LoadOptions();
-  EXPECT_EQ(WpOptions.WDir, "");
-  EXPECT_EQ(WpOptions.WCur, "x");
-  EXPECT_EQ(WpOptions.WChM, 0);
+  EXPECT_EQ(Fields(LoadOptions(dir.SettingsPath(), "/default/")),
+            Fields(WallpaperOptions{"", "x", 0, ""}));
 }
 
 struct MethodCase {
@@ -39,8 +40,8 @@ class StoredMethodTest : public ::testing::TestWithParam<MethodCase> {};
 TEST_P(StoredMethodTest, KeepsTheLowEightBits) {
   ProgramDir dir;
   dir.Write("dorvane.ini", std::string("[General]\r\nWChM=") + GetParam().text + "\r\n");
-  LoadOptions();
-  EXPECT_EQ(WpOptions.WChM, GetParam().method) << GetParam().text;
+  EXPECT_EQ(LoadOptions(dir.SettingsPath(), "").choice_method, GetParam().method)
+      << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, StoredMethodTest,
@@ -53,9 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredMethodTest,
 
 TEST(SaveOptions, WritesAFreshFileInFourLines) {
   ProgramDir dir;
-  WpOptions = TWpOptions{AppDir, "", 0, ""};
-  SaveOptions();
-  EXPECT_EQ(dir.Settings(), "[General]\r\nWDir=" + AppDir + "\r\nWCur=\r\nWChM=0\r\n");
+  SaveOptions(dir.SettingsPath(), WallpaperOptions{dir.Path(), "", 0, ""});
+  EXPECT_EQ(dir.Settings(), "[General]\r\nWDir=" + dir.Path() + "\r\nWCur=\r\nWChM=0\r\n");
 }
 
 TEST(SaveOptions, UpdatesHandWrittenLinesAndKeepsEverythingElse) {
@@ -63,28 +63,26 @@ TEST(SaveOptions, UpdatesHandWrittenLinesAndKeepsEverythingElse) {
   dir.Write("dorvane.ini",
             "; my notes\r\n[Colours]\r\nWDir=not ours\r\n\r\n[GENERAL]\r\nwchm=257\r\n"
             "Extra=kept\r\n\r\n[Tail]\r\nk=v");
-  LoadOptions();
-  WpOptions.WCur = "C:\\My Pictures\\a b.bmp";
-  SaveOptions();
+  Settings settings{dir.SettingsPath(), LoadOptions(dir.SettingsPath(), dir.Path())};
+  settings.options.current_wallpaper = "C:\\My Pictures\\a b.bmp";
+  settings.Save();
   EXPECT_EQ(dir.Settings(),
             "; my notes\r\n[Colours]\r\nWDir=not ours\r\n\r\n[GENERAL]\r\nwchm=1\r\n"
             "Extra=kept\r\nWDir=" +
-                AppDir + "\r\nWCur=C:\\My Pictures\\a b.bmp\r\n\r\n[Tail]\r\nk=v");
+                dir.Path() + "\r\nWCur=C:\\My Pictures\\a b.bmp\r\n\r\n[Tail]\r\nk=v");
 
-  WpOptions = TWpOptions{};
-  LoadOptions();
-  EXPECT_EQ(WpOptions.WCur, "C:\\My Pictures\\a b.bmp");
-  EXPECT_EQ(WpOptions.WChM, 1);
+  EXPECT_EQ(Fields(LoadOptions(dir.SettingsPath(), "")),
+            Fields(WallpaperOptions{dir.Path(), "C:\\My Pictures\\a b.bmp", 1, ""}));
 }
 
 TEST(SaveOptions, FailsWithThePathWhenTheFolderTakesNoFile) {
   ProgramDir dir;
-  AppDir = dir.Path() + "missing" + dir.Path().back();
+  const std::string path = dir.Path() + "missing" + dir.Path().back() + "dorvane.ini";
   try {
-    SaveOptions();
+    SaveOptions(path, WallpaperOptions{});
     FAIL() << "expected a write error";
   } catch (const IniWriteError& error) {
-    EXPECT_EQ(std::string(error.what()), "Unable to write to " + AppDir + "dorvane.ini");
+    EXPECT_EQ(std::string(error.what()), "Unable to write to " + path);
   }
 }
 

@@ -33,13 +33,17 @@ class RotationTest : public ::testing::Test {
   void MakeWalls(std::initializer_list<const char*> names) {
     walls_ = program_.MakeDir("walls") + kSep;
     for (const char* name : names) program_.Write(std::string("walls") + kSep + name);
-    WpOptions.WDir = walls_;
+    settings_.options.wallpaper_dir = walls_;
   }
   std::string Wall(const std::string& name) const { return walls_ + name; }
+  // One run of the rotation on the fixture's settings and generator.
+  std::string Rotate() { return AutoChangeWallpaper(settings_, random_); }
 
   test::ProgramDir program_;
   test::RecordingShell shell_;
   std::string walls_;
+  Settings settings_{program_.SettingsPath(), {}};
+  RandomGenerator random_;
 };
 
 TEST_F(RotationTest, ListsBitmapsSortedWithoutRegardToCase) {
@@ -102,11 +106,9 @@ TEST_F(RotationTest, PatternsOfTheSettingsChooseThePictures) {
     EXPECT_EQ(names, expected);
   }
   // The rotation reads them from the settings.
-  WpOptions.WMask = "*.png";
-  WpOptions.WCur = "";
-  EXPECT_EQ(AutoChangeWallpaper(), "");
+  settings_.options.mask = "*.png";
+  EXPECT_EQ(Rotate(), "");
   EXPECT_EQ(shell_.wallpapers, std::vector<std::string>{Wall("c.png")});
-  WpOptions.WMask.clear();
 }
 
 TEST(WallpaperListAdd, KeepsEachFileOnce) {
@@ -138,13 +140,13 @@ TEST_P(ChoiceTest, ChoosesSetsAndRecords) {
   const ChoiceCase& c = GetParam();
   walls_ = program_.MakeDir("walls") + kSep;
   for (const char* name : c.files) program_.Write(std::string("walls") + kSep + name);
-  WpOptions.WDir = walls_;
-  WpOptions.WChM = c.method;
-  WpOptions.WCur = c.current.empty()          ? ""
-                   : c.current == "elsewhere" ? program_.Path() + "x.bmp"
-                                              : Wall(c.current);
-  EXPECT_EQ(AutoChangeWallpaper(), "");
-  EXPECT_EQ(WpOptions.WCur, Wall(c.chosen));
+  settings_.options.wallpaper_dir = walls_;
+  settings_.options.choice_method = c.method;
+  settings_.options.current_wallpaper = c.current.empty()          ? ""
+                                        : c.current == "elsewhere" ? program_.Path() + "x.bmp"
+                                                                   : Wall(c.current);
+  EXPECT_EQ(Rotate(), "");
+  EXPECT_EQ(settings_.options.current_wallpaper, Wall(c.chosen));
   EXPECT_EQ(shell_.wallpapers, std::vector<std::string>{Wall(c.chosen)});
   EXPECT_NE(program_.Settings().find("WCur=" + Wall(c.chosen) + "\r\n"), std::string::npos);
 }
@@ -170,26 +172,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RotationTest, RandomChoiceDrawsFromTheSeededGenerator) {
   MakeWalls({"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
-  WpOptions.WChM = kChoiceRandom;
-  WpOptions.WCur = Wall("a.bmp");
-  Random.Seed(7);
+  settings_.options.choice_method = kChoiceRandom;
+  settings_.options.current_wallpaper = Wall("a.bmp");
+  random_.Seed(7);
   RandomGenerator expected;
   expected.Seed(7);
   std::set<std::string> seen;
   for (int run = 0; run < 40; ++run) {
-    ASSERT_EQ(AutoChangeWallpaper(), "");
-    EXPECT_EQ(WpOptions.WCur,
+    ASSERT_EQ(Rotate(), "");
+    EXPECT_EQ(settings_.options.current_wallpaper,
               Wall(std::string(1, static_cast<char>('a' + expected.Next(4))) + ".bmp"));
-    seen.insert(WpOptions.WCur);
+    seen.insert(settings_.options.current_wallpaper);
   }
   EXPECT_EQ(seen.size(), 4u);  // every file gets its chance, the current one included
 }
 
 TEST_F(RotationTest, NoBitmapsIsAnErrorAndWritesNothing) {
   MakeWalls({"notes.txt"});
-  EXPECT_EQ(AutoChangeWallpaper(), kNoWallpapersText);
-  WpOptions.WDir = "";
-  EXPECT_EQ(AutoChangeWallpaper(), kNoWallpapersText);
+  EXPECT_EQ(Rotate(), kNoWallpapersText);
+  settings_.options.wallpaper_dir = "";
+  EXPECT_EQ(Rotate(), kNoWallpapersText);
   EXPECT_TRUE(shell_.wallpapers.empty());
   EXPECT_EQ(program_.Settings(), "");
 }
@@ -197,16 +199,16 @@ TEST_F(RotationTest, NoBitmapsIsAnErrorAndWritesNothing) {
 TEST_F(RotationTest, ChosenDirectoryIsNotSetAndNotSaved) {
   MakeWalls({"b.bmp"});
   const std::string folder = program_.MakeDir(std::string("walls") + kSep + "a.bmp");
-  EXPECT_EQ(AutoChangeWallpaper(), "Can't find : " + folder);
-  EXPECT_EQ(WpOptions.WCur, folder);  // in memory only
+  EXPECT_EQ(Rotate(), "Can't find : " + folder);
+  EXPECT_EQ(settings_.options.current_wallpaper, folder);  // in memory only
   EXPECT_TRUE(shell_.wallpapers.empty());
   EXPECT_EQ(program_.Settings(), "");
 }
 
 TEST_F(RotationTest, FailedSaveEscapesAfterTheWallpaperWasSet) {
   MakeWalls({"a.bmp"});
-  AppDir = program_.Path() + "gone" + kSep;
-  EXPECT_THROW(AutoChangeWallpaper(), IniWriteError);
+  settings_.path = program_.Path() + "gone" + kSep + "dorvane.ini";
+  EXPECT_THROW(Rotate(), IniWriteError);
   EXPECT_EQ(shell_.wallpapers, std::vector<std::string>{Wall("a.bmp")});
 }
 
@@ -237,15 +239,15 @@ TEST_F(RotationTest, SerialRunsVisitNamesThatDifferOnlyInCase) {
   MakeWalls({"b.bmp", "a.bmp", "A.bmp"});
   std::vector<std::string> chosen;
   for (int run = 0; run < 4; ++run) {
-    ASSERT_EQ(AutoChangeWallpaper(), "");
-    chosen.push_back(WpOptions.WCur);
+    ASSERT_EQ(Rotate(), "");
+    chosen.push_back(settings_.options.current_wallpaper);
   }
   EXPECT_EQ(chosen,
             (std::vector<std::string>{Wall("A.bmp"), Wall("a.bmp"), Wall("b.bmp"), Wall("A.bmp")}));
   // Without an exact match the first equal entry counts, as on Windows.
-  WpOptions.WCur = Wall("a.BMP");
-  ASSERT_EQ(AutoChangeWallpaper(), "");
-  EXPECT_EQ(WpOptions.WCur, Wall("a.bmp"));
+  settings_.options.current_wallpaper = Wall("a.BMP");
+  ASSERT_EQ(Rotate(), "");
+  EXPECT_EQ(settings_.options.current_wallpaper, Wall("a.bmp"));
 }
 
 // Only regular files and directories (links followed) are candidates: a pipe would block the
@@ -272,13 +274,13 @@ TEST_F(RotationTest, PassesOverWhatCannotBeAPictureOrARecord) {
   for (std::size_t i = 0; i < list.Count(); ++i) listed.push_back(list[i]);
   EXPECT_EQ(listed, (std::vector<std::string>{Wall("a.bmp"), folder, Wall("link.bmp")}));
 
-  ASSERT_EQ(AutoChangeWallpaper(), "");
+  ASSERT_EQ(Rotate(), "");
   const std::string settings = program_.Settings();
   EXPECT_EQ(settings,
             "[General]\r\nWDir=" + walls_ + "\r\nWCur=" + Wall("a.bmp") + "\r\nWChM=0\r\n");
-  EXPECT_EQ(AutoChangeWallpaper(), "Can't find : " + folder);
-  WpOptions.WCur = folder;
-  ASSERT_EQ(AutoChangeWallpaper(), "");
+  EXPECT_EQ(Rotate(), "Can't find : " + folder);
+  settings_.options.current_wallpaper = folder;
+  ASSERT_EQ(Rotate(), "");
   EXPECT_EQ(program_.Settings(),
             "[General]\r\nWDir=" + walls_ + "\r\nWCur=" + Wall("link.bmp") + "\r\nWChM=0\r\n");
   ::close(sock);
@@ -286,17 +288,25 @@ TEST_F(RotationTest, PassesOverWhatCannotBeAPictureOrARecord) {
   // A pipe alone is no wallpaper: the run ends with the usual report.
   MakeWalls({});
   walls_ = program_.MakeDir("pipes") + kSep;
-  WpOptions.WDir = walls_;
+  settings_.options.wallpaper_dir = walls_;
   ASSERT_EQ(::mkfifo(Wall("only.bmp").c_str(), 0600), 0);
-  EXPECT_EQ(AutoChangeWallpaper(), kNoWallpapersText);
+  EXPECT_EQ(Rotate(), kNoWallpapersText);
 }
 #endif
 
+// Only the random method draws from the generator it is given.
 TEST(NextWallpaperIndex, SerialWrapsAndOtherMethodsKeepTheIndex) {
-  EXPECT_EQ(NextWallpaperIndex(0, 3, kChoiceSerial), 1u);
-  EXPECT_EQ(NextWallpaperIndex(2, 3, kChoiceSerial), 0u);
-  EXPECT_EQ(NextWallpaperIndex(2, 3, 2), 2u);
-  EXPECT_EQ(NextWallpaperIndex(0, 1, kChoiceSerial), 0u);
+  RandomGenerator random;
+  random.Seed(5);
+  EXPECT_EQ(NextWallpaperIndex(0, 3, kChoiceSerial, random), 1u);
+  EXPECT_EQ(NextWallpaperIndex(2, 3, kChoiceSerial, random), 0u);
+  EXPECT_EQ(NextWallpaperIndex(2, 3, 2, random), 2u);
+  EXPECT_EQ(NextWallpaperIndex(0, 1, kChoiceSerial, random), 0u);
+  EXPECT_EQ(random.State(), 5u);
+  RandomGenerator expected;
+  expected.Seed(5);
+  EXPECT_EQ(NextWallpaperIndex(0, 1000, kChoiceRandom, random), expected.Next(1000));
+  EXPECT_EQ(random.State(), expected.State());
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 
 #include "base/errors.h"
 #include "base/path.h"
-#include "core/options.h"
-#include "core/random.h"
 #include "tests/support/program_dir.h"
 #ifndef _WIN32
 #include "tests/shell/linux/scoped_env.h"
@@ -19,7 +17,7 @@ constexpr char kSep = kPathSeparator;
 
 struct ModeCase {
   std::vector<std::string> arguments;
-  TRunMode mode;
+  RunMode mode;
   std::string param;
 };
 
@@ -33,12 +31,14 @@ TEST_P(ClassifyArgumentsTest, OnlyTheFirstArgumentCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ClassifyArgumentsTest,
-    ::testing::Values(ModeCase{{}, rmInteractive, ""}, ModeCase{{"AUTO"}, rmAuto, ""},
-                      ModeCase{{" auto "}, rmAuto, ""}, ModeCase{{"Auto", "x.bmp"}, rmAuto, ""},
-                      ModeCase{{"AUTO1"}, rmSetFile, "AUTO1"},
-                      ModeCase{{"  C:\\Pics\\A.bmp "}, rmSetFile, "C:\\Pics\\A.bmp"},
-                      ModeCase{{"a.bmp", "AUTO"}, rmSetFile, "a.bmp"},
-                      ModeCase{{"   "}, rmSetFile, ""}),
+    ::testing::Values(ModeCase{{}, RunMode::kInteractive, ""},
+                      ModeCase{{"AUTO"}, RunMode::kAuto, ""},
+                      ModeCase{{" auto "}, RunMode::kAuto, ""},
+                      ModeCase{{"Auto", "x.bmp"}, RunMode::kAuto, ""},
+                      ModeCase{{"AUTO1"}, RunMode::kSetFile, "AUTO1"},
+                      ModeCase{{"  C:\\Pics\\A.bmp "}, RunMode::kSetFile, "C:\\Pics\\A.bmp"},
+                      ModeCase{{"a.bmp", "AUTO"}, RunMode::kSetFile, "a.bmp"},
+                      ModeCase{{"   "}, RunMode::kSetFile, ""}),
     [](const auto& test) { return std::to_string(test.index); });
 
 TEST(PathParts, SplitAfterTheLastSeparator) {
@@ -68,22 +68,25 @@ INSTANTIATE_TEST_SUITE_P(Names, TitleTest,
 
 TEST(Startup, FirstRunWritesTheDefaultsAndRecordsTheMode) {
   ProgramDir dir;
-  const std::string program = dir.Path() + "dorvane.exe";
-  Startup({"x.bmp"}, program, 42);
-  EXPECT_EQ(AppDir, dir.Path());
-  EXPECT_EQ(RunMode, rmSetFile);
-  EXPECT_EQ(ParamWallpaper, "x.bmp");
-  EXPECT_EQ(Random.State(), 42u);
+  const StartupState state = Startup({"x.bmp"}, dir.Path() + "dorvane.exe", 42);
+  EXPECT_EQ(state.app_dir, dir.Path());
+  EXPECT_EQ(state.run_mode, RunMode::kSetFile);
+  EXPECT_EQ(state.set_file_path, "x.bmp");
+  EXPECT_EQ(state.random.State(), 42u);
+  EXPECT_EQ(state.default_wallpaper_dir, dir.Path());
+  EXPECT_EQ(state.settings.path, dir.SettingsPath());
+  EXPECT_EQ(state.settings.options.wallpaper_dir, dir.Path());
   EXPECT_EQ(dir.Settings(), "[General]\r\nWDir=" + dir.Path() + "\r\nWCur=\r\nWChM=0\r\n");
 }
 
 TEST(Startup, LeavesAnExistingFileAlone) {
   ProgramDir dir;
   dir.Write("dorvane.ini", "[General]\r\nWChM=1\r\n");
-  Startup({"AUTO"}, dir.Path() + "dorvane.exe", 1);
-  EXPECT_EQ(RunMode, rmAuto);
-  EXPECT_EQ(WpOptions.WChM, 1);
-  EXPECT_EQ(WpOptions.WDir, dir.Path());
+  const StartupState state = Startup({"AUTO"}, dir.Path() + "dorvane.exe", 1);
+  EXPECT_EQ(state.run_mode, RunMode::kAuto);
+  EXPECT_EQ(state.set_file_path, "");
+  EXPECT_EQ(state.settings.options.choice_method, 1);
+  EXPECT_EQ(state.settings.options.wallpaper_dir, dir.Path());
   EXPECT_EQ(dir.Settings(), "[General]\r\nWChM=1\r\n");
 }
 

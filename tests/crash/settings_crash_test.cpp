@@ -21,7 +21,6 @@
 #include "base/errors.h"
 #include "core/ini_text.h"
 #include "core/options.h"
-#include "core/startup.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -51,32 +50,32 @@ const std::vector<std::string> kUnknownLines = {"; Dorvane settings, edited by h
                                                 "[Other]\r\nWDir=not ours\r\n\r\n",
                                                 "Unknown=keep me\n", "\r\n[Tail]\r\nx=1"};
 
-const TWpOptions kStartOptions{"/old/dir/", "", 7, ""};
-const TWpOptions kSaveA{"/pictures/a/", "/pictures/a/one.bmp", 0, ""};
-const TWpOptions kSaveB{"/pictures/b with blanks/", "/pictures/b with blanks/two.bmp", 1, ""};
+const WallpaperOptions kStartOptions{"/old/dir/", "", 7, ""};
+const WallpaperOptions kSaveA{"/pictures/a/", "/pictures/a/one.bmp", 0, ""};
+const WallpaperOptions kSaveB{"/pictures/b with blanks/", "/pictures/b with blanks/two.bmp", 1, ""};
 
 // The settings as one comparable, printable value.
-std::tuple<std::string, std::string, int> Fields(const TWpOptions& o) {
-  return {o.WDir, o.WCur, o.WChM};
+std::tuple<std::string, std::string, int> Fields(const WallpaperOptions& o) {
+  return {o.wallpaper_dir, o.current_wallpaper, o.choice_method};
 }
 
 // What the file may hold at any moment, with the settings each state stands for: the start, then
 // after each single key update of saves alternating between A and B, until nothing new comes.
-std::map<std::string, TWpOptions> ValidStates() {
-  std::map<std::string, TWpOptions> states;
+std::map<std::string, WallpaperOptions> ValidStates() {
+  std::map<std::string, WallpaperOptions> states;
   std::string text = kStartText;
-  TWpOptions options = kStartOptions;
+  WallpaperOptions options = kStartOptions;
   states.emplace(text, options);
   for (int save = 0; save < 4; ++save) {
-    const TWpOptions& target = save % 2 == 0 ? kSaveA : kSaveB;
-    text = *ini::UpdateValue(text, "General", "WDir", target.WDir);
-    options.WDir = target.WDir;
+    const WallpaperOptions& target = save % 2 == 0 ? kSaveA : kSaveB;
+    text = *ini::UpdateValue(text, "General", "WDir", target.wallpaper_dir);
+    options.wallpaper_dir = target.wallpaper_dir;
     states.emplace(text, options);
-    text = *ini::UpdateValue(text, "General", "WCur", target.WCur);
-    options.WCur = target.WCur;
+    text = *ini::UpdateValue(text, "General", "WCur", target.current_wallpaper);
+    options.current_wallpaper = target.current_wallpaper;
     states.emplace(text, options);
-    text = *ini::UpdateValue(text, "General", "WChM", std::to_string(target.WChM));
-    options.WChM = target.WChM;
+    text = *ini::UpdateValue(text, "General", "WChM", std::to_string(target.choice_method));
+    options.choice_method = target.choice_method;
     states.emplace(text, options);
   }
   return states;
@@ -93,19 +92,18 @@ std::vector<std::string> TempFilesIn(const std::string& dir) {
 
 class SettingsCrashTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    AppDir = dir_.Path();
-    dir_.Write("dorvane.ini", kStartText);
-  }
+  void SetUp() override { dir_.Write("dorvane.ini", kStartText); }
 
   std::string FileText() const { return dir_.Read("dorvane.ini"); }
+  std::string Path() const { return dir_.Path() + "dorvane.ini"; }
+  void Save(const WallpaperOptions& options) const { SaveOptions(Path(), options); }
+  WallpaperOptions Load() const { return LoadOptions(Path(), ""); }
 
   test::TempDir dir_;
 };
 
 TEST_F(SettingsCrashTest, FullSavesKeepUnknownLines) {
-  WpOptions = kSaveA;
-  SaveOptions();
+  Save(kSaveA);
   EXPECT_EQ(FileText(),
             "; Dorvane settings, edited by hand\r\n"
             "[Other]\r\n"
@@ -123,13 +121,12 @@ TEST_F(SettingsCrashTest, FullSavesKeepUnknownLines) {
 }
 
 TEST_F(SettingsCrashTest, SaveKilledAtRandomMomentsLeavesAWholeState) {
-  const std::map<std::string, TWpOptions> states = ValidStates();
+  const std::map<std::string, WallpaperOptions> states = ValidStates();
 
   // Kill within a few saves' time, so that the kills spread over every step of a save.
   const Clock::time_point timing_start = Clock::now();
   for (int i = 0; i < 3; ++i) {
-    WpOptions = i % 2 == 0 ? kSaveA : kSaveB;
-    SaveOptions();
+    Save(i % 2 == 0 ? kSaveA : kSaveB);
   }
   const auto save_time = (Clock::now() - timing_start) / 3;
   const auto window = std::clamp<Clock::duration>(3 * save_time, std::chrono::milliseconds(1),
@@ -149,9 +146,8 @@ TEST_F(SettingsCrashTest, SaveKilledAtRandomMomentsLeavesAWholeState) {
     ASSERT_NE(child, -1);
     if (child == 0) {
       for (unsigned save = 0;; ++save) {
-        WpOptions = save % 2 == 0 ? kSaveA : kSaveB;
         try {
-          SaveOptions();
+          Save(save % 2 == 0 ? kSaveA : kSaveB);
         } catch (...) {
           ::_exit(2);
         }
@@ -171,9 +167,7 @@ TEST_F(SettingsCrashTest, SaveKilledAtRandomMomentsLeavesAWholeState) {
       EXPECT_NE(text.find(line), std::string::npos) << "lost: " << line;
     }
     // Temporary files a kill left behind must not change what is read.
-    WpOptions = TWpOptions{};
-    LoadOptions();
-    EXPECT_EQ(Fields(WpOptions), Fields(state->second)) << "read after round " << rounds;
+    EXPECT_EQ(Fields(Load()), Fields(state->second)) << "read after round " << rounds;
     ++seen[text];
   }
   EXPECT_GE(rounds, 20);
@@ -184,16 +178,13 @@ TEST_F(SettingsCrashTest, SaveKilledAtRandomMomentsLeavesAWholeState) {
   RecordProperty("temporary_files_left", static_cast<int>(leftovers));
 
   // The next save works as usual beside any leftovers.
-  WpOptions = kSaveB;
-  SaveOptions();
-  WpOptions = TWpOptions{};
-  LoadOptions();
-  EXPECT_EQ(Fields(WpOptions), Fields(kSaveB));
+  Save(kSaveB);
+  EXPECT_EQ(Fields(Load()), Fields(kSaveB));
 }
 
 struct WriteLimitCase {
   const char* name;
-  TWpOptions save;
+  WallpaperOptions save;
   // The file size limit, from the sizes the file has after the first and after the second update.
   std::size_t (*limit)(std::size_t after_first, std::size_t after_second);
   int updates_kept;  // key updates that reach the file before the failing one
@@ -211,8 +202,10 @@ class SettingsWriteLimitTest : public SettingsCrashTest,
 // the file as it was, and no temporary file stays behind.
 TEST_P(SettingsWriteLimitTest, WriteStoppedPartWayFailsAndKeepsTheFile) {
   const WriteLimitCase& c = GetParam();
-  const std::string after_first = *ini::UpdateValue(kStartText, "General", "WDir", c.save.WDir);
-  const std::string after_second = *ini::UpdateValue(after_first, "General", "WCur", c.save.WCur);
+  const std::string after_first =
+      *ini::UpdateValue(kStartText, "General", "WDir", c.save.wallpaper_dir);
+  const std::string after_second =
+      *ini::UpdateValue(after_first, "General", "WCur", c.save.current_wallpaper);
   const std::size_t limit = c.limit(after_first.size(), after_second.size());
   const std::string expected = c.updates_kept == 0 ? kStartText : after_first;
 
@@ -220,9 +213,8 @@ TEST_P(SettingsWriteLimitTest, WriteStoppedPartWayFailsAndKeepsTheFile) {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit size_limit{limit, limit};
     if (::setrlimit(RLIMIT_FSIZE, &size_limit) != 0) return 5;
-    WpOptions = c.save;
     try {
-      SaveOptions();
+      Save(c.save);
     } catch (const IniWriteError& error) {
       message = error.what();
       return 0;

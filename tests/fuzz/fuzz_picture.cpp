@@ -19,8 +19,8 @@
 namespace {
 
 using dorvane::picture::DecodedPicture;
+using dorvane::picture::Picture;
 using dorvane::picture::PictureKind;
-using dorvane::picture::TPicture;
 using dorvane::platform::FileBytes;
 
 void Check(bool condition, const char* what) {
@@ -121,7 +121,7 @@ std::vector<uint8_t> BitmapBefore() {
 }
 const std::vector<uint8_t> kBefore = BitmapBefore();
 
-void Draw(const TPicture& picture, int32_t width, int32_t height) {
+void Draw(const Picture& picture, int32_t width, int32_t height) {
   std::vector<uint32_t> out(static_cast<std::size_t>(width) * height);
   picture.StretchDraw(width, height, out.data(), static_cast<std::size_t>(width));
 }
@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::shared_ptr<const uint8_t> bytes(data, [](const uint8_t*) {});
   for (const PictureKind kind :
        {PictureKind::kBitmap, PictureKind::kIcon, PictureKind::kMetafile}) {
-    TPicture picture;
+    Picture picture;
     picture.LoadFromBytes(
         FileBytes{std::shared_ptr<const uint8_t>(kBefore.data(), [](const uint8_t*) {}),
                   kBefore.size()},

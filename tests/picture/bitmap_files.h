@@ -106,7 +106,7 @@ inline std::string MakeRunLength(int32_t w, int32_t h, uint16_t bits,
 }
 
 // Draws the whole picture at w x h; pixels the draw leaves alone stay 0xDEADBEEF.
-inline Pixels Draw(const TPicture& picture, int32_t w, int32_t h) {
+inline Pixels Draw(const Picture& picture, int32_t w, int32_t h) {
   Pixels out(static_cast<std::size_t>(w) * h, 0xDEADBEEF);
   picture.StretchDraw(w, h, out.data(), static_cast<std::size_t>(w));
   return out;

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "picture/picture.h"
 #include "tests/picture/bitmap_files.h"
 #include "tests/support/temp_dir.h"
-#include "picture/picture.h"
 
 namespace dorvane::picture {
 namespace {
@@ -149,7 +149,7 @@ void PrintTo(const HostileCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-std::string ErrorOf(TPicture& picture, const std::string& path) {
+std::string ErrorOf(Picture& picture, const std::string& path) {
   try {
     picture.LoadFromFile(path);
   } catch (const Error& error) {
@@ -163,7 +163,7 @@ class HostilePictureTest : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostilePictureTest, IsRefusedKeepingThePictureBeforeOrReadSoundly) {
   const HostileCase& c = GetParam();
   test::TempDir dir;
-  TPicture picture;
+  Picture picture;
   picture.LoadFromFile(dir.Write("good.bmp", Rgb24()));
   const std::string error = ErrorOf(picture, dir.Write(c.file_name, c.make()));
   if (!c.pixels) {
@@ -399,7 +399,7 @@ TEST(HostilePicture, EveryCutOfAValidFileIsRefusedOrReadSoundly) {
   for (const auto& [name, whole] : files) {
     for (std::size_t size = 0; size <= whole.size(); ++size) {
       SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(size));
-      TPicture picture;
+      Picture picture;
       picture.LoadFromFile(dir.Write("good.bmp", Rgb24()));
       const std::string error = ErrorOf(picture, dir.Write(name, whole.substr(0, size)));
       if (!error.empty()) {
@@ -423,7 +423,7 @@ TEST(HostilePicture, FilesThatAreNotRegularFilesAreRefusedAtOnce) {
   ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
   const std::string folder = dir.MakeDir("folder.bmp");
 
-  TPicture picture;
+  Picture picture;
   picture.LoadFromFile(dir.Write("good.bmp", Rgb24()));
   for (const auto& [path, reason] :
        {std::pair{pipe, "Not a regular file"}, std::pair{device, "Not a regular file"},
@@ -440,7 +440,7 @@ TEST(HostilePicture, PipesAreRefusedAtOnce) {
                                    4096, 0, nullptr);
   ASSERT_NE(server, INVALID_HANDLE_VALUE);
   test::TempDir dir;
-  TPicture picture;
+  Picture picture;
   picture.LoadFromFile(dir.Write("good.bmp", Rgb24()));
   EXPECT_EQ(ErrorOf(picture, name),
             "Cannot open file \"" + name + "\". The file is not a disk file.");

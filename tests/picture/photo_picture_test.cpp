@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "base/errors.h"
+#include "picture/picture.h"
 #include "tests/picture/bitmap_files.h"
 #include "tests/support/temp_dir.h"
-#include "picture/picture.h"
 
 namespace dorvane::picture {
 namespace {
@@ -30,7 +30,7 @@ bool Near(uint32_t pixel, uint32_t expected, int tolerance) {
 
 // Red, lime / blue, yellow: the fixtures' quadrants, drawn at 4 x 4 and taken at their centres,
 // away from the edges a JPEG blurs.
-void ExpectQuadrants(const TPicture& picture, int tolerance) {
+void ExpectQuadrants(const Picture& picture, int tolerance) {
   const Pixels drawn = Draw(picture, 4, 4);
   const struct {
     int index;
@@ -44,7 +44,7 @@ void ExpectQuadrants(const TPicture& picture, int tolerance) {
 
 class PhotoPictureTest : public ::testing::Test {
  protected:
-  ~PhotoPictureTest() override { TPicture::SetLargestView(INT32_MAX, INT32_MAX); }
+  ~PhotoPictureTest() override { Picture::SetLargestView(INT32_MAX, INT32_MAX); }
 };
 
 TEST_F(PhotoPictureTest, ReadsPhotosByTheirExtension) {
@@ -54,7 +54,7 @@ TEST_F(PhotoPictureTest, ReadsPhotosByTheirExtension) {
   } cases[] = {{"quadrants.jpg", 24}, {"quadrants.png", 0}, {"quadrants.gif", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    TPicture picture;
+    Picture picture;
     picture.LoadFromFile(Fixture(c.file));
     EXPECT_EQ(picture.Width(), 64);
     EXPECT_EQ(picture.Height(), 48);
@@ -64,8 +64,8 @@ TEST_F(PhotoPictureTest, ReadsPhotosByTheirExtension) {
 
 // A large photo decoded for a small screen keeps its own size, and draws as the picture it is.
 TEST_F(PhotoPictureTest, LargePhotoIsDecodedForTheScreenAndKeepsItsSize) {
-  TPicture::SetLargestView(500, 375);
-  TPicture picture;
+  Picture::SetLargestView(500, 375);
+  Picture picture;
   picture.LoadFromFile(Fixture("large.jpg"));
   EXPECT_EQ(picture.Width(), 4000);
   EXPECT_EQ(picture.Height(), 3000);
@@ -79,7 +79,7 @@ TEST_F(PhotoPictureTest, DamagedPhotoKeepsThePreviousPicture) {
   whole << in.rdbuf();
   const std::string jpeg = whole.str();
   test::TempDir dir;
-  TPicture picture;
+  Picture picture;
   picture.LoadFromFile(Fixture("quadrants.png"));
   for (const std::string& damaged : {std::string("not a picture at all"), jpeg.substr(0, 20),
                                      std::string("\x89PNG\r\n\x1a\n", 8) + "cut"}) {

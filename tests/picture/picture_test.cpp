@@ -32,7 +32,7 @@ TEST_P(BitmapFormatTest, ReadsEveryPlainFormatPixelForPixel) {
   test::TempDir dir;
   const std::string path =
       dir.Write("p.BMP", MakeBitmap(3, 2, *c.pixels, c.bits, c.top_down, c.bitfields));
-  TPicture picture;
+  Picture picture;
   picture.LoadFromFile(path);
   EXPECT_EQ(picture.Width(), 3);
   EXPECT_EQ(picture.Height(), 2);
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, BitmapFormatTest,
 
 TEST(StretchDraw, DropsAndRepeatsRowsAndColumns) {
   test::TempDir dir;
-  TPicture picture;
+  Picture picture;
   picture.LoadFromFile(dir.Write("p.bmp", MakeBitmap(3, 2, kQuad, 24)));
   EXPECT_EQ(Draw(picture, 6, 2),
             (Pixels{0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00, 0x0000FF, 0x0000FF, 0xFFFFFF, 0xFFFFFF,
@@ -62,7 +62,7 @@ TEST(StretchDraw, DropsAndRepeatsRowsAndColumns) {
   EXPECT_EQ(Draw(picture, 0, 5), Pixels{});
 }
 
-std::string ErrorOf(TPicture& picture, const std::string& path) {
+std::string ErrorOf(Picture& picture, const std::string& path) {
   try {
     picture.LoadFromFile(path);
   } catch (const Error& error) {
@@ -73,7 +73,7 @@ std::string ErrorOf(TPicture& picture, const std::string& path) {
 
 TEST(LoadFromFile, FailuresKeepThePictureReadBefore) {
   test::TempDir dir;
-  TPicture picture;
+  Picture picture;
   picture.LoadFromFile(dir.Write("good.bmp", MakeBitmap(3, 2, kQuad, 24)));
 
   std::string huge = MakeBitmap(3, 2, kQuad, 24);
@@ -99,7 +99,7 @@ TEST(LoadFromFile, FailuresKeepThePictureReadBefore) {
 
 TEST(LoadFromFile, ZeroLengthFileIsAnEmptyPicture) {
   test::TempDir dir;
-  TPicture picture;
+  Picture picture;
   picture.LoadFromFile(dir.Write("p.bmp", MakeBitmap(3, 2, kQuad, 24)));
   picture.LoadFromFile(dir.Write("empty.bmp", ""));
   EXPECT_EQ(picture.Width(), 0);
@@ -110,7 +110,7 @@ TEST(LoadFromFile, ZeroLengthFileIsAnEmptyPicture) {
 TEST(LoadFromFile, AFileThatShrinksWhileItsPictureIsHeldDrawsZerosInsteadOfCrashing) {
   test::TempDir dir;
   const std::string path = dir.Write("p.bmp", MakeBitmap(3, 2, kQuad, 24));
-  TPicture picture;
+  Picture picture;
   picture.LoadFromFile(path);
   std::ofstream(path, std::ios::binary | std::ios::trunc).close();  // another program empties it
   EXPECT_EQ(Draw(picture, 3, 2), Pixels(6, 0));
@@ -127,7 +127,7 @@ TEST(LoadFromFile, CompressedBitmapsGoToTheSystemDecoder) {
   file += std::string("\x02\x01\x00\x00\x02\x00\x00\x00\x00\x01", 10);  // runs, line ends, end
   Put32(file, 2, static_cast<uint32_t>(file.size()));
   test::TempDir dir;
-  TPicture picture;
+  Picture picture;
   picture.LoadFromFile(dir.Write("rle.bmp", file));
   EXPECT_EQ(Draw(picture, 2, 2), (Pixels{0x0000FF, 0x0000FF, 0xFF0000, 0xFF0000}));
 }

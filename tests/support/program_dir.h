@@ -1,27 +1,17 @@
 #pragma once
 
-#include "core/options.h"
-#include "core/startup.h"
+#include <string>
+
 #include "tests/support/temp_dir.h"
 
 namespace dorvane::test {
 
-// A temporary program folder: AppDir points at it and the settings record starts empty, for the
-// lifetime of the object.
+// A temporary program folder, where the settings file lies beside the program.
 class ProgramDir : public TempDir {
  public:
-  ProgramDir() {
-    AppDir = Path();
-    SettingsDir.clear();
-    DefaultWallpaperDir.clear();
-    WpOptions = TWpOptions{};
-  }
-  ~ProgramDir() {
-    AppDir.clear();
-    SettingsDir.clear();
-    DefaultWallpaperDir.clear();
-    WpOptions = TWpOptions{};
-  }
+  // The settings file's path in the folder.
+  std::string SettingsPath() const { return Path() + "dorvane.ini"; }
+  // What the settings file holds.
   std::string Settings() const { return Read("dorvane.ini"); }
 };
 

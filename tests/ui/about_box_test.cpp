@@ -16,29 +16,34 @@ using ui::backend::DialogKey;
 
 class AboutBoxTest : public WindowTest {
  protected:
-  AboutBoxTest() { WpOptions.WDir = pictures.Path(); }
+  AboutBoxTest() { settings.options.wallpaper_dir = pictures.Path(); }
 
-  ui::TDorvaneF& OpenMain() {
-    App().SetTitle("Dorvane");
-    App().CreateForm(ui::DorvaneF);
-    return *ui::DorvaneF;
-  }
-  // While the box is shown modally, the test acts through these.
-  void WhileShown(std::function<void(ui::TAboutBox&)> action) {
-    backend.user_actions.push_back([action] {
-      ASSERT_NE(AboutBox, nullptr);
-      action(*AboutBox);
+  ui::MainWindow& OpenMain() { return OpenMainWindow(); }
+  // While the box is shown modally, the test acts through these: the box is the modal form.
+  void WhileShown(std::function<void(ui::AboutBox&)> action) {
+    backend.user_actions.push_back([this, action] {
+      auto* box = dynamic_cast<ui::AboutBox*>(App().ActiveForm());
+      ASSERT_NE(box, nullptr);
+      action(*box);
     });
   }
-  static bool Key(ui::TAboutBox& box, DialogKey key) {
+  // Whether a box is still there: shown, or among the main window's components.
+  bool AboutBoxLeft(const ui::MainWindow& w) {
+    if (dynamic_cast<const ui::AboutBox*>(App().ActiveForm())) return true;
+    for (const ui::Component* component : w.Components()) {
+      if (dynamic_cast<const ui::AboutBox*>(component)) return true;
+    }
+    return false;
+  }
+  static bool Key(ui::AboutBox& box, DialogKey key) {
     return PeerOf(&box).Sink().NativeDialogKey(key);
   }
-  static void ClickAbout(ui::TDorvaneF& w) { PeerOf(w.AboutBB).Sink().NativeClicked(); }
+  static void ClickAbout(ui::MainWindow& w) { PeerOf(w.about_button).Sink().NativeClicked(); }
 };
 
 TEST_F(AboutBoxTest, ShowsTheProductAndTheMakerLaidOutAsDesigned) {
-  ui::TDorvaneF& w = OpenMain();
-  WhileShown([&](ui::TAboutBox& box) {
+  ui::MainWindow& w = OpenMain();
+  WhileShown([&](ui::AboutBox& box) {
     EXPECT_TRUE(box.Modal());
     EXPECT_TRUE(PeerOf(&w).ModalDisabled());
     EXPECT_EQ(box.Caption(), "About");
@@ -47,46 +52,46 @@ TEST_F(AboutBoxTest, ShowsTheProductAndTheMakerLaidOutAsDesigned) {
     EXPECT_EQ(box.ClientHeight(), 199);
     EXPECT_EQ(box.Left(), (1024 - box.Width()) / 2);
     EXPECT_EQ(box.Top(), (768 - box.Height()) / 2);
-    EXPECT_EQ(box.ProductName->Caption(), "Dorvane");
-    EXPECT_EQ(box.Label1->Caption(), "Author:");
-    EXPECT_EQ(box.Label2->Caption(), "The Dorvane developers");
-    EXPECT_EQ(box.DateL->Caption(), "Dec. 2026");
-    EXPECT_EQ(box.VersionL->Caption(), "Version " DORVANE_VERSION);
-    EXPECT_EQ(box.SpeedButton1->Caption(), "contact@example.org");
-    EXPECT_EQ(box.SpeedButton2->Caption(), "www.example.org");
-    EXPECT_EQ(box.ProgramIcon->Picture(), App().Icon());
-    EXPECT_EQ(box.BitBtn1->Caption(), "OK");
-    EXPECT_EQ(box.ActiveControl(), box.BitBtn1);
+    EXPECT_EQ(box.product_name->Caption(), "Dorvane");
+    EXPECT_EQ(box.author_caption->Caption(), "Author:");
+    EXPECT_EQ(box.author_name->Caption(), "The Dorvane developers");
+    EXPECT_EQ(box.date_label->Caption(), "Dec. 2026");
+    EXPECT_EQ(box.version_label->Caption(), "Version " DORVANE_VERSION);
+    EXPECT_EQ(box.mail_link->Caption(), "contact@example.org");
+    EXPECT_EQ(box.web_link->Caption(), "www.example.org");
+    EXPECT_EQ(box.program_icon->Picture(), App().Icon());
+    EXPECT_EQ(box.ok_button->Caption(), "OK");
+    EXPECT_EQ(box.ActiveControl(), box.ok_button);
 
     const std::pair<const ui::Control*, ui::Rect> places[] = {
-        {box.Panel1, {8, 8, 225, 146}},        {box.ProgramIcon, {16, 8, 34, 34}},
-        {box.SpeedButton1, {16, 67, 193, 22}}, {box.SpeedButton2, {16, 91, 193, 22}},
-        {box.BitBtn1, {86, 165, 75, 25}},
+        {box.panel, {8, 8, 225, 146}},      {box.program_icon, {16, 8, 34, 34}},
+        {box.mail_link, {16, 67, 193, 22}}, {box.web_link, {16, 91, 193, 22}},
+        {box.ok_button, {86, 165, 75, 25}},
     };
     for (const auto& [control, bounds] : places) {
       EXPECT_EQ(control->BoundsRect(), bounds) << control->Name();
     }
     const std::pair<const ui::Control*, ui::Size> labels[] = {
-        {box.ProductName, {56, 15}}, {box.Label1, {19, 47}},    {box.Label2, {60, 45}},
-        {box.DateL, {149, 123}},     {box.VersionL, {19, 123}},
+        {box.product_name, {56, 15}}, {box.author_caption, {19, 47}}, {box.author_name, {60, 45}},
+        {box.date_label, {149, 123}}, {box.version_label, {19, 123}},
     };
     for (const auto& [label, place] : labels) {
       EXPECT_EQ(label->Left(), place.width) << label->Name();
       EXPECT_EQ(label->Top(), place.height) << label->Name();
     }
-    for (const ui::SpeedButton* link : {box.SpeedButton1, box.SpeedButton2}) {
+    for (const ui::SpeedButton* link : {box.mail_link, box.web_link}) {
       EXPECT_TRUE(link->Flat());
       EXPECT_EQ(link->GetCursor(), ui::Cursor::kHandPoint);
       EXPECT_EQ(link->Font().color, ui::kClNavy);
       EXPECT_TRUE(link->Font().underline);
     }
-    EXPECT_EQ(box.ProductName->Font().height, -16);
-    EXPECT_TRUE(box.ProductName->Font().bold);
-    EXPECT_EQ(box.Label2->Font().height, -13);
+    EXPECT_EQ(box.product_name->Font().height, -16);
+    EXPECT_TRUE(box.product_name->Font().bold);
+    EXPECT_EQ(box.author_name->Font().height, -13);
     Key(box, DialogKey::kEnter);
   });
   ClickAbout(w);
-  EXPECT_EQ(AboutBox, nullptr);
+  EXPECT_FALSE(AboutBoxLeft(w));
   EXPECT_FALSE(PeerOf(&w).ModalDisabled());
   EXPECT_TRUE(backend.message_boxes.empty());
 }
@@ -94,56 +99,52 @@ TEST_F(AboutBoxTest, ShowsTheProductAndTheMakerLaidOutAsDesigned) {
 // Links open their addresses each time and leave the box open; Escape does nothing, Enter and the
 // close box close it.
 TEST_F(AboutBoxTest, LinksOpenTheirAddressesAndOnlyEnterOrTheCloseBoxClose) {
-  ui::TDorvaneF& w = OpenMain();
-  WhileShown([](ui::TAboutBox& box) {
-    PeerOf(box.SpeedButton1).Sink().NativeClicked();
-    PeerOf(box.SpeedButton1).Sink().NativeClicked();
-    PeerOf(box.SpeedButton2).Sink().NativeClicked();
+  ui::MainWindow& w = OpenMain();
+  WhileShown([](ui::AboutBox& box) {
+    PeerOf(box.mail_link).Sink().NativeClicked();
+    PeerOf(box.mail_link).Sink().NativeClicked();
+    PeerOf(box.web_link).Sink().NativeClicked();
     EXPECT_FALSE(Key(box, DialogKey::kEscape));
     EXPECT_EQ(box.ModalResult(), MessageResult::kNone);
   });
-  WhileShown([](ui::TAboutBox& box) { EXPECT_TRUE(Key(box, DialogKey::kEnter)); });
+  WhileShown([](ui::AboutBox& box) { EXPECT_TRUE(Key(box, DialogKey::kEnter)); });
   ClickAbout(w);
   EXPECT_EQ(shell.addresses,
             (std::vector<std::string>{"mailto:contact@example.org", "mailto:contact@example.org",
                                       "www.example.org"}));
   EXPECT_TRUE(backend.user_actions.empty());
 
-  WhileShown([](ui::TAboutBox& box) { PeerOf(&box).Sink().NativeCloseRequested(); });
+  WhileShown([](ui::AboutBox& box) { PeerOf(&box).Sink().NativeCloseRequested(); });
   ClickAbout(w);
-  EXPECT_EQ(AboutBox, nullptr);
+  EXPECT_FALSE(AboutBoxLeft(w));
   EXPECT_TRUE(backend.user_actions.empty());
 }
 
 // Each click makes a new box, which takes the application's title at that moment.
 TEST_F(AboutBoxTest, EveryClickMakesAFreshBox) {
-  ui::TDorvaneF& w = OpenMain();
-  WhileShown([](ui::TAboutBox& box) { Key(box, DialogKey::kEnter); });
+  ui::MainWindow& w = OpenMain();
+  WhileShown([](ui::AboutBox& box) { Key(box, DialogKey::kEnter); });
   ClickAbout(w);
   App().SetTitle("Renamed");
-  WhileShown([this](ui::TAboutBox& box) {
-    EXPECT_EQ(box.ProductName->Caption(), "Renamed");
+  WhileShown([this](ui::AboutBox& box) {
+    EXPECT_EQ(box.product_name->Caption(), "Renamed");
     App().SetTitle("Later");
-    EXPECT_EQ(box.ProductName->Caption(), "Renamed");
+    EXPECT_EQ(box.product_name->Caption(), "Renamed");
     Key(box, DialogKey::kEnter);
   });
   ClickAbout(w);
-  EXPECT_EQ(AboutBox, nullptr);
-  // Only the main window is left among its owner's components.
-  for (const ui::Component* component : w.Components()) {
-    EXPECT_EQ(dynamic_cast<const ui::TAboutBox*>(component), nullptr);
-  }
+  EXPECT_FALSE(AboutBoxLeft(w));
 }
 
 // An address no opener took is said on standard error by what could not be started; the box
 // stays open and shows nothing.
 TEST_F(AboutBoxTest, AnAddressNoOpenerTookIsSaidOnStandardError) {
-  ui::TDorvaneF& w = OpenMain();
+  ui::MainWindow& w = OpenMain();
   shell.address_failure = Failure{"start xdg-open for http://www.example.org",
                                   "it is not found in PATH", FailureKind::kNotFound, 2};
-  WhileShown([](ui::TAboutBox& box) {
+  WhileShown([](ui::AboutBox& box) {
     testing::internal::CaptureStderr();
-    PeerOf(box.SpeedButton2).Sink().NativeClicked();
+    PeerOf(box.web_link).Sink().NativeClicked();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "dorvane: could not start xdg-open for http://www.example.org\n");
     EXPECT_EQ(box.ModalResult(), MessageResult::kNone);

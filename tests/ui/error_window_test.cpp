@@ -17,10 +17,9 @@ class ErrorWindow : public Headless {
  protected:
   void SetUp() override {
     Headless::SetUp();
-    App().CreateForm(ui::DorvaneErrF);
-    window = ui::DorvaneErrF;
+    window = App().CreateForm<ui::ErrorWindow>();
   }
-  ui::TDorvaneErrF* window = nullptr;
+  ui::ErrorWindow* window = nullptr;
 };
 
 TEST_F(ErrorWindow, IsTheMainFormLaidOutAsDesigned) {
@@ -35,23 +34,24 @@ TEST_F(ErrorWindow, IsTheMainFormLaidOutAsDesigned) {
   EXPECT_EQ(PeerOf(window).Desc().bounds, (Rect{319, 111, 370, 130}));
 
   // Creation order, each with its place; labels take their text's size.
-  const std::vector<ui::Control*> expected_order{window->Label1, window->Label2, window->Image1,
-                                                 window->BitBtn1, window->ErrL};
+  const std::vector<ui::Control*> expected_order{window->title_label, window->advice_label,
+                                                 window->icon_image, window->ok_button,
+                                                 window->error_label};
   EXPECT_EQ(window->Controls(), expected_order);
-  EXPECT_EQ(window->Label1->Caption(), "Dorvane error");
-  EXPECT_EQ(window->Label1->BoundsRect(), (Rect{12, 7, 13 * 6, 13}));
-  EXPECT_EQ(window->Label2->Caption(), "Run Dorvane and correct problem");
-  EXPECT_EQ(window->Label2->BoundsRect(), (Rect{12, 80, 31 * 6, 13}));
-  EXPECT_EQ(window->Image1->BoundsRect(), (Rect{12, 28, 32, 32}));
-  EXPECT_FALSE(window->Image1->Center());
-  EXPECT_EQ(window->BitBtn1->BoundsRect(), (Rect{288, 96, 75, 25}));
-  EXPECT_EQ(window->BitBtn1->Kind(), ui::BitBtnKind::kOK);
-  EXPECT_TRUE(window->BitBtn1->Default());
-  EXPECT_EQ(window->BitBtn1->TabOrder(), 0);
-  EXPECT_EQ(window->ErrL->BoundsRect(), (Rect{52, 26, 313, 49}));
-  EXPECT_EQ(window->ErrL->TabOrder(), 1);
-  EXPECT_FALSE(window->ErrL->TabStop());
-  const auto& box = PeerOf(window->ErrL).Desc().As<ui::backend::TextPart>();
+  EXPECT_EQ(window->title_label->Caption(), "Dorvane error");
+  EXPECT_EQ(window->title_label->BoundsRect(), (Rect{12, 7, 13 * 6, 13}));
+  EXPECT_EQ(window->advice_label->Caption(), "Run Dorvane and correct problem");
+  EXPECT_EQ(window->advice_label->BoundsRect(), (Rect{12, 80, 31 * 6, 13}));
+  EXPECT_EQ(window->icon_image->BoundsRect(), (Rect{12, 28, 32, 32}));
+  EXPECT_FALSE(window->icon_image->Center());
+  EXPECT_EQ(window->ok_button->BoundsRect(), (Rect{288, 96, 75, 25}));
+  EXPECT_EQ(window->ok_button->Kind(), ui::BitBtnKind::kOK);
+  EXPECT_TRUE(window->ok_button->Default());
+  EXPECT_EQ(window->ok_button->TabOrder(), 0);
+  EXPECT_EQ(window->error_label->BoundsRect(), (Rect{52, 26, 313, 49}));
+  EXPECT_EQ(window->error_label->TabOrder(), 1);
+  EXPECT_FALSE(window->error_label->TabStop());
+  const auto& box = PeerOf(window->error_label).Desc().As<ui::backend::TextPart>();
   EXPECT_TRUE(box.sunken);
   EXPECT_TRUE(box.word_wrap);
   EXPECT_TRUE(box.show_accelerator);
@@ -68,28 +68,28 @@ TEST_F(ErrorWindow, ShowsTheErrorTextExactly) {
   };
   for (const std::string& text : texts) {
     window->SetErrorText(text);
-    EXPECT_EQ(window->ErrL->Caption(), text);
-    EXPECT_EQ(PeerOf(window->ErrL).Desc().text, text);
-    EXPECT_EQ(window->ErrL->BoundsRect(), (Rect{52, 26, 313, 49})) << "the box never grows";
+    EXPECT_EQ(window->error_label->Caption(), text);
+    EXPECT_EQ(PeerOf(window->error_label).Desc().text, text);
+    EXPECT_EQ(window->error_label->BoundsRect(), (Rect{52, 26, 313, 49})) << "the box never grows";
   }
 }
 
 TEST_F(ErrorWindow, ShowsACopyOfTheApplicationsIcon) {
   const ui::Pixels icon = App().Icon();
-  EXPECT_EQ(window->Image1->Picture(), icon);
-  EXPECT_EQ(
-      ui::backend::PixelsOf(PeerOf(window->Image1).Desc().As<ui::backend::ImagePart>().picture),
-      icon);
+  EXPECT_EQ(window->icon_image->Picture(), icon);
+  EXPECT_EQ(ui::backend::PixelsOf(
+                PeerOf(window->icon_image).Desc().As<ui::backend::ImagePart>().picture),
+            icon);
   App().SetIcon(ui::Pixels{1, 1, {0xFFFFFFFF}});
-  EXPECT_EQ(window->Image1->Picture(), icon);
+  EXPECT_EQ(window->icon_image->Picture(), icon);
 }
 
 TEST_F(ErrorWindow, EscapeDoesNothingAndEnterEndsTheProgram) {
   window->SetErrorText("Can't find : x");
   backend.user_actions.push_back([&] {
     EXPECT_TRUE(window->Showing());
-    EXPECT_EQ(window->FocusedControl(), window->BitBtn1);
-    EXPECT_TRUE(PeerOf(window->BitBtn1).Desc().As<ui::backend::GlyphButtonPart>().default_frame);
+    EXPECT_EQ(window->FocusedControl(), window->ok_button);
+    EXPECT_TRUE(PeerOf(window->ok_button).Desc().As<ui::backend::GlyphButtonPart>().default_frame);
     EXPECT_FALSE(PeerOf(window).Sink().NativeDialogKey(DialogKey::kEscape));
     EXPECT_TRUE(window->Showing());
     EXPECT_FALSE(App().Terminated());
@@ -111,8 +111,7 @@ TEST_F(ErrorWindow, WithoutADisplayItsTextsGoToStandardErrorAndItCountsAsClosed)
   const auto console = ui::backend::MakeStderrBackend();
   ui::backend::SetBackend(console.get());
   App().Reset();
-  App().CreateForm(ui::DorvaneErrF);
-  ui::DorvaneErrF->SetErrorText("Can't find : /a & b.bmp");
+  App().CreateForm<ui::ErrorWindow>()->SetErrorText("Can't find : /a & b.bmp");
   ::testing::internal::CaptureStderr();
   App().Run();
   const std::string written = ::testing::internal::GetCapturedStderr();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/path.h"
-#include "core/options.h"
 #include "platform/filesystem.h"
 #include "tests/ui/layout_table.h"
 #include "tests/ui/window_test_support.h"
@@ -17,7 +16,6 @@
 namespace dorvane::test {
 namespace {
 
-using ui::DorvaneF;
 using ui::MessageButtons;
 using ui::MessageIcon;
 using ui::MessageResult;
@@ -26,11 +24,7 @@ constexpr char kSep = kPathSeparator;
 
 class MainWindowTest : public WindowTest {
  protected:
-  ui::TDorvaneF& Open() {
-    App().SetTitle("Dorvane");
-    App().CreateForm(DorvaneF);
-    return *DorvaneF;
-  }
+  ui::MainWindow& Open() { return OpenMainWindow(); }
 
   // The user's actions, through the controls' peers.
   static void Click(const ui::Control* control) { PeerOf(control).Sink().NativeClicked(); }
@@ -56,8 +50,8 @@ class MainWindowTest : public WindowTest {
   bool SettingsWritten() const {
     return platform::FileExists(program.Path() + "dorvane.ini");
   }
-  static ui::Size PreviewSize(const ui::TDorvaneF& window) {
-    return {window.WpI->Picture().width, window.WpI->Picture().height};
+  static ui::Size PreviewSize(const ui::MainWindow& window) {
+    return {window.preview_image->Picture().width, window.preview_image->Picture().height};
   }
 };
 
@@ -65,13 +59,13 @@ class MainWindowTest : public WindowTest {
 // with its bounds, alignment, anchors, tab order and texts; and at other client sizes, larger and
 // smaller, each control moved or grown as the table says, back to the design without drift.
 TEST_F(MainWindowTest, MatchesItsLayoutTable) {
-  ui::TDorvaneF& w = Open();
+  ui::MainWindow& w = Open();
   const std::vector<LayoutRow> rows = MainWindowLayout();
   const LayoutRow& window = rows.front();
   EXPECT_EQ(w.Name(), window.name);
   EXPECT_EQ((ui::Rect{w.Left(), w.Top(), w.ClientWidth(), w.ClientHeight()}), window.bounds);
   EXPECT_EQ(w.Caption(), window.text);
-  EXPECT_EQ(w.ActiveControl(), w.WPaperFLB);
+  EXPECT_EQ(w.ActiveControl(), w.file_list);
 
   std::map<std::string, const ui::Control*> controls{{w.Name(), &w}};
   std::map<std::string, std::vector<std::string>> children;
@@ -126,7 +120,7 @@ TEST_F(MainWindowTest, MatchesItsLayoutTable) {
 // side of the same parent (it would vanish there); with room for the design, no two siblings
 // overlap and every control but a self-sizing text lies within its parent.
 TEST_F(MainWindowTest, NoControlCoversAnotherAtHalfSingleAndDoubleSize) {
-  ui::TDorvaneF& w = Open();
+  ui::MainWindow& w = Open();
   const ui::Rect designed = MainWindowLayout().front().bounds;
   auto overlap = [](const ui::Rect& a, const ui::Rect& b) {
     return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
@@ -172,8 +166,8 @@ TEST_F(MainWindowTest, NoControlCoversAnotherAtHalfSingleAndDoubleSize) {
 // stays and only the preview and the screen size use the screen's own pixels.
 TEST_F(MainWindowTest, ScalesWithTheScreensDensity) {
   pictures.Write("Sunset.BMP", BitmapFile(800, 600));
-  WpOptions.WDir = NoSeparator(pictures.Path());
-  WpOptions.WCur = pictures.Path() + "Sunset.BMP";
+  settings.options.wallpaper_dir = NoSeparator(pictures.Path());
+  settings.options.current_wallpaper = pictures.Path() + "Sunset.BMP";
   struct Case {
     int pixels_per_inch;
     double pixel_ratio;
@@ -197,14 +191,14 @@ TEST_F(MainWindowTest, ScalesWithTheScreensDensity) {
     backend.device_pixel_ratio = c.pixel_ratio;
     App().Reset();
     App().Initialize("Dorvane");
-    ui::TDorvaneF& w = Open();
+    ui::MainWindow& w = Open();
     EXPECT_EQ((ui::Size{w.ClientWidth(), w.ClientHeight()}), c.client);
     EXPECT_EQ(w.Font().height, c.font_height);
-    EXPECT_EQ(w.SetWpL->Font().height, ui::ScaledBy(-13, c.pixels_per_inch, 96));
-    EXPECT_EQ(w.WPaperFLB->ItemHeight(), c.file_entry_height);
-    EXPECT_EQ(w.SResolL->Caption(), c.screen);
+    EXPECT_EQ(w.picture_name_label->Font().height, ui::ScaledBy(-13, c.pixels_per_inch, 96));
+    EXPECT_EQ(w.file_list->ItemHeight(), c.file_entry_height);
+    EXPECT_EQ(w.screen_size_label->Caption(), c.screen);
     EXPECT_EQ(PreviewSize(w), c.preview);
-    EXPECT_EQ(w.WpI->PixelRatio(), c.pixel_ratio);
+    EXPECT_EQ(w.preview_image->PixelRatio(), c.pixel_ratio);
 
     // Every control at its designed place scaled, give or take the rounding and the panels'
     // one-pixel bevels, which stay one pixel.
@@ -230,20 +224,21 @@ TEST_F(MainWindowTest, ScalesWithTheScreensDensity) {
 }
 
 TEST_F(MainWindowTest, FillsItsLabelsFromTheSettings) {
-  WpOptions.WDir = pictures.Path();
-  WpOptions.WCur = pictures.Path() + "elsewhere.bmp";
+  settings.options.wallpaper_dir = pictures.Path();
+  settings.options.current_wallpaper = pictures.Path() + "elsewhere.bmp";
   pictures.Write("a.bmp", BitmapFile(8, 6));
-  ui::TDorvaneF& w = Open();
+  ui::MainWindow& w = Open();
   EXPECT_EQ(w.Caption(), "Dorvane");
-  EXPECT_EQ(w.SResolL->Caption(), "Screen: 1024x768");
-  EXPECT_EQ(w.SetWpDirL->Caption(), NoSeparator(pictures.Path()));
-  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + pictures.Path());
-  EXPECT_EQ(w.WPCurWPL->Caption(), "Current wallpaper: " + pictures.Path() + "elsewhere.bmp");
+  EXPECT_EQ(w.screen_size_label->Caption(), "Screen: 1024x768");
+  EXPECT_EQ(w.dir_label->Caption(), NoSeparator(pictures.Path()));
+  EXPECT_EQ(w.wallpaper_dir_label->Caption(), "Walpaper directory: " + pictures.Path());
+  EXPECT_EQ(w.current_wallpaper_label->Caption(),
+            "Current wallpaper: " + pictures.Path() + "elsewhere.bmp");
   // The current wallpaper is not in the list: nothing selected, nothing previewed.
-  EXPECT_EQ(w.WPaperFLB->ItemIndex(), -1);
-  EXPECT_EQ(w.SetWpL->Caption(), "");
-  EXPECT_EQ(w.PicResL->Caption(), "");
-  EXPECT_FALSE(w.WpI->HasPicture());
+  EXPECT_EQ(w.file_list->ItemIndex(), -1);
+  EXPECT_EQ(w.picture_name_label->Caption(), "");
+  EXPECT_EQ(w.picture_size_label->Caption(), "");
+  EXPECT_FALSE(w.preview_image->HasPicture());
   EXPECT_EQ(w.CurPicture(), "");
   EXPECT_EQ(w.CurDir(), pictures.Path());
   EXPECT_TRUE(TakeMessages().empty());
@@ -260,12 +255,12 @@ TEST_F(MainWindowTest, StoredChoiceMethodIsSelectedAndWrittenBack) {
   for (const Case c : {Case{0, 0, false}, Case{1, 1, true}, Case{2, 1, true}, Case{255, 1, true}}) {
     SCOPED_TRACE(c.stored);
     std::filesystem::remove(program.Path() + "dorvane.ini");
-    WpOptions = TWpOptions{pictures.Path(), "", static_cast<uint8_t>(c.stored), ""};
-    ui::TDorvaneF& w = Open();
-    EXPECT_EQ(w.DorvaneMethodRG->ItemIndex(), c.item);
+    settings.options = WallpaperOptions{pictures.Path(), "", static_cast<uint8_t>(c.stored), ""};
+    ui::MainWindow& w = Open();
+    EXPECT_EQ(w.method_group->ItemIndex(), c.item);
     EXPECT_EQ(SettingsWritten(), c.written);
     if (c.written) {
-      EXPECT_EQ(WpOptions.WChM, 1);
+      EXPECT_EQ(settings.options.choice_method, 1);
       EXPECT_NE(program.Settings().find("WChM=1\r\n"), std::string::npos) << program.Settings();
     }
     App().Reset();
@@ -274,16 +269,17 @@ TEST_F(MainWindowTest, StoredChoiceMethodIsSelectedAndWrittenBack) {
 }
 
 TEST_F(MainWindowTest, ChoosingAMethodSavesItAndTheSelectedOneWritesNothing) {
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
-  ChooseMethod(w.DorvaneMethodRG, 0);
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
+  ChooseMethod(w.method_group, 0);
   EXPECT_FALSE(SettingsWritten());
-  ChooseMethod(w.DorvaneMethodRG, 1);
-  EXPECT_EQ(WpOptions.WChM, 1);
+  ChooseMethod(w.method_group, 1);
+  EXPECT_EQ(settings.options.choice_method, 1);
   EXPECT_NE(program.Settings().find("WChM=1\r\n"), std::string::npos);
-  ChooseMethod(w.DorvaneMethodRG, 0);
+  ChooseMethod(w.method_group, 0);
   EXPECT_NE(program.Settings().find("WChM=0\r\n"), std::string::npos);
-  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + pictures.Path());  // not refreshed
+  EXPECT_EQ(w.wallpaper_dir_label->Caption(),
+            "Walpaper directory: " + pictures.Path());  // not refreshed
 }
 
 // The current wallpaper's name is looked up in the directory on show, letter case ignored, even
@@ -292,12 +288,12 @@ TEST_F(MainWindowTest, CurrentWallpaperNameIsSelectedInTheDirectoryOnShow) {
   pictures.Write("Sunset.BMP", BitmapFile(800, 600));
   pictures.Write("b.bmp", BitmapFile(4, 4));
   TempDir other;
-  WpOptions.WDir = NoSeparator(pictures.Path());
-  WpOptions.WCur = other.Path() + "sunset.bmp";
-  ui::TDorvaneF& w = Open();
-  ASSERT_EQ(w.WPaperFLB->ItemIndex(), w.WPaperFLB->IndexOf("Sunset.BMP"));
-  EXPECT_EQ(w.SetWpL->Caption(), "Sunset.BMP");
-  EXPECT_EQ(w.PicResL->Caption(), "Picture: 800x600");
+  settings.options.wallpaper_dir = NoSeparator(pictures.Path());
+  settings.options.current_wallpaper = other.Path() + "sunset.bmp";
+  ui::MainWindow& w = Open();
+  ASSERT_EQ(w.file_list->ItemIndex(), w.file_list->IndexOf("Sunset.BMP"));
+  EXPECT_EQ(w.picture_name_label->Caption(), "Sunset.BMP");
+  EXPECT_EQ(w.picture_size_label->Caption(), "Picture: 800x600");
   EXPECT_EQ(w.CurPicture(), pictures.Path() + "Sunset.BMP");
   EXPECT_EQ(PreviewSize(w), (ui::Size{416, 312}));
   EXPECT_FALSE(SettingsWritten());
@@ -321,12 +317,11 @@ TEST_F(MainWindowTest, FileListShowsThePatternsOfTheSettings) {
     SCOPED_TRACE(c.mask);
     App().Reset();
     App().Initialize("Dorvane");
-    WpOptions.WDir = pictures.Path();
-    WpOptions.WMask = c.mask;
-    ui::TDorvaneF& w = Open();
-    EXPECT_EQ(w.WPaperFLB->Items(), c.items);
+    settings.options.wallpaper_dir = pictures.Path();
+    settings.options.mask = c.mask;
+    ui::MainWindow& w = Open();
+    EXPECT_EQ(w.file_list->Items(), c.items);
   }
-  WpOptions.WMask.clear();
 }
 
 // With no stored directory the lists stay where the program started, and the current wallpaper's
@@ -334,13 +329,13 @@ TEST_F(MainWindowTest, FileListShowsThePatternsOfTheSettings) {
 TEST_F(MainWindowTest, EmptyWallpaperDirectoryKeepsTheStartingDirectory) {
   pictures.Write("current.bmp", BitmapFile(30, 10));
   const CurrentDirectory cwd(pictures.Path());
-  WpOptions.WCur = "C:" + std::string(1, kSep) + "old" + kSep + "CURRENT.bmp";
-  ui::TDorvaneF& w = Open();
+  settings.options.current_wallpaper = "C:" + std::string(1, kSep) + "old" + kSep + "CURRENT.bmp";
+  ui::MainWindow& w = Open();
   EXPECT_EQ(w.CurDir(), "");
-  EXPECT_EQ(Folded(w.WPaperDLB->Directory()), Folded(NoSeparator(pictures.Path())));
-  EXPECT_EQ(w.SetWpL->Caption(), "current.bmp");
-  EXPECT_EQ(w.PicResL->Caption(), "Picture: 30x10");
-  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: ");
+  EXPECT_EQ(Folded(w.dir_list->Directory()), Folded(NoSeparator(pictures.Path())));
+  EXPECT_EQ(w.picture_name_label->Caption(), "current.bmp");
+  EXPECT_EQ(w.picture_size_label->Caption(), "Picture: 30x10");
+  EXPECT_EQ(w.wallpaper_dir_label->Caption(), "Walpaper directory: ");
 }
 
 // A stored directory that is gone: reported, the lists stay where they were, and the labels keep
@@ -348,22 +343,23 @@ TEST_F(MainWindowTest, EmptyWallpaperDirectoryKeepsTheStartingDirectory) {
 TEST_F(MainWindowTest, MissingWallpaperDirectoryIsReportedAndTheWindowCarriesOn) {
   pictures.Write("a.bmp", BitmapFile(8, 8));
   const CurrentDirectory cwd(pictures.Path());
-  WpOptions.WDir = pictures.Path() + "gone";
-  WpOptions.WCur = pictures.Path() + "a.bmp";
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = pictures.Path() + "gone";
+  settings.options.current_wallpaper = pictures.Path() + "a.bmp";
+  ui::MainWindow& w = Open();
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"File not found."});
   EXPECT_EQ(w.CurDir(), pictures.Path() + "gone");
-  EXPECT_EQ(Folded(w.WPaperDLB->Directory()), Folded(NoSeparator(pictures.Path())));
-  EXPECT_EQ(w.WPaperFLB->ItemIndex(), -1);
-  EXPECT_EQ(w.SetWpDirL->Caption(), "SetWpDirL");
-  EXPECT_EQ(w.WPDirL->Caption(), "WPDirL");
-  EXPECT_EQ(w.WPCurWPL->Caption(), "WPCurWPL");
+  EXPECT_EQ(Folded(w.dir_list->Directory()), Folded(NoSeparator(pictures.Path())));
+  EXPECT_EQ(w.file_list->ItemIndex(), -1);
+  EXPECT_EQ(w.dir_label->Caption(), "SetWpDirL");
+  EXPECT_EQ(w.wallpaper_dir_label->Caption(), "WPDirL");
+  EXPECT_EQ(w.current_wallpaper_label->Caption(), "WPCurWPL");
 
-  Select(w.WPaperFLB, "a.bmp");
-  EXPECT_EQ(w.PicResL->Caption(), "Picture: 8x8");
-  Click(w.SetWPDirBB);
-  EXPECT_EQ(WpOptions.WDir, NoSeparator(pictures.Path()));
-  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + NoSeparator(pictures.Path()));
+  Select(w.file_list, "a.bmp");
+  EXPECT_EQ(w.picture_size_label->Caption(), "Picture: 8x8");
+  Click(w.set_dir_button);
+  EXPECT_EQ(settings.options.wallpaper_dir, NoSeparator(pictures.Path()));
+  EXPECT_EQ(w.wallpaper_dir_label->Caption(),
+            "Walpaper directory: " + NoSeparator(pictures.Path()));
 }
 
 // The check box asks before it changes the shortcut; Cancel puts it back without asking again.
@@ -380,17 +376,17 @@ TEST_F(MainWindowTest, StartUpCheckBoxAsksAndFollowsTheAnswer) {
       {true, MessageResult::kOk, false, false},
       {true, MessageResult::kCancel, true, true},
   };
-  WpOptions.WDir = pictures.Path();
+  settings.options.wallpaper_dir = pictures.Path();
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.link_before << " " << static_cast<int>(c.answer));
     std::filesystem::remove(LinkPath());
     if (c.link_before) startup.Write(std::string(1, kSep) + "Dorvane AUTO mode.lnk");
-    ui::TDorvaneF& w = Open();
-    ASSERT_EQ(w.AutoChangeCB->Checked(), c.link_before);
+    ui::MainWindow& w = Open();
+    ASSERT_EQ(w.autostart_check->Checked(), c.link_before);
     EXPECT_TRUE(backend.message_boxes.empty());  // setting it at creation asks nothing
 
     backend.message_box_answers.push_back(c.answer);
-    Click(w.AutoChangeCB);
+    Click(w.autostart_check);
     ASSERT_EQ(backend.message_boxes.size(), 1u);
     const auto& box = backend.message_boxes[0];
     EXPECT_EQ(box.text, std::string(c.link_before ? "Disable" : "Enable") +
@@ -398,7 +394,7 @@ TEST_F(MainWindowTest, StartUpCheckBoxAsksAndFollowsTheAnswer) {
     EXPECT_EQ(box.caption, "Confirm");
     EXPECT_EQ(box.buttons, MessageButtons::kOkCancel);
     EXPECT_EQ(box.icon, MessageIcon::kNone);
-    EXPECT_EQ(w.AutoChangeCB->Checked(), c.checked_after);
+    EXPECT_EQ(w.autostart_check->Checked(), c.checked_after);
     EXPECT_EQ(platform::FileExists(LinkPath()), c.link_after);
     EXPECT_FALSE(SettingsWritten());
 
@@ -410,84 +406,84 @@ TEST_F(MainWindowTest, StartUpCheckBoxAsksAndFollowsTheAnswer) {
 
 // A start-up entry that cannot be written is reported, and the box shows that there is none.
 TEST_F(MainWindowTest, StartUpEntryThatCannotBeWrittenIsReportedAndUnticked) {
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
   shell.link_failure = Failure{"write the entry", "No space left on device"};
   backend.message_box_answers.push_back(MessageResult::kOk);
-  Click(w.AutoChangeCB);
+  Click(w.autostart_check);
   EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Enable autochange wallpaper On StartUp?",
                                                       "Unable to write to " + LinkPath() + "."}));
-  EXPECT_FALSE(w.AutoChangeCB->Checked());
+  EXPECT_FALSE(w.autostart_check->Checked());
   EXPECT_EQ(shell.links.size(), 1u);
   EXPECT_TRUE(TakeMessages().empty());  // unticking from code asks nothing
 }
 
 TEST_F(MainWindowTest, SetWallpaperBeforeAnyPreviewDoesNothing) {
   pictures.Write("a.bmp", BitmapFile(8, 8));
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
-  Click(w.SetWallPBB);
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
+  Click(w.set_wallpaper_button);
   EXPECT_TRUE(shell.wallpapers.empty());
   EXPECT_FALSE(SettingsWritten());
-  EXPECT_EQ(WpOptions.WCur, "");
+  EXPECT_EQ(settings.options.current_wallpaper, "");
 }
 
 // "Set wallpaper" acts on the picture last previewed, also after the lists moved elsewhere.
 TEST_F(MainWindowTest, SetWallpaperUsesTheLastPreviewAfterMovingDirectories) {
   pictures.Write("a.bmp", BitmapFile(64, 48));
   const std::string other = pictures.MakeDir("other");
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
-  Select(w.WPaperFLB, "a.bmp");
-  const ui::Pixels preview = w.WpI->Picture();
-  w.WPaperDLB->SetDirectory(other);
-  EXPECT_EQ(w.SetWpDirL->Caption(), other);
-  EXPECT_EQ(w.SetWpL->Caption(), "");
-  EXPECT_EQ(w.PicResL->Caption(), "");
-  EXPECT_EQ(w.WpI->Picture(), preview);
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
+  Select(w.file_list, "a.bmp");
+  const ui::Pixels preview = w.preview_image->Picture();
+  w.dir_list->SetDirectory(other);
+  EXPECT_EQ(w.dir_label->Caption(), other);
+  EXPECT_EQ(w.picture_name_label->Caption(), "");
+  EXPECT_EQ(w.picture_size_label->Caption(), "");
+  EXPECT_EQ(w.preview_image->Picture(), preview);
 
-  Click(w.SetWallPBB);
+  Click(w.set_wallpaper_button);
   const std::string picture = pictures.Path() + "a.bmp";
   EXPECT_EQ(shell.wallpapers, std::vector<std::string>{picture});
-  EXPECT_EQ(WpOptions.WCur, picture);
+  EXPECT_EQ(settings.options.current_wallpaper, picture);
   EXPECT_NE(program.Settings().find("WCur=" + picture + "\r\n"), std::string::npos);
-  EXPECT_EQ(w.WPCurWPL->Caption(), "Current wallpaper: " + picture);
-  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + pictures.Path());
+  EXPECT_EQ(w.current_wallpaper_label->Caption(), "Current wallpaper: " + picture);
+  EXPECT_EQ(w.wallpaper_dir_label->Caption(), "Walpaper directory: " + pictures.Path());
 }
 
 // A previewed file deleted meanwhile: no message and no wallpaper, but WCur is stored all the same.
 TEST_F(MainWindowTest, SetWallpaperForADeletedFileStoresItSilently) {
   const std::string picture = pictures.Write("a.bmp", BitmapFile(8, 8));
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
-  Select(w.WPaperFLB, "a.bmp");
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
+  Select(w.file_list, "a.bmp");
   std::filesystem::remove(picture);
-  Click(w.SetWallPBB);
+  Click(w.set_wallpaper_button);
   EXPECT_TRUE(shell.wallpapers.empty());
   EXPECT_TRUE(backend.message_boxes.empty());
-  EXPECT_EQ(WpOptions.WCur, picture);
+  EXPECT_EQ(settings.options.current_wallpaper, picture);
   EXPECT_NE(program.Settings().find("WCur=" + picture + "\r\n"), std::string::npos);
 }
 
 // The directory on show becomes the wallpaper directory, a drive's root with its separator; the
 // settings are written even when nothing changed.
 TEST_F(MainWindowTest, SetWallpaperDirectoryStoresTheDirectoryOnShow) {
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
 #ifdef _WIN32
   const std::string root = pictures.Path().substr(0, 3);
 #else
   const std::string root = "/";
 #endif
-  w.WPaperDLB->SetDirectory(root);
-  Click(w.SetWPDirBB);
-  EXPECT_EQ(WpOptions.WDir, root);
+  w.dir_list->SetDirectory(root);
+  Click(w.set_dir_button);
+  EXPECT_EQ(settings.options.wallpaper_dir, root);
   EXPECT_EQ(w.CurDir(), root);
   EXPECT_NE(program.Settings().find("WDir=" + root + "\r\n"), std::string::npos);
-  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + root);
+  EXPECT_EQ(w.wallpaper_dir_label->Caption(), "Walpaper directory: " + root);
 
   std::filesystem::remove(program.Path() + "dorvane.ini");
-  Click(w.SetWPDirBB);
+  Click(w.set_dir_button);
   EXPECT_TRUE(SettingsWritten());
 }
 
@@ -498,12 +494,12 @@ TEST_F(MainWindowTest, FoldersThatDifferOnlyInCaseAreTwoFolders) {
   const std::string lower = pictures.MakeDir("pics");
   const std::string upper = pictures.MakeDir("Pics");
   const CurrentDirectory cwd(upper);
-  WpOptions.WDir = lower;
-  ui::TDorvaneF& w = Open();
+  settings.options.wallpaper_dir = lower;
+  ui::MainWindow& w = Open();
   EXPECT_TRUE(TakeMessages().empty());
-  EXPECT_EQ(w.WPaperDLB->Directory(), lower);
-  Click(w.SetWPDirBB);
-  EXPECT_EQ(WpOptions.WDir, lower);
+  EXPECT_EQ(w.dir_list->Directory(), lower);
+  Click(w.set_dir_button);
+  EXPECT_EQ(settings.options.wallpaper_dir, lower);
   EXPECT_NE(program.Settings().find("WDir=" + lower + "\r\n"), std::string::npos);
 }
 
@@ -512,21 +508,21 @@ TEST_F(MainWindowTest, FoldersThatDifferOnlyInCaseAreTwoFolders) {
 TEST_F(MainWindowTest, PathsWithLineBreaksAreRefused) {
   const std::string dir = pictures.MakeDir("x\n[Evil]\nWChM=1\nz");
   const std::string picture = pictures.Write("x\n[Evil]\nWChM=1\nz/a\r.bmp", BitmapFile(8, 8));
-  WpOptions.WDir = dir;
-  ui::TDorvaneF& w = Open();
-  ASSERT_EQ(w.WPaperDLB->Directory(), dir);
-  Select(w.WPaperFLB, "a\r.bmp");
+  settings.options.wallpaper_dir = dir;
+  ui::MainWindow& w = Open();
+  ASSERT_EQ(w.dir_list->Directory(), dir);
+  Select(w.file_list, "a\r.bmp");
   ASSERT_EQ(w.CurPicture(), picture);
 
-  Click(w.SetWallPBB);
-  Click(w.SetWPDirBB);
+  Click(w.set_wallpaper_button);
+  Click(w.set_dir_button);
   EXPECT_EQ(TakeMessages(),
             (std::vector<std::string>{
                 "The settings file cannot record a path that holds a line break: " + picture + ".",
                 "The settings file cannot record a path that holds a line break: " + dir + "."}));
   EXPECT_TRUE(shell.wallpapers.empty());
-  EXPECT_EQ(WpOptions.WCur, "");
-  EXPECT_EQ(WpOptions.WDir, dir);
+  EXPECT_EQ(settings.options.current_wallpaper, "");
+  EXPECT_EQ(settings.options.wallpaper_dir, dir);
   EXPECT_FALSE(SettingsWritten());
 }
 #endif
@@ -534,18 +530,18 @@ TEST_F(MainWindowTest, PathsWithLineBreaksAreRefused) {
 // A settings file that cannot be written ends the handler with the standard error box; what it
 // changed before stays, and the window goes on.
 TEST_F(MainWindowTest, FailedSaveIsReportedAndTheWindowCarriesOn) {
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
-  AppDir = program.Path() + "no such folder" + kSep;
-  Click(w.SetWPDirBB);
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
+  settings.path = program.Path() + "no such folder" + kSep + "dorvane.ini";
+  Click(w.set_dir_button);
   ASSERT_EQ(backend.message_boxes.size(), 1u);
   EXPECT_EQ(backend.message_boxes[0].text,
             "Unable to write to " + program.Path() + "no such folder" + kSep + "dorvane.ini.");
   EXPECT_EQ(backend.message_boxes[0].caption, "Dorvane");
   EXPECT_EQ(backend.message_boxes[0].icon, MessageIcon::kError);
-  EXPECT_EQ(WpOptions.WDir, NoSeparator(pictures.Path()));
-  EXPECT_EQ(w.WPDirL->Caption(), "Walpaper directory: " + pictures.Path());
-  ChooseMethod(w.DorvaneMethodRG, 1);
+  EXPECT_EQ(settings.options.wallpaper_dir, NoSeparator(pictures.Path()));
+  EXPECT_EQ(w.wallpaper_dir_label->Caption(), "Walpaper directory: " + pictures.Path());
+  ChooseMethod(w.method_group, 1);
   EXPECT_EQ(backend.message_boxes.size(), 2u);
 }
 
@@ -553,11 +549,11 @@ TEST_F(MainWindowTest, FailedSaveIsReportedAndTheWindowCarriesOn) {
 // resize, empty when the window is too small for the margins.
 TEST_F(MainWindowTest, PreviewIsFittedAgainOnEveryResize) {
   const std::string picture = pictures.Write("wide.bmp", BitmapFile(300, 100, 0xFF8000));
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
-  Select(w.WPaperFLB, "wide.bmp");
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
+  Select(w.file_list, "wide.bmp");
   EXPECT_EQ(PreviewSize(w), (ui::Size{437, 146}));
-  EXPECT_EQ(w.WpI->Picture().At(0, 0), 0xFFFF8000u);
+  EXPECT_EQ(w.preview_image->Picture().At(0, 0), 0xFFFF8000u);
   std::filesystem::remove(picture);  // a resize reads nothing
 
   struct Case {
@@ -584,29 +580,29 @@ TEST_F(MainWindowTest, DamagedFileKeepsThePreviousPreview) {
   pictures.Write("good.bmp", BitmapFile(800, 600));
   const std::string bad = pictures.Write("bad.bmp", "BM this is no bitmap");
   const std::string other = pictures.MakeDir("other");
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
-  Select(w.WPaperFLB, "good.bmp");
-  const ui::Pixels preview = w.WpI->Picture();
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
+  Select(w.file_list, "good.bmp");
+  const ui::Pixels preview = w.preview_image->Picture();
 
-  Select(w.WPaperFLB, "bad.bmp");
+  Select(w.file_list, "bad.bmp");
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Bitmap image is not valid."});
-  EXPECT_EQ(w.SetWpL->Caption(), "bad.bmp");
-  EXPECT_EQ(w.PicResL->Caption(), "");
+  EXPECT_EQ(w.picture_name_label->Caption(), "bad.bmp");
+  EXPECT_EQ(w.picture_size_label->Caption(), "");
   EXPECT_EQ(w.CurPicture(), bad);
-  EXPECT_EQ(w.Picture()->Width(), 800);
-  EXPECT_EQ(w.WpI->Picture(), preview);
+  EXPECT_EQ(w.LoadedPicture()->Width(), 800);
+  EXPECT_EQ(w.preview_image->Picture(), preview);
   ResizeClient(w, 634, 546);
   EXPECT_EQ(PreviewSize(w), (ui::Size{437, 328}));
   EXPECT_TRUE(TakeMessages().empty());
 
-  w.WPaperDLB->SetDirectory(other);
-  w.WPaperDLB->SetDirectory(NoSeparator(pictures.Path()));
-  Select(w.WPaperFLB, "bad.bmp");
+  w.dir_list->SetDirectory(other);
+  w.dir_list->SetDirectory(NoSeparator(pictures.Path()));
+  Select(w.file_list, "bad.bmp");
   EXPECT_TRUE(TakeMessages().empty());
-  EXPECT_EQ(w.PicResL->Caption(), "Picture: 800x600");
+  EXPECT_EQ(w.picture_size_label->Caption(), "Picture: 800x600");
 
-  Click(w.SetWallPBB);  // acts on the failed path
+  Click(w.set_wallpaper_button);  // acts on the failed path
   EXPECT_EQ(shell.wallpapers, std::vector<std::string>{bad});
 }
 
@@ -615,20 +611,20 @@ TEST_F(MainWindowTest, DamagedFileKeepsThePreviousPreview) {
 TEST_F(MainWindowTest, ZeroLengthFileFailsEveryRedraw) {
   pictures.Write("empty.bmp", "");
   pictures.Write("good.bmp", BitmapFile(40, 30));
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
-  Select(w.WPaperFLB, "good.bmp");
-  const ui::Pixels preview = w.WpI->Picture();
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
+  Select(w.file_list, "good.bmp");
+  const ui::Pixels preview = w.preview_image->Picture();
 
-  Select(w.WPaperFLB, "empty.bmp");
+  Select(w.file_list, "empty.bmp");
   EXPECT_EQ(TakeMessages(), std::vector<std::string>{"Invalid floating point operation."});
-  EXPECT_EQ(w.PicResL->Caption(), "");
-  EXPECT_EQ(w.WpI->Picture(), preview);
+  EXPECT_EQ(w.picture_size_label->Caption(), "");
+  EXPECT_EQ(w.preview_image->Picture(), preview);
   ResizeClient(w, 700, 500);
   ResizeClient(w, 640, 480);
   EXPECT_EQ(TakeMessages(), (std::vector<std::string>{"Invalid floating point operation.",
                                                       "Invalid floating point operation."}));
-  Select(w.WPaperFLB, "good.bmp");
+  Select(w.file_list, "good.bmp");
   ResizeClient(w, 634, 446);
   EXPECT_TRUE(TakeMessages().empty());
   EXPECT_EQ(PreviewSize(w), (ui::Size{416, 312}));
@@ -639,23 +635,23 @@ TEST_F(MainWindowTest, CurrentPathIsNotReadAgain) {
   const std::string picture = pictures.Write("a.bmp", BitmapFile(20, 10));
   pictures.Write("b.bmp", BitmapFile(8, 8));
   const std::string other = pictures.MakeDir("other");
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
-  Select(w.WPaperFLB, "a.bmp");
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
+  Select(w.file_list, "a.bmp");
   pictures.Write("a.bmp", BitmapFile(50, 50));
-  w.WPaperDLB->SetDirectory(other);
-  w.WPaperDLB->SetDirectory(NoSeparator(pictures.Path()));
-  Select(w.WPaperFLB, "a.bmp");
-  EXPECT_EQ(w.PicResL->Caption(), "Picture: 20x10");
-  Select(w.WPaperFLB, "b.bmp");
-  Select(w.WPaperFLB, "a.bmp");
-  EXPECT_EQ(w.PicResL->Caption(), "Picture: 50x50");
+  w.dir_list->SetDirectory(other);
+  w.dir_list->SetDirectory(NoSeparator(pictures.Path()));
+  Select(w.file_list, "a.bmp");
+  EXPECT_EQ(w.picture_size_label->Caption(), "Picture: 20x10");
+  Select(w.file_list, "b.bmp");
+  Select(w.file_list, "a.bmp");
+  EXPECT_EQ(w.picture_size_label->Caption(), "Picture: 50x50");
 }
 
 TEST_F(MainWindowTest, CloseButtonEndsTheApplicationWithoutSaving) {
-  WpOptions.WDir = pictures.Path();
-  ui::TDorvaneF& w = Open();
-  backend.user_actions.push_back([&] { Click(w.BitBtn1); });
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
+  backend.user_actions.push_back([&] { Click(w.close_button); });
   App().Run();
   EXPECT_TRUE(App().Terminated());
   EXPECT_FALSE(SettingsWritten());

@@ -6,17 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "ui/framework/backend/backend.h"
 #include "tests/ui/window_test_support.h"
 #include "ui/about_box.h"
 #include "ui/framework/application.h"
+#include "ui/framework/backend/backend.h"
 #include "ui/framework/ext_controls.h"
 #include "ui/framework/std_controls.h"
 #include "ui/main_window.h"
 
 namespace dorvane::test {
 namespace {
-
 
 class TextFit : public WindowTest {
  protected:
@@ -25,7 +24,7 @@ class TextFit : public WindowTest {
     ui::backend::SetBackend(nullptr);
     App().Reset();
     App().Initialize("Dorvane");
-    WpOptions.WDir = pictures.Path();
+    settings.options.wallpaper_dir = pictures.Path();
   }
 
   static int Measure(const ui::Control* c, const std::string& text) {
@@ -90,12 +89,11 @@ class TextFit : public WindowTest {
 };
 
 TEST_F(TextFit, EveryTextOfTheMainWindowAndTheAboutBoxFitsItsBox) {
-  App().SetTitle("Dorvane");
-  App().CreateForm(ui::DorvaneF);
-  ui::TDorvaneF& w = *ui::DorvaneF;
-  ExpectFits(Needs(&w, {w.SResolL}));
-  ui::Owned<ui::TAboutBox> box = ui::Form::Create<ui::TAboutBox>(&w);
-  ExpectFits(Needs(box.get(), {box->ProductName, box->Label1, box->Label2, box->DateL}));
+  ui::MainWindow& w = OpenMainWindow();
+  ExpectFits(Needs(&w, {w.screen_size_label}));
+  ui::Owned<ui::AboutBox> box = ui::Form::Create<ui::AboutBox>(&w);
+  ExpectFits(Needs(box.get(),
+                   {box->product_name, box->author_caption, box->author_name, box->date_label}));
 }
 
 }  // namespace

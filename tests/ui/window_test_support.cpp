@@ -29,6 +29,11 @@ std::string BitmapFile(int32_t w, int32_t h, uint32_t rgb) {
   return file;
 }
 
+ui::MainWindow& WindowTest::OpenMainWindow() {
+  App().SetTitle("Dorvane");
+  return *App().CreateForm<ui::MainWindow>(settings);
+}
+
 std::string WindowTest::LinkPath() const {
   return startup.Path() + kPathSeparator + "Dorvane AUTO mode.lnk";
 }

@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <string>
 
-#include "ui/framework/backend/null/null_backend.h"
-#include "tests/ui/framework/headless.h"
+#include "core/options.h"
 #include "tests/support/program_dir.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/framework/headless.h"
+#include "ui/framework/backend/null/null_backend.h"
 #include "ui/framework/control.h"
+#include "ui/main_window.h"
 
 namespace dorvane::test {
 
@@ -29,11 +31,14 @@ class CurrentDirectory {
 };
 
 // A headless application with the program's folder, the Startup folder and the pictures in
-// temporary folders, and a shell that records instead of touching the desktop.
+// temporary folders, a shell that records instead of touching the desktop, and the settings the
+// main window is given: empty, saved in the program's folder.
 class WindowTest : public Headless {
  protected:
   WindowTest() { shell.startup_folder = startup.Path(); }
 
+  // Creates the main window on `settings`, as the program does for its interactive run.
+  ui::MainWindow& OpenMainWindow();
   // Path of the start-up shortcut in the temporary Startup folder.
   std::string LinkPath() const;
   // Directory as the directory list names it: no trailing separator.
@@ -45,6 +50,7 @@ class WindowTest : public Headless {
   TempDir startup;
   TempDir pictures;
   RecordingShell shell;
+  Settings settings{program.SettingsPath(), {}};
 };
 
 }  // namespace dorvane::test

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/framework/component.h"
@@ -28,13 +29,15 @@ class Application {
   const Pixels& Icon();
   void SetIcon(const Pixels& icon) { icon_ = icon; }
 
-  // Creates a form owned by the application: its constructor, then its creation handler. The
-  // first form created becomes the main form, and its native window is made at once (hidden).
-  template <class T>
-  T* CreateForm() {
-    T* form = nullptr;
-    CreateForm(form);
-    return form;
+  // Creates a form owned by the application and returns it: its constructor (the owner nullptr,
+  // then `args`), then its creation handler. The first form created becomes the main form, and its
+  // native window is made at once (hidden).
+  template <class T, class... Args>
+  T* CreateForm(Args&&... args) {
+    Owned<T> form(new T(nullptr, std::forward<Args>(args)...));
+    T* created = form.get();
+    AddForm(Owned<Form>(form.release()));
+    return created;
   }
   // The same, setting `reference` before the creation handler runs.
   template <class T>

@@ -13,7 +13,6 @@
 
 #include "base/errors.h"
 #include "core/options.h"
-#include "core/startup.h"
 #include "tests/support/child_process.h"
 #include "tests/support/program_dir.h"
 
@@ -25,7 +24,7 @@ using test::ChildOutcome;
 using test::ProgramDir;
 using test::RunInChild;
 
-const TWpOptions kSaved{"/pictures/", "/pictures/a b.bmp", 1, ""};
+const WallpaperOptions kSaved{"/pictures/", "/pictures/a b.bmp", 1, ""};
 const std::string kSavedText =
     "[General]\r\nWDir=/pictures/\r\nWCur=/pictures/a b.bmp\r\nWChM=1\r\n";
 const std::string kOldText = "; kept\r\n[General]\r\nWDir=/old/\r\nWChM=0\r\n[Tail]\r\nk=v\r\n";
@@ -46,11 +45,10 @@ mode_t ModeOf(const std::string& path) {
   return info.st_mode;
 }
 
-// Saves kSaved; the message of the failure, "" when the save worked.
-std::string Save() {
-  WpOptions = kSaved;
+// Saves kSaved to the settings file at `path`; the message of the failure, "" when the save worked.
+std::string Save(const std::string& path) {
   try {
-    SaveOptions();
+    SaveOptions(path, kSaved);
   } catch (const IniWriteError& error) {
     return error.what();
   }
@@ -75,19 +73,19 @@ class SettingsLinkTest : public ::testing::TestWithParam<LinkCase> {};
 TEST_P(SettingsLinkTest, UpdatesTheFileTheLinkEndsAt) {
   const LinkCase& c = GetParam();
   ProgramDir dir;
-  AppDir = dir.MakeDir("app") + "/";
+  const std::string app_dir = dir.MakeDir("app") + "/";
   dir.MakeDir("real");
   fs::create_symlink(dir.Path() + "real/second", dir.Path() + "real/chain");
   if (c.existing) dir.Write(c.target, c.existing);
   std::string link = c.link;
   if (link.front() == '@') link = dir.Path() + link.substr(1);
-  fs::create_symlink(link, AppDir + "dorvane.ini");
+  fs::create_symlink(link, app_dir + "dorvane.ini");
 
-  EXPECT_EQ(Save(), "");
-  EXPECT_TRUE(S_ISLNK(ModeOf(AppDir + "dorvane.ini")));
-  EXPECT_EQ(fs::read_symlink(AppDir + "dorvane.ini"), link);
+  EXPECT_EQ(Save(app_dir + "dorvane.ini"), "");
+  EXPECT_TRUE(S_ISLNK(ModeOf(app_dir + "dorvane.ini")));
+  EXPECT_EQ(fs::read_symlink(app_dir + "dorvane.ini"), link);
   EXPECT_EQ(dir.Read(c.target), c.existing ? kUpdatedText : kSavedText);
-  EXPECT_EQ(Entries(AppDir), std::vector<std::string>{"dorvane.ini"});
+  EXPECT_EQ(Entries(app_dir), std::vector<std::string>{"dorvane.ini"});
   EXPECT_EQ(Entries(dir.Path() + "real").size(), 2u);
 }
 
@@ -103,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SettingsLinks, ALoopOfLinksIsLeftAlone) {
   ProgramDir dir;
   fs::create_symlink("dorvane.ini", dir.Path() + "dorvane.ini");
-  EXPECT_EQ(Save(), "Unable to write to " + dir.Path() + "dorvane.ini: the file cannot be read");
+  EXPECT_EQ(Save(dir.SettingsPath()),
+            "Unable to write to " + dir.Path() + "dorvane.ini: the file cannot be read");
   EXPECT_EQ(fs::read_symlink(dir.Path() + "dorvane.ini"), "dorvane.ini");
   EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"dorvane.ini"});
 }
@@ -130,7 +129,7 @@ TEST_P(SettingsModeTest, NewFilesFollowTheUmaskAndOldFilesKeepTheirMode) {
     ASSERT_EQ(::chmod(path.c_str(), c.before), 0);
   }
   const mode_t saved_umask = ::umask(c.umask);
-  const std::string message = Save();
+  const std::string message = Save(path);
   ::umask(saved_umask);
   EXPECT_EQ(message, "");
   EXPECT_EQ(ModeOf(path) & 07777, c.after);
@@ -148,7 +147,7 @@ TEST(SettingsOwner, AReplacedFileKeepsItsOwnerAndGroup) {
   ProgramDir dir;
   const std::string path = dir.Write("dorvane.ini", kOldText);
   ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
-  EXPECT_EQ(Save(), "");
+  EXPECT_EQ(Save(path), "");
   struct stat info {};
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_uid, 65534u);
@@ -161,9 +160,8 @@ TEST(SettingsSpecialFiles, APipeIsNeitherReadNorReplaced) {
   ProgramDir dir;
   const std::string path = dir.Path() + "dorvane.ini";
   ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
-  LoadOptions();
-  EXPECT_EQ(WpOptions.WDir, AppDir);
-  EXPECT_EQ(Save(), "Unable to write to " + path + ": the file cannot be read");
+  EXPECT_EQ(LoadOptions(path, dir.Path()).wallpaper_dir, dir.Path());
+  EXPECT_EQ(Save(path), "Unable to write to " + path + ": the file cannot be read");
   EXPECT_TRUE(S_ISFIFO(ModeOf(path)));
   EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"dorvane.ini"});
 }
@@ -189,33 +187,33 @@ TEST_P(SettingsAsUserTest, SavesWhereTheSystemLetsIt) {
   const UserCase& c = GetParam();
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to switch to an unprivileged user";
   ProgramDir dir;
-  AppDir = dir.MakeDir("app") + "/";
-  const std::string path = AppDir + "dorvane.ini";
+  const std::string app_dir = dir.MakeDir("app") + "/";
+  const std::string path = app_dir + "dorvane.ini";
   if (c.file_mode != 0) {
     dir.Write("app/dorvane.ini", kOldText);
     ASSERT_EQ(::chmod(path.c_str(), c.file_mode), 0);
   }
-  ASSERT_EQ(::chmod(AppDir.c_str(), c.folder_mode), 0);
+  ASSERT_EQ(::chmod(app_dir.c_str(), c.folder_mode), 0);
 
-  const ChildOutcome child = RunInChild([](std::string& message) {
+  const ChildOutcome child = RunInChild([&path](std::string& message) {
     if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
         ::setresuid(65534, 65534, 65534) != 0) {
       return 3;
     }
-    message = Save();
+    message = Save(path);
     return 0;
   });
   const std::string& message = child.text;
   const int status = child.status;
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-  ::chmod(AppDir.c_str(), 0755);
+  ::chmod(app_dir.c_str(), 0755);
 
   EXPECT_EQ(message, c.works ? "" : "Unable to write to " + path + c.reason);
   EXPECT_EQ(dir.Read("app/dorvane.ini"), c.after);
   const std::vector<std::string> expected_entries = c.file_mode != 0 || c.works
                                                         ? std::vector<std::string>{"dorvane.ini"}
                                                         : std::vector<std::string>{};
-  EXPECT_EQ(Entries(AppDir), expected_entries);
+  EXPECT_EQ(Entries(app_dir), expected_entries);
   if (c.file_mode != 0) {
     EXPECT_EQ(ModeOf(path) & 07777, c.file_mode);
   }
@@ -238,11 +236,11 @@ TEST(SettingsValues, ALineBreakInAValueWritesNothing) {
   ProgramDir dir;
   for (const std::string& start : {std::string(), kOldText}) {
     if (!start.empty()) dir.Write("dorvane.ini", start);
-    for (TWpOptions bad :
-         {TWpOptions{"/p/", "/p/x\n[Evil]\nWChM=1\n.bmp", 0, ""}, TWpOptions{"/p/\r", "", 0, ""}}) {
-      WpOptions = bad;
+    for (const WallpaperOptions& bad :
+         {WallpaperOptions{"/p/", "/p/x\n[Evil]\nWChM=1\n.bmp", 0, ""},
+          WallpaperOptions{"/p/\r", "", 0, ""}}) {
       try {
-        SaveOptions();
+        SaveOptions(dir.SettingsPath(), bad);
         ADD_FAILURE() << "saved a line break";
       } catch (const IniWriteError& error) {
         EXPECT_EQ(std::string(error.what())
@@ -262,9 +260,9 @@ TEST(SettingsValues, LongValuesAreReadWhole) {
   ProgramDir dir;
   const std::string long_dir = "/" + std::string(3000, 'd') + "/";
   dir.Write("dorvane.ini", "[General]\r\nWDir=" + long_dir + "\r\nWCur=" + long_dir + "a.bmp\r\n");
-  LoadOptions();
-  EXPECT_EQ(WpOptions.WDir, long_dir);
-  EXPECT_EQ(WpOptions.WCur, long_dir + "a.bmp");
+  const WallpaperOptions options = LoadOptions(dir.SettingsPath(), "");
+  EXPECT_EQ(options.wallpaper_dir, long_dir);
+  EXPECT_EQ(options.current_wallpaper, long_dir + "a.bmp");
 }
 
 }  // namespace

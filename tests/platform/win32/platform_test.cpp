@@ -249,15 +249,13 @@ TEST(Win32Settings, UnreadableFileIsLeftAloneAndLongValuesAreCut) {
   const std::string long_dir = "C:\\" + std::string(3000, 'd') + "\\";
   const std::string text = "[General]\r\nWDir=" + long_dir + "\r\n[Other]\r\nk=v\r\n";
   const std::string path = dir.Write("dorvane.ini", text);
-  LoadOptions();
-  EXPECT_EQ(WpOptions.WDir, long_dir.substr(0, 2047));
+  EXPECT_EQ(LoadOptions(path, "").wallpaper_dir, long_dir.substr(0, 2047));
 
   const HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  WpOptions = TWpOptions{"C:\\p\\", "", 0, ""};
   try {
-    SaveOptions();
+    SaveOptions(path, WallpaperOptions{"C:\\p\\", "", 0, ""});
     ADD_FAILURE() << "saved over a file it could not read";
   } catch (const IniWriteError& error) {
     EXPECT_EQ(std::string(error.what()),
