@@ -5,8 +5,6 @@
 #include "base/errors.h"
 #include "picture/bitmap_layout.h"
 #include "picture/decoder_input.h"
-#include "picture/photo_decoder.h"
-#include "picture/picture_decoder.h"
 #include "picture/run_length.h"
 #include "picture/system_decoder.h"
 #include "platform/file_bytes.h"

@@ -302,9 +302,9 @@ void MainWindow::RedrawPreview() {
   const auto real = [ratio](int pixels) {
     return static_cast<int32_t>(std::lround(pixels * ratio));
   };
-  const Size size = picture::FitSize(picture.Width(), picture.Height(),
-                                    real(preview_image->Width() - 10),
-                                    real(preview_image->Height() - 10));
+  const Size size =
+      picture::FitSize(picture.Width(), picture.Height(), real(preview_image->Width() - 10),
+                       real(preview_image->Height() - 10));
   // A side below 1 (a window too small for the margins) leaves the preview empty.
   Pixels bitmap = PreviewBitmap(picture, size.width, size.height);
   preview_image->SetPixelRatio(ratio);

@@ -1,3 +1,5 @@
+#include "platform/collation.h"
+
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
@@ -5,8 +7,6 @@
 #include <cwctype>
 #include <string>
 #include <vector>
-
-#include "platform/collation.h"
 
 namespace dorvane::platform {
 namespace {

@@ -1,6 +1,6 @@
-#include <chrono>
-
 #include "platform/program.h"
+
+#include <chrono>
 
 namespace dorvane::platform {
 

@@ -1,3 +1,5 @@
+#include "platform/directory_listing.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/directory_listing.h"
 #include "platform/filesystem.h"
 #include "platform/linux/mount_table.h"
 #include "platform/posix/posix_util.h"

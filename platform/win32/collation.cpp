@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "platform/collation.h"
+
+#include <windows.h>
 
 namespace dorvane::platform {
 

@@ -1,8 +1,9 @@
+#include "platform/directory_listing.h"
+
 #include <windows.h>
 
 #include <vector>
 
-#include "platform/directory_listing.h"
 #include "platform/filesystem.h"
 #include "platform/win32/win32_util.h"
 

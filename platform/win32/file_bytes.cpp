@@ -1,9 +1,10 @@
+#include "platform/file_bytes.h"
+
 #include <windows.h>
 
 #include <algorithm>
 #include <new>
 
-#include "platform/file_bytes.h"
 #include "platform/win32/win32_util.h"
 
 namespace dorvane::platform {

@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "platform/program.h"
+
+#include <windows.h>
 
 namespace dorvane::platform {
 

@@ -88,8 +88,10 @@ Result<void> StartDetached(const std::vector<std::string>& argv) {
   const long n = platform::posix::ReadUpTo(report[0], &exec_error, sizeof exec_error);
   ::close(report[0]);
   // The middle process fails only when its fork does.
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return platform::posix::PosixError(context, EAGAIN);
-  if (n != 0) return platform::posix::PosixError(context, n == sizeof exec_error ? exec_error : EIO);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return platform::posix::PosixError(context, EAGAIN);
+  if (n != 0)
+    return platform::posix::PosixError(context, n == sizeof exec_error ? exec_error : EIO);
   return {};
 }
 

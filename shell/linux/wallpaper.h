@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "shell/linux/desktop_detect.h"
 #include "base/result.h"
+#include "shell/linux/desktop_detect.h"
 
 // The ways a Linux session shows a wallpaper. Each takes an absolute path and succeeds when the
 // desktop took the picture; a failure's reason says why. None changes the user's placement

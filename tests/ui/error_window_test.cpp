@@ -77,9 +77,9 @@ TEST_F(ErrorWindow, ShowsTheErrorTextExactly) {
 TEST_F(ErrorWindow, ShowsACopyOfTheApplicationsIcon) {
   const ui::Pixels icon = App().Icon();
   EXPECT_EQ(window->icon_image->Picture(), icon);
-  EXPECT_EQ(ui::backend::PixelsOf(
-                PeerOf(window->icon_image).Desc().As<ui::backend::ImagePart>().picture),
-            icon);
+  EXPECT_EQ(
+      ui::backend::PixelsOf(PeerOf(window->icon_image).Desc().As<ui::backend::ImagePart>().picture),
+      icon);
   App().SetIcon(ui::Pixels{1, 1, {0xFFFFFFFF}});
   EXPECT_EQ(window->icon_image->Picture(), icon);
 }

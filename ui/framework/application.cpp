@@ -7,7 +7,6 @@
 
 namespace dorvane::ui {
 
-
 Application& Application::Instance() {
   static Application application;
   return application;
@@ -48,8 +47,8 @@ void Application::Terminate() {
 MessageResult Application::MessageBox(const std::string& text, const std::string& caption,
                                       MessageButtons buttons, MessageIcon icon) {
   Form* owner = ActiveForm();
-  return backend::CurrentBackend().MessageBox(owner ? owner->Peer() : nullptr, text, caption, buttons,
-                                          icon);
+  return backend::CurrentBackend().MessageBox(owner ? owner->Peer() : nullptr, text, caption,
+                                              buttons, icon);
 }
 
 void Application::ShowException(const std::string& message) {

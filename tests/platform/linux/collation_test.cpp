@@ -1,5 +1,7 @@
 // Collation keys on Linux: their bytes order texts as the user's locale does with letter case
 // ignored, for characters of every encoded length.
+#include "platform/collation.h"
+
 #include <gtest/gtest.h>
 #include <langinfo.h>
 
@@ -7,8 +9,6 @@
 #include <cwctype>
 #include <string>
 #include <vector>
-
-#include "platform/collation.h"
 
 namespace dorvane::platform {
 namespace {

@@ -38,8 +38,7 @@ struct UserDirsCase {
 class PicturesDirectoryTest : public ::testing::TestWithParam<UserDirsCase> {};
 
 TEST_P(PicturesDirectoryTest, ReadsXdgPicturesDir) {
-  EXPECT_EQ(xdg::PicturesDirectoryFromUserDirs(GetParam().text, "/home/u"),
-            GetParam().pictures);
+  EXPECT_EQ(xdg::PicturesDirectoryFromUserDirs(GetParam().text, "/home/u"), GetParam().pictures);
 }
 
 INSTANTIATE_TEST_SUITE_P(

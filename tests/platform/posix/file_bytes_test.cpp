@@ -1,5 +1,7 @@
 // Reading picture files on Linux: files are mapped, and only a fault inside a mapped file that
 // shrank is caught; every other SIGBUS ends the program as it would without the handler.
+#include "platform/file_bytes.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,7 +13,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/file_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace dorvane::platform {

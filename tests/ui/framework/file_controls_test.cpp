@@ -9,9 +9,9 @@
 
 #include "base/errors.h"
 #include "base/path.h"
-#include "tests/ui/framework/headless.h"
 #include "platform/directory_listing.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/framework/headless.h"
 #include "ui/framework/form.h"
 
 #ifdef _WIN32

@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "ui/framework/backend/null/null_backend.h"
 #include "ui/framework/application.h"
+#include "ui/framework/backend/null/null_backend.h"
 #include "ui/framework/control.h"
 
 namespace dorvane::test {

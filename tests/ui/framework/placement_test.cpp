@@ -8,9 +8,9 @@
 namespace dorvane::test {
 namespace {
 
-using ui::backend::NullWidget;
 using ui::Rect;
 using ui::ShowState;
+using ui::backend::NullWidget;
 
 class PlacedForm : public ui::Form {
  public:

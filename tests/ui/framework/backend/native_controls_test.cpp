@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/path.h"
-#include "tests/ui/framework/headless.h"
-#include "ui/framework/backend/backend.h"
 #include "tests/support/temp_dir.h"
+#include "tests/ui/framework/headless.h"
 #include "ui/framework/application.h"
+#include "ui/framework/backend/backend.h"
 #include "ui/framework/ext_controls.h"
 #include "ui/framework/file_controls.h"
 #include "ui/framework/form.h"
