@@ -18,13 +18,15 @@ SettingsPlace FindSettingsPlace(const std::string& app_dir) {
   }
   const std::string config = xdg::ConfigHome();
   if (config.empty()) return {app_dir, app_dir};
-  // A fresh account may not have ~/.config yet, but the folder it lies in must be there; a failure
-  // shows when the settings file cannot be written.
+  // A fresh account may not have ~/.config yet, but the folder it lies in must be there.
   const std::string directory = config + "/dorvane/";
   std::string parent = config;
   while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
   parent.resize(parent.rfind('/') + 1);
-  if (DirectoryExists(parent)) static_cast<void>(CreateDirectories(directory));
+  if (DirectoryExists(parent)) {
+    IgnoreFailure(CreateDirectories(directory),
+                  "a folder that cannot be made shows when the settings file cannot be written");
+  }
   std::string pictures = xdg::PicturesDirectory();
   if (!pictures.empty() && pictures.back() != '/') pictures += '/';
   return {directory, pictures.empty() ? app_dir : pictures};

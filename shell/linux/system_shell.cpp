@@ -85,9 +85,9 @@ class LinuxShell final : public Shell {
     Result<std::string> text = AutoStartEntryText(kAutoStartName, target, arguments, working_dir);
     if (!text) return Failure{"write " + link_path, text.failure().reason, text.failure().kind};
     const std::size_t slash = link_path.rfind('/');
-    // A folder that cannot be made shows as the entry that cannot be saved.
     if (slash != std::string::npos && slash > 0) {
-      static_cast<void>(platform::CreateDirectories(link_path.substr(0, slash)));
+      IgnoreFailure(platform::CreateDirectories(link_path.substr(0, slash)),
+                    "a folder that cannot be made shows as the entry that cannot be saved");
     }
     return platform::ReplaceFileAtomically(link_path, *text);
   }
