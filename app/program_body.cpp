@@ -38,8 +38,7 @@ int RunProgramBody(StartupState& state) {
   };
   try {
     const shell::ShellSession shell_session;
-    application.Initialize(
-        TitleFromProgramPath(platform::ProgramFilePath().value_or(std::string())));
+    application.Initialize(TitleFromProgramPath(state.program_path));
     switch (state.run_mode) {
       case RunMode::kInteractive:
         application.SetTitle("Dorvane");

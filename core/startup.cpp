@@ -29,6 +29,7 @@ StartupState Startup(const std::vector<std::string>& arguments, const std::strin
                      uint32_t seed) {
   StartupState state;
   state.random.Seed(seed);
+  state.program_path = program_path;
   state.app_dir = DirectoryPart(program_path);
   const platform::SettingsPlace place = platform::FindSettingsPlace(state.app_dir);
   state.default_wallpaper_dir = place.default_wallpaper_dir;

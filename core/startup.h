@@ -15,6 +15,7 @@ enum class RunMode : uint8_t { kNone, kInteractive, kAuto, kSetFile };
 struct StartupState {
   RunMode run_mode = RunMode::kNone;
   std::string set_file_path;          // the trimmed first argument, in kSetFile only
+  std::string program_path;           // the program file, as the system reported it
   std::string app_dir;                // directory of the program file, ending in the separator
   std::string default_wallpaper_dir;  // the wallpaper directory before one is chosen
   Settings settings;                  // the settings file's path and what it held
