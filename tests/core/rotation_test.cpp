@@ -336,6 +336,8 @@ std::vector<std::string> Lines(const std::string& text) {
   std::size_t start = 0;
   for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
     lines.push_back(text.substr(start, end - start));
+    // Windows writes standard error in text mode.
+    if (lines.back().ends_with('\r')) lines.back().pop_back();
   }
   return lines;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # AUTO passes over what cannot be a wallpaper and goes on at every run: a folder named like a
-# bitmap is no candidate, nor "x.bmpold", which "*.bmp" matches only through its short name; a
-# link to nothing, which the system lists as a file, is passed over with a line on standard error.
+# bitmap is no candidate, nor "x.bmpold", which "*.bmp" matches only through its short name
+# (X~~~~ITJ.BMP under Wine); a Unix socket, which Wine lists as a file that cannot be opened, is
+# passed over with a line on standard error.
 source "$(dirname "$0")/lib.sh"
 tmp=$(e2e_tempdir)
 
@@ -10,7 +11,7 @@ install_program "$app"
 pictures="$tmp/Wall Papers"
 make_bitmaps "$pictures" a.bmp d.bmp
 mkdir -p "$pictures/b.bmp"
-ln -s "$pictures/gone.bmp" "$pictures/c.bmp"
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$pictures/c.bmp"
 make_bitmaps "$pictures" x.bmpold
 dir=$(winpath "$pictures")
 
