@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"same_size", {R, G, B, W}, 2, 2, 1, 2, 2, {R, G, B, W}},
         // Each output pixel the average of the four it covers.
         FillCase{"halved", {R, R, K, W, R, R, W, K}, 4, 2, 1, 2, 1, {R, 0x808080}},
-        FillCase{"average_rounds", {K, 0x0000FF}, 2, 1, 1, 1, 1, {0x000080}},
+        FillCase{"average_rounds", {K, 0x0000FF, K, 0x0000FF}, 2, 2, 1, 1, 1, {0x000080}},
         // Interpolated between the nearest two, the ends held.
         FillCase{"enlarged", {K, 0x0000FF}, 2, 1, 1, 4, 1, {K, 0x000040, 0x0000BF, 0x0000FF}},
         FillCase{"one_pixel_everywhere", {G}, 1, 1, 1, 3, 2, {G, G, G, G, G, G}},

@@ -139,7 +139,8 @@ TABLE
 # Small files that claim huge pictures: refused for the size they claim before any pixel is
 # decoded, or decoded for the screen, all within the budget; a refusal keeps the root's pixmap.
 python3 "$(dirname "$0")/make_budget_pictures.py" "$tmp/claims"
-# file | outcome: "refused" for the size claimed, or "either" (the decoder may refuse the damage)
+# file | outcome: "refused" for the size it claims, or "set" (a cut-off JPEG decodes at 1/8, the
+# missing part grey)
 while IFS='|' read -r file outcome; do
   before=$(prop _XROOTPMAP_ID)
   status=0
@@ -149,9 +150,9 @@ while IFS='|' read -r file outcome; do
   report=$(grep '^dorvane:' err.txt || true)
   refusal="dorvane: could not set the wallpaper $tmp/claims/$file: X11 root window: cannot read the picture: "
   case "$outcome|$report" in
-    "refused|$refusal"*"16000 x 16000"* | "refused|$refusal"*"16384 x 16384"* | "either|$refusal"*)
+    "refused|$refusal"*"16000 x 16000"* | "refused|$refusal"*"16384 x 16384"*)
       expect_eq "$file leaves the pixmap" "$before" "$(prop _XROOTPMAP_ID)" ;;
-    "either|")
+    "set|")
       if [ "$(prop _XROOTPMAP_ID)" != "$before" ]; then pass "$file set"; else fail "$file not set"; fi ;;
     *) fail "$file: $report" ;;
   esac
@@ -159,7 +160,7 @@ done <<'TABLE'
 screen.gif|refused
 zeros.png|refused
 zeros.tif|refused
-truncated.jpg|either
+truncated.jpg|set
 TABLE
 
 # Pictures that cannot be shown leave the root window as it was and say why on standard error.
