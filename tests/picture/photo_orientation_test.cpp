@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ using Bytes = std::vector<uint8_t>;
 
 void Append(Bytes& out, const std::string& text) {
   out.insert(out.end(), text.begin(), text.end());
+}
+void Add(Bytes& out, std::initializer_list<uint8_t> bytes) {
+  for (const uint8_t byte : bytes) out.push_back(byte);
 }
 void Put(Bytes& out, uint32_t value, int bytes, bool big) {
   for (int i = 0; i < bytes; ++i) {
@@ -56,13 +60,13 @@ Bytes Exif(const Bytes& tiff) {
 Bytes Jpeg(const Bytes& exif, bool jfif_first = true) {
   Bytes out{0xFF, 0xD8};
   if (jfif_first) {
-    out.insert(out.end(), {0xFF, 0xE0, 0x00, 0x10});
+    Add(out, {0xFF, 0xE0, 0x00, 0x10});
     Append(out, std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14));
   }
-  out.insert(out.end(), {0xFF, 0xE1});
+  Add(out, {0xFF, 0xE1});
   Put(out, static_cast<uint32_t>(exif.size() + 2), 2, true);
   out.insert(out.end(), exif.begin(), exif.end());
-  out.insert(out.end(), {0xFF, 0xDA, 0x00, 0x02, 0xFF, 0xD9});
+  Add(out, {0xFF, 0xDA, 0x00, 0x02, 0xFF, 0xD9});
   return out;
 }
 

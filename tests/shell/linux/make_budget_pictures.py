@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes small files that claim huge pictures, into the folder given:
 
-  screen.gif      43 bytes: a 16000 x 16000 logical screen around one 1 x 1 frame
+  screen.gif      35 bytes: a 16000 x 16000 logical screen around one 1 x 1 frame
   zeros.png       16384 x 16384 RGB, its rows compressed zeros (under 1 MB)
   truncated.jpg   a baseline JPEG header declaring 16000 x 16000, cut off a few bytes into its scan
   zeros.tif       16000 x 16000 grey, one deflate strip of zeros (about 250 kB)
