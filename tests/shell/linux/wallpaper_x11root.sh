@@ -102,9 +102,11 @@ limited() {
   fi
 }
 
-# Photos that fit: decoded at no more than the screen needs, turned the way their files record.
+# Pictures that fit: read at no more than the screen needs, turned the way their files record.
 # 4000 x 3000, left half red, right half blue: a JPEG decodes at 1/2, within the budget.
 convert -size 2000x3000 xc:red xc:blue +append -quality 95 halves.jpg
+# The same as a bitmap, drawn at the screen's size from the file's rows.
+convert -size 2000x3000 xc:red xc:blue +append -type palette BMP3:halves.bmp
 # 1024 x 768 stored, top half red, bottom half blue, each file recording another way up.
 convert -size 1024x384 xc:red xc:blue -append -quality 95 stored.jpg
 # with_orientation IN OUT N: IN with an Exif segment recording orientation N put first.
@@ -130,6 +132,7 @@ while IFS='|' read -r file red blue; do
   expect_pixmap "$file" "$red:255,0,0" "$blue:0,0,255"
 done <<'TABLE'
 halves.jpg|100,384|924,384
+halves.bmp|100,384|924,384
 stored.jpg|512,100|512,668
 clockwise.jpg|924,384|100,384
 anticlockwise.jpg|100,384|924,384
