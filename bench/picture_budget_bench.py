@@ -3,8 +3,8 @@
 
 Writes, under a temporary folder, the files that once cost far more than their bytes:
   scans-N.jpg   a grey progressive JPEG claiming 16000 x 16000, then the same empty DC scan N times
-  budget-scans-N.jpg  the same at 11392 x 11392, the largest whose coefficients fit the budget, with
-                the fewest and the most scans taken on (1 and 64): what one scan costs at most
+  budget-scans-N.jpg  the same at 11264 x 11264, near the largest whose coefficients fit the budget,
+                with the fewest and the most scans taken on (1 and 64): what one scan costs at most
   png16.png     an 8000 x 8000 RGBA PNG of 16-bit samples, all zero (zlib packs it to ~0.5 MB)
   png16-fit.png the same at 4000 x 3000, which fits the budget
   ico-png.ico   an icon whose directory claims 256 x 256 and whose image is a 16000 x 16000 PNG
@@ -65,7 +65,7 @@ def write_files(folder, scans):
     for count in scans:
         files["scans-%d.jpg" % count] = scan_bomb(count)
     for count in (1, 64):
-        files["budget-scans-%d.jpg" % count] = scan_bomb(count, 11392, 11392)
+        files["budget-scans-%d.jpg" % count] = scan_bomb(count, 11264, 11264)
     files["png16.png"] = zero_png(8000, 8000, 16, 6, 4)
     files["png16-fit.png"] = zero_png(4000, 3000, 16, 6, 4)
     files["ico-png.ico"] = icon_around(zero_png(16000, 16000, 8, 6, 4))
@@ -85,7 +85,11 @@ def measure(command):
                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                  stderr=subprocess.PIPE, check=False)
         user, system, peak = report.read().split()[-3:]
-    said = (process.stdout or process.stderr).decode(errors="replace").strip().splitlines()
+    if process.returncode == 0:
+        said = process.stdout.decode(errors="replace").strip().splitlines()[:1]
+    else:  # the driver's reason, after anything Wine says
+        said = process.stderr.decode(errors="replace").strip().splitlines()[-1:]
+        said = [line.split(": ", 1)[-1] for line in said]
     outcome = ("decoded " if process.returncode == 0 else "refused ") + (said[0] if said else "")
     return float(user) + float(system), int(peak), outcome
 
@@ -117,7 +121,7 @@ def main():
                 cpu, peak, outcome = measure(runner + [path, "1000", "750"])
                 print("%-20s %9.1f %-6s %8.2f %11d  %s" % (os.path.basename(path),
                                                           os.path.getsize(path) / 1024, system,
-                                                          cpu, peak, outcome[:70]))
+                                                          cpu, peak, outcome[:90]))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

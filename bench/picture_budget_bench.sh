@@ -13,7 +13,7 @@ fi
 wine_driver=build/bench-win/photo_driver.exe
 if [ ! -f "$wine_driver" ]; then
   cmake -S bench/preview -B build/bench-win -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    --toolchain cmake/toolchain-mingw64-x86_64.cmake >/dev/null
+    --toolchain "$PWD/cmake/toolchain-mingw64-x86_64.cmake" >/dev/null
   cmake --build build/bench-win -j2 --target photo_driver >/dev/null
 fi
 exec python3 bench/picture_budget_bench.py --driver "$driver" --wine "$wine_driver" "$@"

@@ -2,6 +2,7 @@
 #include <wincodec.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -196,17 +197,20 @@ Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t 
   Source source;
   if (const Result<void> opened = Open(data, size, source); !opened) return opened.failure();
   // Planned again with what the system's decoder holds: a frame that cannot scale while decoding
-  // (every one but a JPEG's, where the system offers it) keeps its own pixels at full size.
+  // (every one but a JPEG's, where the system offers it) keeps its own pixels at full size; one
+  // that can may decode into a bitmap of its own layout at the scaled size.
   PhotoClaim claim = claimed ? *claimed : PhotoClaim{};
   claim.width = source.width;
   claim.height = source.height;
   claim.jpeg = IsJpeg(*source.decoder.Get());
   {
+    const int32_t frame_bytes = FrameBytesPerPixel(*source.factory.Get(), *source.frame.Get());
     platform::win32::ComPtr<SourceTransform> transform;
-    if (!claim.jpeg ||
-        FAILED(source.frame->QueryInterface(kSourceTransformId, transform.ReceiveVoid()))) {
-      claim.state_bytes += int64_t{source.width} * source.height *
-                           FrameBytesPerPixel(*source.factory.Get(), *source.frame.Get());
+    if (claim.jpeg &&
+        SUCCEEDED(source.frame->QueryInterface(kSourceTransformId, transform.ReceiveVoid()))) {
+      claim.copy_bytes_per_pixel = std::max(claim.copy_bytes_per_pixel, frame_bytes);
+    } else {
+      claim.state_bytes += int64_t{source.width} * source.height * frame_bytes;
     }
   }
   const Result<PhotoPlan> plan = PlanPhotoDecode(claim, at_least_width, at_least_height);
