@@ -18,11 +18,17 @@ constexpr const char* kSection = "General";
 // there but cannot be read is left alone: rebuilt from nothing, it would lose its other lines.
 void WriteKey(const std::string& path, const char* key, const std::string& value) {
   const Result<std::string> text = platform::ReadFileToUpdate(path);
-  if (!text) throw IniWriteError(path, "the file cannot be read");
+  if (!text) {
+    // A refusal of the platform's own (code 0: a link it does not follow) says why.
+    throw IniWriteError(
+        path, text.failure().code == 0 ? text.failure().reason : "the file cannot be read");
+  }
   const std::optional<std::string> updated = ini::UpdateValue(*text, kSection, key, value);
   if (!updated)
     throw IniWriteError(path, std::string("the value of ") + key + " holds a line break");
-  if (!platform::ReplaceFileAtomically(path, *updated)) throw IniWriteError(path);
+  if (const Result<void> replaced = platform::ReplaceFileAtomically(path, *updated); !replaced) {
+    throw IniWriteError(path, replaced.failure().code == 0 ? replaced.failure().reason : "");
+  }
 }
 
 }  // namespace
