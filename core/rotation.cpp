@@ -8,7 +8,6 @@
 #include "core/wallpaper.h"
 #include "core/wallpaper_mask.h"
 #include "platform/collation.h"
-#include "platform/file_bytes.h"
 #include "platform/filesystem.h"
 
 namespace dorvane {
@@ -56,7 +55,7 @@ uint64_t Head(std::string_view key, std::size_t depth) {
 // read, the desktop (which reads it as this user) could not show either; like one that is gone or
 // no file, it cannot be found as a picture.
 std::string SetCandidate(const std::string& path) {
-  if (!platform::ReadFileBytes(path)) return "Can't find : " + path;
+  if (!platform::FileReadable(path)) return "Can't find : " + path;
   return SetWallpaper(path);
 }
 

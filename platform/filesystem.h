@@ -26,6 +26,10 @@ bool DirectoryExists(const std::string& path);
 // system tidies ".." as text itself; a device name ("NUL", "\\.\pipe\x") is refused unopened.
 std::optional<std::string> RegularFileName(const std::string& path);
 
+// True when this user may open `path` for reading now. Nothing is read, and a pipe is opened
+// without waiting.
+bool FileReadable(const std::string& path);
+
 // Calls `visit` once with the name (without directory) of each file of `dir` whose name matches
 // one of `patterns` ("*.bmp", "*.jpg"), in the order the system lists them: every attribute, but
 // never a folder. `dir` ends in the separator. Visits nothing when `dir` cannot be searched. The

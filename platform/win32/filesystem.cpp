@@ -164,6 +164,13 @@ bool NamesADevice(const std::string& path) {
 
 }  // namespace
 
+bool FileReadable(const std::string& path) {
+  const UniqueHandle file(::CreateFileA(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.Valid();
+}
+
 std::optional<std::string> RegularFileName(const std::string& path) {
   if (path.empty() || NamesADevice(path)) return std::nullopt;
   const DWORD attributes = ::GetFileAttributesA(path.c_str());
