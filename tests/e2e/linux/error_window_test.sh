@@ -50,7 +50,8 @@ if id=$(wait_shown "Dorvane error"); then
   # is ready is lost.
   deadline=$((SECONDS + E2E_WAIT))
   while program_running && [ "$SECONDS" -lt "$deadline" ]; do
-    "$WM_CLOSE" "$id"
+    # A request after the window went, while the program is still ending, finds no window.
+    "$WM_CLOSE" "$id" 2>/dev/null || true
     _poll 3 program_ended || true
   done
   program_ended || fail "the program still runs after the close box"
