@@ -3,7 +3,9 @@ cmake_minimum_required(VERSION 3.25)
 # Checks the include rules of the source tree, so that a dependency pointing the wrong way cannot
 # creep back in:
 #
-#   base  <-  platform  <-  shell, picture  <-  core, ui/framework  <-  ui  <-  app
+#   base  <-  platform  <-  picture  <-  shell  <-  core, ui/framework  <-  ui  <-  app
+#
+# (the shell reads the picture it puts on the X root window through the picture library)
 #
 # - a file includes only headers of its own library or of the libraries beneath it;
 # - the program logic and the windows reach the desktop only through the shell's seam
@@ -27,7 +29,7 @@ set(rules
   "app/|base/,platform/,shell/,picture/,core/,ui/,app/,ui/framework/backend/backend.h|ui/framework/backend/"
   "core/|base/,platform/,shell/shell.h,core/|"
   "picture/|base/,platform/,picture/|"
-  "shell/|base/,platform/,shell/|"
+  "shell/|base/,platform/,picture/,shell/|"
   "platform/|base/,platform/|"
   "base/|base/|"
 )

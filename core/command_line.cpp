@@ -35,14 +35,19 @@ std::vector<std::string> SplitCommandLine(std::string_view command_line) {
   return words;
 }
 
+std::vector<std::string> ArgumentsFromCommandLine(std::string_view command_line) {
+  std::vector<std::string> arguments = SplitCommandLine(command_line);
+  if (!arguments.empty()) arguments.erase(arguments.begin());
+  for (std::string& argument : arguments) argument = TrimBlanks(argument);
+  return arguments;
+}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
-  std::vector<std::string> arguments;
   if (const Result<std::string> command_line = platform::NativeCommandLine()) {
-    arguments = SplitCommandLine(*command_line);
-    if (!arguments.empty()) arguments.erase(arguments.begin());
-  } else {
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    return ArgumentsFromCommandLine(*command_line);
   }
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   return arguments;
 }
 
@@ -55,7 +60,7 @@ std::string TrimBlanks(std::string_view text) {
 }
 
 bool IsAutoKeyword(std::string_view argument) {
-  std::string word = TrimBlanks(argument);
+  std::string word(argument);
   for (char& c : word) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }

@@ -21,7 +21,11 @@ constexpr const char* kSection = "General";
 // from nothing, it would lose its other lines.
 std::string ReadToUpdate(const std::string& path) {
   Result<std::string> text = platform::ReadFileToUpdate(path);
-  if (!text) throw IniWriteError(path, "the file cannot be read");
+  if (!text) {
+    // A refusal of the platform's own (code 0: a link it does not follow) says why.
+    throw IniWriteError(
+        path, text.failure().code == 0 ? text.failure().reason : "the file cannot be read");
+  }
   return std::move(*text);
 }
 
@@ -35,7 +39,9 @@ std::string WithValue(const std::string& path, const std::string& text, const ch
 }
 
 void PutInPlace(const std::string& path, const std::string& text) {
-  if (!platform::ReplaceFileAtomically(path, text)) throw IniWriteError(path);
+  if (const Result<void> replaced = platform::ReplaceFileAtomically(path, text); !replaced) {
+    throw IniWriteError(path, replaced.failure().code == 0 ? replaced.failure().reason : "");
+  }
 }
 
 // A line break would end the value's line in the file and start lines of its own: such a save

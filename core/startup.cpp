@@ -12,7 +12,7 @@ RunMode ClassifyArguments(const std::vector<std::string>& arguments, std::string
   param.clear();
   if (arguments.empty()) return RunMode::kInteractive;
   if (IsAutoKeyword(arguments.front())) return RunMode::kAuto;
-  param = TrimBlanks(arguments.front());
+  param = arguments.front();
   return RunMode::kSetFile;
 }
 

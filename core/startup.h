@@ -14,7 +14,7 @@ enum class RunMode : uint8_t { kNone, kInteractive, kAuto, kSetFile };
 // What start-up found: everything the rest of the run works from.
 struct StartupState {
   RunMode run_mode = RunMode::kNone;
-  std::string set_file_path;          // the trimmed first argument, in kSetFile only
+  std::string set_file_path;          // the first argument as given, in kSetFile only
   std::string program_path;           // the program file, as the system reported it
   std::string app_dir;                // directory of the program file, ending in the separator
   std::string default_wallpaper_dir;  // the wallpaper directory before one is chosen
@@ -22,8 +22,8 @@ struct StartupState {
   RandomGenerator random;             // seeded
 };
 
-// The run mode a list of arguments (program name excluded) selects; `param` receives the trimmed
-// first argument for kSetFile and is emptied otherwise.
+// The run mode a list of arguments (program name excluded, as ProgramArguments gives them)
+// selects; `param` receives the first argument, unchanged, for kSetFile and is emptied otherwise.
 RunMode ClassifyArguments(const std::vector<std::string>& arguments, std::string& param);
 
 // The application title of the unattended modes: the program file's name without directory and

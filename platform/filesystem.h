@@ -18,6 +18,14 @@ bool FileExists(const std::string& path);
 // True when `path` names an existing directory.
 bool DirectoryExists(const std::string& path);
 
+// The name under which the file `path` is handed to the desktop, when it names a regular file (a
+// symbolic link to one counts; a folder, pipe, socket or device does not); nothing otherwise.
+// Linux: the file's full name with every link, "." and ".." resolved as the system resolves them
+// in opening the file, and checked to name that very file, so that a reader that tidies ".." as
+// text (the desktop does) still reads the file checked. Windows: `path` unchanged, since the
+// system tidies ".." as text itself; a device name ("NUL", "\\.\pipe\x") is refused unopened.
+std::optional<std::string> RegularFileName(const std::string& path);
+
 // Calls `visit` once with the name (without directory) of each entry of `dir` that matches one of
 // `patterns` ("*.bmp", "*.jpg") as the system's wildcard match decides (Linux:
 // platform/wildcard.h): every attribute, sub-directories included, in the order the system lists
@@ -47,10 +55,17 @@ inline std::optional<std::vector<std::string>> FindBitmapEntries(
 // or a device is never read, so reading never blocks).
 Result<std::string> ReadWholeFile(const std::string& path);
 
-// The content of a file about to be updated: "" when nothing is there yet (a link to nothing
-// included), the failure when something is there that cannot be read as ReadWholeFile reads it.
+// The file an update of `path` (ReplaceFileAtomically) reads and replaces: Linux the end of the
+// chain of symbolic links that starts at `path`, followed as ReplaceFileAtomically follows it, or
+// the refusal (code 0, a reason worded for the user); Windows `path` itself.
+Result<std::string> FileToUpdate(const std::string& path);
+
+// The content of a file about to be updated: "" when nothing is there yet, the failure when
+// something is there that cannot be read as ReadWholeFile reads it, or a link that is not followed.
 inline Result<std::string> ReadFileToUpdate(const std::string& path) {
-  Result<std::string> content = ReadWholeFile(path);
+  const Result<std::string> target = FileToUpdate(path);
+  if (!target) return target.failure();
+  Result<std::string> content = ReadWholeFile(*target);
   if (!content && content.failure().kind == FailureKind::kNotFound) return std::string();
   return content;
 }
@@ -58,12 +73,16 @@ inline Result<std::string> ReadFileToUpdate(const std::string& path) {
 // Replaces the content of `path` by `content` so that a crash at any moment leaves either the old
 // file or the new one: the content goes to a temporary file beside it, reaches the disk, and is
 // renamed over it. A symbolic link is followed and the file it ends at is replaced, in that file's
-// folder (a link to nothing creates its target). A new file gets the permissions the process gives
-// new files; a replaced file keeps its permissions and attributes, and its owner and group where
-// the process may set them. When the folder takes no new file or no rename but the file itself is
-// writable, the file is updated in place instead (written over, then cut to length), as the
-// system's profile functions do. Fails (leaving `path` as it was) when `path` exists but is
-// read-only or no regular file, or does not exist and its folder takes no new file.
+// folder. Linux follows a link only as the system does where links are protected: in a sticky
+// folder that everyone may write to, only a link of the process's own user or of the folder's
+// owner; another link there, or a link to nothing, is refused and left as it is, its target not
+// made (such a refusal of the program's own has the code 0 and a reason worded for the user). A
+// new file gets the permissions the process gives new files; a replaced file keeps its
+// permissions and attributes, and its owner and group where the process may set them. When the
+// folder takes no new file or no rename but the file itself is writable, the file is updated in
+// place instead (written over, then cut to length), as the system's profile functions do. Fails
+// (leaving `path` as it was) when `path` exists but is read-only or no regular file, or does not
+// exist and its folder takes no new file.
 [[nodiscard]] Result<void> ReplaceFileAtomically(const std::string& path,
                                                  const std::string& content);
 

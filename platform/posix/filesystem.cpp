@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -47,25 +49,60 @@ Result<std::string> ReadWholeFile(const std::string& path) {
 
 namespace {
 
-// Where a chain of symbolic links that starts at `path` ends, relative links read from the folder
-// of the link that holds them; `path` itself when it is no link. That end may not exist yet.
-// Nothing for a chain that loops.
-std::optional<std::string> FollowLinks(std::string path) {
+// Whether the system, where links are protected (fs.protected_symlinks), follows for the user
+// `user` the link `link` that lies in `folder`: in a sticky folder that everyone may write to, only
+// a link of that user or of the folder's owner, since anyone else's link there may be a trap laid
+// for a file of the user's.
+bool MayFollowLink(const struct stat& link, const struct stat& folder, uid_t user) {
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == user || link.st_uid == folder.st_uid;
+}
+
+}  // namespace
+
+// Relative links are read from the folder of the link that holds them, and the folders on the way
+// are the system's to resolve. The end of the chain may be missing only when `path` is no link: a
+// link to nothing is refused, so that nothing is made where it points. Protected links are
+// refused whatever this system's own setting, since the settings file is found unattended.
+Result<std::string> FileToUpdate(const std::string& path_given) {
+  std::string path = path_given;
+  const uid_t user = ::geteuid();
+  std::string link;  // the last link followed
   for (int hop = 0; hop < 40; ++hop) {
     struct stat info;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    if (::lstat(path.c_str(), &info) != 0) {
+      if (!link.empty() && (errno == ENOENT || errno == ENOTDIR)) {
+        return Failure{"follow " + link, "the symbolic link " + link + " leads to no file",
+                       FailureKind::kNotFound};
+      }
+      return path;
+    }
+    if (!S_ISLNK(info.st_mode)) return path;
+    const std::string folder = DirectoryPart(path);
+    struct stat folder_info;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &folder_info) == 0 &&
+        !MayFollowLink(info, folder_info, user)) {
+      return Failure{"follow " + path,
+                     "the symbolic link " + path +
+                         " lies in a folder everyone may write to and belongs neither to you nor "
+                         "to the folder's owner",
+                     FailureKind::kAccessDenied};
+    }
     std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
     ssize_t n;
     while ((n = ::readlink(path.c_str(), target.data(), target.size())) ==
            static_cast<ssize_t>(target.size())) {
       target.resize(target.size() * 2);
     }
-    if (n <= 0) return std::nullopt;
+    if (n <= 0) return PosixError("follow " + path, n == 0 ? ENOENT : errno);
     target.resize(static_cast<std::size_t>(n));
-    path = target.front() == '/' ? target : DirectoryPart(path) + target;
+    link = path;
+    path = target.front() == '/' ? target : folder + target;
   }
-  return std::nullopt;
+  return PosixError("follow " + path, ELOOP);
 }
+
+namespace {
 
 // Creates a new, empty file beside `path` for writing, with the permissions of a new file (0666
 // less the umask, or the folder's default ACL); `temp_path` receives its name.
@@ -122,6 +159,23 @@ bool DirectoryExists(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+std::optional<std::string> RegularFileName(const std::string& path) {
+  struct stat named;
+  if (path.empty() || ::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) {
+    return std::nullopt;
+  }
+  // The resolved name holds no link, so what it names there and then is what it names to the
+  // desktop; a link or folder changed between the two looks is caught by the file's identity.
+  const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
+                                                             &std::free);
+  struct stat found;
+  if (!resolved || ::lstat(resolved.get(), &found) != 0 || !S_ISREG(found.st_mode) ||
+      found.st_dev != named.st_dev || found.st_ino != named.st_ino) {
+    return std::nullopt;
+  }
+  return std::string(resolved.get());
+}
+
 void ForEachMatchingEntry(const std::string& dir, const std::vector<std::string>& patterns,
                           const std::function<void(const std::string& name)>& visit) {
   DIR* stream = ::opendir(dir.c_str());
@@ -142,16 +196,18 @@ void ForEachMatchingEntry(const std::string& dir, const std::vector<std::string>
 }
 
 Result<void> ReplaceFileAtomically(const std::string& path, const std::string& content) {
-  const std::optional<std::string> target = FollowLinks(path);
-  if (!target) return PosixError("follow " + path, ELOOP);
+  const Result<std::string> target = FileToUpdate(path);
+  if (!target) return target.failure();
 
   // The file itself, opened for writing without changing it: whether it can be written decides
-  // before anything is made, and the handle serves the update in place.
+  // before anything is made, and the handle serves the update in place. The end of the chain is
+  // no link, and one put there meanwhile is not followed.
   struct stat existing;
-  const bool exists = ::stat(target->c_str(), &existing) == 0;
+  const bool exists = ::lstat(target->c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) return PosixError("replace " + *target, EINVAL);
-  UniqueFd original(exists ? ::open(target->c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC)
-                           : -1);
+  UniqueFd original(
+      exists ? ::open(target->c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC)
+             : -1);
   if (exists && (!original.Valid() || ::fstat(original.Get(), &existing) != 0)) {
     return PosixError("open " + *target, errno);
   }

@@ -137,6 +137,47 @@ bool DirectoryExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+namespace {
+
+// Whether `path`, made full as the system makes it, lies in the device namespace: "NUL" or "COM1"
+// become "\\.\NUL" and "\\.\COM1", and "\\?\" leads to a device as well unless a drive
+// or a server share follows it.
+bool NamesADevice(const std::string& path) {
+  std::string full(MAX_PATH, '\0');
+  DWORD length =
+      ::GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length >= full.size()) {
+    full.resize(length);
+    length =
+        ::GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  }
+  if (length == 0 || length >= full.size()) return true;
+  full.resize(length);
+  if (full.rfind("\\\\.\\", 0) == 0) return true;
+  if (full.rfind("\\\\?\\", 0) != 0) return false;
+  const std::string rest = full.substr(4, 4);
+  const bool drive = rest.size() >= 3 && rest[1] == ':' && rest[2] == '\\';
+  const bool share = ::lstrcmpiA(rest.c_str(), "UNC\\") == 0;
+  return !drive && !share;
+}
+
+}  // namespace
+
+std::optional<std::string> RegularFileName(const std::string& path) {
+  if (path.empty() || NamesADevice(path)) return std::nullopt;
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::nullopt;
+  }
+  // What the name opens, asked only for its attributes: a disk file, not a pipe or a device that
+  // a server share or a link may still lead to.
+  const UniqueHandle file(::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid() || ::GetFileType(file.Get()) != FILE_TYPE_DISK) return std::nullopt;
+  return path;
+}
+
 void ForEachMatchingEntry(const std::string& dir, const std::vector<std::string>& patterns,
                           const std::function<void(const std::string& name)>& visit) {
   // The search runs on the system's own names, so that a name the program's code page cannot
@@ -158,6 +199,10 @@ void ForEachMatchingEntry(const std::string& dir, const std::vector<std::string>
       if (name != "." && name != "..") visit(name);
     } while (::FindNextFileW(search.Get(), &entry));
   }
+}
+
+Result<std::string> FileToUpdate(const std::string& path) {
+  return path;
 }
 
 Result<void> ReplaceFileAtomically(const std::string& path, const std::string& content) {

@@ -1,34 +1,26 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <X11/Xatom.h>
 
+#include <algorithm>
 #include <bit>
-#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-// Qt before Xlib: Xlib's macros (None, Bool, Status) collide with Qt's names.
-// clang-format off
-#include <QFile>
-#include <QImage>
-#include <QImageReader>
-#include <QPainter>
-
-#include <X11/Xatom.h>
-// clang-format on
-
-#include "platform/posix/posix_util.h"
-#include "shell/linux/fill_geometry.h"
+#include "base/errors.h"
+#include "base/geometry.h"
+#include "picture/limits.h"
+#include "picture/photo_orientation.h"
+#include "picture/picture.h"
+#include "picture/system_decoder.h"
+#include "platform/file_bytes.h"
+#include "shell/linux/root_canvas.h"
 #include "shell/linux/wallpaper.h"
 #include "shell/linux/x11_owners.h"
 
 namespace dorvane::shell::linux_desktop {
 namespace {
-
-// Largest decoded picture, in megabytes: the reader checks the dimensions against it before it
-// takes any memory.
-constexpr int kPictureAllocationLimitMb = 1024;
 
 class GcHolder {
  public:
@@ -63,48 +55,78 @@ class ErrorTrap {
   XErrorHandler previous_;
 };
 
-// The reader's limit is process-wide; the windows may want their own.
-class AllocationLimit {
- public:
-  explicit AllocationLimit(int megabytes) : previous_(QImageReader::allocationLimit()) {
-    QImageReader::setAllocationLimit(megabytes);
-  }
-  AllocationLimit(const AllocationLimit&) = delete;
-  AllocationLimit& operator=(const AllocationLimit&) = delete;
-  ~AllocationLimit() { QImageReader::setAllocationLimit(previous_); }
-
- private:
-  int previous_;
+// The pixels drawn from, and what holds them: a photo decoded for the screen, or a bitmap drawn
+// at the size it is shown.
+struct ScreenPicture {
+  picture::DecodedPhoto photo;
+  std::vector<uint32_t> drawn;
+  PixelSource source;
 };
 
-// The picture, or why it cannot be read.
-Result<QImage> ReadPicture(const std::string& path) {
-  const auto refused = [](std::string why, FailureKind kind = FailureKind::kInvalidData,
-                          int code = 0) {
-    return Failure{{}, "cannot read the picture: " + why, kind, code};
+Failure Refused(std::string why, FailureKind kind = FailureKind::kInvalidData, long code = 0) {
+  return Failure{{}, "cannot read the picture: " + std::move(why), kind, code};
+}
+
+// The size a bitmap is drawn at: as large as the largest monitor that fills with it needs, never
+// larger than the bitmap itself nor than the one picture budget.
+Size BitmapDrawSize(int32_t width, int32_t height, const std::vector<Rect>& monitors) {
+  double scale = 0;
+  for (const Rect& m : monitors) {
+    scale = std::max(
+        {scale, static_cast<double>(m.width) / width, static_cast<double>(m.height) / height});
+  }
+  scale = std::min(scale, 1.0);
+  const double budget = static_cast<double>(picture::kMaxDecodedPhotoBytes / 4);
+  const double pixels = scale * scale * width * height;
+  if (pixels > budget) scale *= std::sqrt(budget / pixels);
+  const auto side = [scale](int32_t length) {
+    return static_cast<int>(std::clamp<double>(std::floor(length * scale), 1, length));
   };
-  // A pipe or a device named like a picture could keep the reader waiting for ever: the file is
-  // opened without waiting and read only when it is a regular file.
-  platform::posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (!fd.Valid()) {
-    const Failure failure = platform::posix::PosixError(path, errno);
-    return refused(failure.reason, failure.kind, static_cast<int>(failure.code));
+  return {side(width), side(height)};
+}
+
+// The picture, read for monitors no larger than the screen, or why it cannot be read. Bitmaps are
+// read by the program; the rest by the system's decoder, a JPEG at the smallest scale that still
+// covers the screen, after the same checks of its claimed size as the preview's.
+Result<ScreenPicture> ReadPicture(const std::string& path, int screen_width, int screen_height,
+                                  const std::vector<Rect>& monitors) {
+  // Refuses a pipe or a device unread, and never waits in opening one.
+  Result<platform::FileBytes> read = platform::ReadFileBytes(path);
+  if (!read) return Refused(read.failure().reason, read.failure().kind, read.failure().code);
+  platform::FileBytes bytes = std::move(*read);
+  if (bytes.size == 0) return Refused("the file is empty");
+  const uint8_t* data = bytes.data.get();
+
+  ScreenPicture result;
+  if (bytes.size >= 2 && data[0] == 'B' && data[1] == 'M') {
+    picture::Picture bitmap;
+    try {
+      bitmap.LoadFromBytes(std::move(bytes), picture::PictureKind::kBitmap);
+    } catch (const Error& error) {
+      return Refused(error.what());
+    }
+    if (bitmap.Width() <= 0 || bitmap.Height() <= 0) return Refused("the picture is empty");
+    const Size size = BitmapDrawSize(bitmap.Width(), bitmap.Height(), monitors);
+    result.drawn.resize(static_cast<std::size_t>(size.width) * size.height);
+    bitmap.StretchDraw(size.width, size.height, result.drawn.data(),
+                       static_cast<std::size_t>(size.width));
+    result.source = {result.drawn.data(), size.width, size.height,
+                     static_cast<std::size_t>(size.width), picture::kUpright};
+    return result;
   }
-  struct stat info;
-  if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    return refused("Not a regular file");
-  }
-  QFile file;
-  if (!file.open(fd.Get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    return refused(file.errorString().toStdString(), FailureKind::kOther);
-  }
-  fd.Release();  // the file closes it now
-  const AllocationLimit limit(kPictureAllocationLimitMb);
-  QImageReader reader(&file);
-  reader.setAutoTransform(true);
-  QImage picture = reader.read();
-  if (picture.isNull()) return refused(reader.errorString().toStdString());
-  return picture;
+
+  const picture::PhotoOrientation orientation = picture::ReadPhotoOrientation(data, bytes.size);
+  // A picture shown turned a quarter must cover the screen turned a quarter.
+  const bool swapped = picture::SwapsAxes(orientation);
+  Result<picture::DecodedPhoto> photo =
+      picture::DecodePhoto(data, bytes.size, swapped ? screen_height : screen_width,
+                           swapped ? screen_width : screen_height);
+  if (!photo) return Refused(photo.failure().reason, photo.failure().kind);
+  result.photo = std::move(*photo);
+  const picture::DecodedPicture& pixels = result.photo.picture;
+  result.source = {pixels.pixels.data(), pixels.width, pixels.height,
+                   static_cast<std::size_t>(pixels.width), orientation};
+  return result;
 }
 
 std::vector<Rect> Monitors(Display* display, Window root, int width, int height) {
@@ -125,59 +147,51 @@ std::vector<Rect> Monitors(Display* display, Window root, int width, int height)
   return rects;
 }
 
-QImage Compose(const QImage& picture, const std::vector<Rect>& monitors, int width, int height) {
-  QImage canvas(width, height, QImage::Format_RGB32);
-  canvas.fill(Qt::black);
-  QPainter painter(&canvas);
-  for (const Rect& monitor : monitors) {
-    const Rect source =
-        FillSourceRect(picture.width(), picture.height(), monitor.width, monitor.height);
-    const QImage part =
-        picture.copy(source.left, source.top, source.width, source.height)
-            .scaled(monitor.width, monitor.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    painter.drawImage(monitor.left, monitor.top, part);
-  }
-  return canvas;
-}
-
-unsigned long Channel(int value, unsigned long mask) {
+unsigned long Channel(uint32_t value, unsigned long mask) {
   if (mask == 0) return 0;
   const int shift = std::countr_zero(mask);
   const unsigned long top = mask >> shift;
   return ((static_cast<unsigned long>(value) * top + 127) / 255) << shift;
 }
 
-// The canvas in the screen's own pixel format; nothing for visuals without direct colour.
-XImageOwner ToXImage(Display* display, Visual* visual, int depth, const QImage& canvas) {
+// The screen's image in its own pixel format, black, with each monitor's part of the picture
+// drawn straight into it; nothing for visuals without direct colour.
+XImageOwner ComposeScreen(Display* display, Visual* visual, int depth, int width, int height,
+                          const PixelSource& picture, const std::vector<Rect>& monitors) {
   if (visual->c_class != TrueColor && visual->c_class != DirectColor) return XImageOwner();
-  const int width = canvas.width(), height = canvas.height();
   XImageOwner image(XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
                                  static_cast<unsigned>(width), static_cast<unsigned>(height), 32,
                                  0));
   if (!image.Valid()) return XImageOwner();
   const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * height;
-  image->data = static_cast<char*>(std::malloc(bytes));  // XDestroyImage frees it
+  // Zero is black in every direct-colour format. XDestroyImage frees it.
+  image->data = static_cast<char*>(std::calloc(bytes, 1));
   if (image->data == nullptr) return XImageOwner();
 
   const bool native_order =
       (image->byte_order == LSBFirst) == (std::endian::native == std::endian::little);
-  if (image->bits_per_pixel == 32 && native_order && visual->red_mask == 0xFF0000 &&
-      visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF) {
-    // Format_RGB32 is 0xffRRGGBB in native order: the same bytes.
-    for (int y = 0; y < height; ++y) {
-      std::memcpy(image->data + static_cast<std::size_t>(image->bytes_per_line) * y,
-                  canvas.constScanLine(y), static_cast<std::size_t>(width) * 4);
-    }
-    return image;
-  }
-  for (int y = 0; y < height; ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const QRgb rgb = line[x];
-      XPutPixel(image.Get(), x, y,
-                Channel(qRed(rgb), visual->red_mask) | Channel(qGreen(rgb), visual->green_mask) |
-                    Channel(qBlue(rgb), visual->blue_mask));
-    }
+  const bool same_bytes = image->bits_per_pixel == 32 && native_order &&
+                          visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
+                          visual->blue_mask == 0xFF;
+  XImage* const target = image.Get();
+  for (const Rect& monitor : monitors) {
+    DrawFilled(picture, monitor.width, monitor.height, [&](int32_t y, const uint32_t* row) {
+      const int screen_y = monitor.top + y;
+      if (same_bytes) {
+        // 0x00RRGGBB in native order: the screen's own bytes.
+        std::memcpy(target->data + static_cast<std::size_t>(target->bytes_per_line) * screen_y +
+                        static_cast<std::size_t>(monitor.left) * 4,
+                    row, static_cast<std::size_t>(monitor.width) * 4);
+        return;
+      }
+      for (int x = 0; x < monitor.width; ++x) {
+        const uint32_t rgb = row[x];
+        XPutPixel(target, monitor.left + x, screen_y,
+                  Channel(rgb >> 16 & 0xFF, visual->red_mask) |
+                      Channel(rgb >> 8 & 0xFF, visual->green_mask) |
+                      Channel(rgb & 0xFF, visual->blue_mask));
+      }
+    });
   }
   return image;
 }
@@ -202,22 +216,26 @@ Pixmap ReadPixmapProperty(Display* display, Window root, Atom property) {
 Result<void> SetWallpaperX11Root(const std::string& path) {
   const DisplayOwner display(XOpenDisplay(nullptr));
   if (!display.Valid()) return Failure{{}, "no X display", FailureKind::kUnavailable};
-  const Result<QImage> read = ReadPicture(path);
-  if (!read) return read.failure();
-  const QImage& picture = *read;
-
   Display* dpy = display.Get();
-  const ErrorTrap trap;
   const int screen = DefaultScreen(dpy);
   const Window root = RootWindow(dpy, screen);
   const int width = DisplayWidth(dpy, screen), height = DisplayHeight(dpy, screen);
   const int depth = DefaultDepth(dpy, screen);
+  const std::vector<Rect> monitors = Monitors(dpy, root, width, height);
 
-  const QImage canvas = Compose(picture, Monitors(dpy, root, width, height), width, height);
-  const auto image = ToXImage(dpy, DefaultVisual(dpy, screen), depth, canvas);
+  XImageOwner image;
+  {
+    // The picture's pixels go once the screen's image holds them.
+    const Result<ScreenPicture> read = ReadPicture(path, width, height, monitors);
+    if (!read) return read.failure();
+    image = ComposeScreen(dpy, DefaultVisual(dpy, screen), depth, width, height, read->source,
+                          monitors);
+  }
   if (!image.Valid()) {
     return Failure{{}, "the screen's colour format is not supported", FailureKind::kUnsupported};
   }
+
+  const ErrorTrap trap;
   const Pixmap pixmap = XCreatePixmap(dpy, root, static_cast<unsigned>(width),
                                       static_cast<unsigned>(height), static_cast<unsigned>(depth));
   {

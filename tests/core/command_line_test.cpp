@@ -44,17 +44,38 @@ struct KeywordCase {
 
 class AutoKeywordTest : public ::testing::TestWithParam<KeywordCase> {};
 
-TEST_P(AutoKeywordTest, MatchesAutoInAnyCaseBetweenBlanks) {
+// Blanks around the word make another word: on Linux " AUTO" may name a file.
+TEST_P(AutoKeywordTest, MatchesExactlyAutoInAnyLetterCase) {
   EXPECT_EQ(IsAutoKeyword(GetParam().argument), GetParam().is_auto) << GetParam().argument;
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyword, AutoKeywordTest,
                          ::testing::Values(KeywordCase{"AUTO", true}, KeywordCase{"auto", true},
-                                           KeywordCase{"aUtO", true}, KeywordCase{"  AUTO\t", true},
-                                           KeywordCase{"AUTO1", false}, KeywordCase{"-AUTO", false},
-                                           KeywordCase{"AU TO", false}, KeywordCase{"", false},
-                                           KeywordCase{"\xC1UTO", false}),
+                                           KeywordCase{"aUtO", true},
+                                           KeywordCase{"  AUTO\t", false},
+                                           KeywordCase{"AUTO ", false}, KeywordCase{"AUTO1", false},
+                                           KeywordCase{"-AUTO", false}, KeywordCase{"AU TO", false},
+                                           KeywordCase{"", false}, KeywordCase{"\xC1UTO", false}),
                          [](const auto& test) { return std::to_string(test.index); });
+
+// A command line kept as one text (Windows): the words after the program's name, each without the
+// blanks a quote kept at its ends, since no Windows name ends in a blank.
+TEST(ArgumentsFromCommandLine, DropTheProgramNameAndTrimEachWord) {
+  const struct {
+    std::string line;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {"", {}},
+      {"dorvane.exe", {}},
+      {"\"C:\\Program Files\\dorvane.exe\" AUTO", {"AUTO"}},
+      {"d \"  auto  \"", {"auto"}},
+      {"d \"  C:\\Pics\\A.bmp \" second", {"C:\\Pics\\A.bmp", "second"}},
+      {"d \"x.bmp \"", {"x.bmp"}},
+      {"d \"\t\x01 \"", {""}},
+      {"d \"a  b.bmp\"", {"a  b.bmp"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ArgumentsFromCommandLine(c.line), c.arguments) << c.line;
+}
 
 TEST(TrimBlanks, DropsControlCharactersAndSpacesAtTheEnds) {
   EXPECT_EQ(TrimBlanks(" \t\x01 a b \x1f\x20"), "a b");

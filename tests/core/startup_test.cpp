@@ -23,6 +23,8 @@ struct ModeCase {
 
 class ClassifyArgumentsTest : public ::testing::TestWithParam<ModeCase> {};
 
+// The arguments come as ProgramArguments gives them (trimmed only where the command line was one
+// text): the name is taken exactly, so that a Linux file whose name ends in a blank can be set.
 TEST_P(ClassifyArgumentsTest, OnlyTheFirstArgumentCounts) {
   std::string param = "stale";
   EXPECT_EQ(ClassifyArguments(GetParam().arguments, param), GetParam().mode);
@@ -31,14 +33,15 @@ TEST_P(ClassifyArgumentsTest, OnlyTheFirstArgumentCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ClassifyArgumentsTest,
-    ::testing::Values(ModeCase{{}, RunMode::kInteractive, ""},
-                      ModeCase{{"AUTO"}, RunMode::kAuto, ""},
-                      ModeCase{{" auto "}, RunMode::kAuto, ""},
-                      ModeCase{{"Auto", "x.bmp"}, RunMode::kAuto, ""},
-                      ModeCase{{"AUTO1"}, RunMode::kSetFile, "AUTO1"},
-                      ModeCase{{"  C:\\Pics\\A.bmp "}, RunMode::kSetFile, "C:\\Pics\\A.bmp"},
-                      ModeCase{{"a.bmp", "AUTO"}, RunMode::kSetFile, "a.bmp"},
-                      ModeCase{{"   "}, RunMode::kSetFile, ""}),
+    ::testing::Values(
+        ModeCase{{}, RunMode::kInteractive, ""}, ModeCase{{"AUTO"}, RunMode::kAuto, ""},
+        ModeCase{{"auto"}, RunMode::kAuto, ""}, ModeCase{{" auto "}, RunMode::kSetFile, " auto "},
+        ModeCase{{"Auto", "x.bmp"}, RunMode::kAuto, ""},
+        ModeCase{{"AUTO1"}, RunMode::kSetFile, "AUTO1"},
+        ModeCase{{"C:\\Pics\\A.bmp"}, RunMode::kSetFile, "C:\\Pics\\A.bmp"},
+        ModeCase{{"/pics/x.bmp "}, RunMode::kSetFile, "/pics/x.bmp "},
+        ModeCase{{"a.bmp", "AUTO"}, RunMode::kSetFile, "a.bmp"},
+        ModeCase{{""}, RunMode::kSetFile, ""}, ModeCase{{"   "}, RunMode::kSetFile, "   "}),
     [](const auto& test) { return std::to_string(test.index); });
 
 TEST(PathParts, SplitAfterTheLastSeparator) {

@@ -1,6 +1,6 @@
 // Command-line splitting under arbitrary input: no crash, blanks stay inside words only where
-// quotes kept them, words survive being quoted and joined again, and the keyword test agrees
-// with its definition.
+// quotes kept them, words survive being quoted and joined again, the arguments are the words after
+// the first without blanks at their ends, and the keyword test agrees with its definition.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 
 namespace {
 
+using dorvane::ArgumentsFromCommandLine;
 using dorvane::IsAutoKeyword;
 using dorvane::SplitCommandLine;
 
@@ -66,12 +67,8 @@ std::string Concatenated(const std::vector<std::string>& words) {
   return all;
 }
 
-bool KeywordByDefinition(std::string_view argument) {
-  std::size_t begin = 0;
-  std::size_t end = argument.size();
-  while (begin < end && static_cast<unsigned char>(argument[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(argument[end - 1]) <= 32) --end;
-  std::string_view word = argument.substr(begin, end - begin);
+// The word exactly, blanks included: "AUTO" in any letter case.
+bool KeywordByDefinition(std::string_view word) {
   if (word.size() != 4) return false;
   static constexpr std::string_view kAuto = "AUTO";
   for (std::size_t i = 0; i < 4; ++i) {
@@ -94,7 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check(word.find('\0') == std::string::npos, "the line ends at NUL");
     if (!any_quote) Check(!word.empty() && !HasBlank(word), "blanks separate unquoted words");
     Check(IsAutoKeyword(word) == KeywordByDefinition(word), "keyword test");
-    Check(IsAutoKeyword("\t " + word + " ") == IsAutoKeyword(word), "keyword test ignores blanks");
+    Check(!IsAutoKeyword("\t " + word + " "), "blanks around the keyword make another word");
+  }
+
+  const std::vector<std::string> arguments = ArgumentsFromCommandLine(line);
+  Check(arguments.size() == (words.empty() ? 0 : words.size() - 1), "one argument a word");
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view word = words[i + 1];
+    while (!word.empty() && Blank(word.front())) word.remove_prefix(1);
+    while (!word.empty() && Blank(word.back())) word.remove_suffix(1);
+    Check(arguments[i] == word, "an argument is its word without blanks at the ends");
   }
   Check(Concatenated(words) == Content(line), "words keep every character but blanks and quotes");
   Check(SplitCommandLine(Join(words, true)) == words, "quoted words split back");

@@ -2,7 +2,8 @@
 # The settings file as it is found on real systems, each case one rotation (AUTO) without a display
 # (the wallpaper goes to GSettings' keyfile backend): a link to a shared file, a file the user may
 # write but not read, a shared file of mode 0664, a new file under umask 022, a folder that takes
-# no new file, CR-only line breaks and a wallpaper directory whose path is 2,100 characters long.
+# no new file, CR-only line breaks, a wallpaper directory whose path is 2,100 characters long, and
+# links that are not followed: another user's link in a shared sticky folder, a link to nothing.
 # Folders and files belong to root; the cases marked "user" run as an unprivileged user.
 source "$(dirname "$0")/lib.sh"
 tmp=$(e2e_tempdir)
@@ -152,6 +153,39 @@ check_long_dir() {
     "$(gsettings_get "$home/config" picture-uri)"
 }
 
+case_strangers_link() {  # root: the program folder is shared and sticky, dorvane.ini another's link
+  settings text "$pictures" one.bmp
+  printf '%s' "$text" >"$tmp/roots.ini"
+  ln -s "$tmp/roots.ini" "$app/dorvane.ini"
+  chown -h 65533:65533 "$app/dorvane.ini"
+  chown "$nobody:$nobody" "$app"
+  chmod 1777 "$app"
+}
+check_strangers_link() {
+  # Where the system protects links it refuses to read through the link as well, at start-up.
+  case "$rc:$(program_stderr)" in
+    "1:Application Error: "*"Unable to write to $app/dorvane.ini: the symbolic link $app/dorvane.ini lies in a folder everyone may write to and belongs neither to you nor to the folder's owner"*)
+      pass "stranger's link: refused, and why" ;;
+    217:*) pass "stranger's link: refused at start-up" ;;
+    *) fail "stranger's link: exit code $rc, report [$(program_stderr)]" ;;
+  esac
+  settings text "$pictures" one.bmp
+  expect_file "stranger's link: its target is untouched" "$tmp/roots.ini" "$text"
+  expect_eq "stranger's link: the link stays" "$tmp/roots.ini" "$(readlink "$app/dorvane.ini")"
+  expect_eq "stranger's link: nothing beside it" "dorvane dorvane.ini" "$(cd "$app" && echo *)"
+}
+
+case_dangling_link() {  # root: dorvane.ini is a link to nothing
+  ln -s ../gone/dorvane.ini "$app/dorvane.ini"
+  mkdir -p "$tmp/gone"
+}
+check_dangling_link() {
+  # Read as missing, the settings are written at start-up, which fails.
+  expect_eq "dangling link: exit code" 217 "$rc"
+  expect_eq "dangling link: nothing made where it points" "" "$(ls -A "$tmp/gone")"
+  expect_eq "dangling link: the link stays" ../gone/dorvane.ini "$(readlink "$app/dorvane.ini")"
+}
+
 # name user umask
 cases=(
   "link root 022"
@@ -161,6 +195,8 @@ cases=(
   "closed_folder user 022"
   "cr_only root 022"
   "long_dir root 022"
+  "strangers_link root 022"
+  "dangling_link root 022"
 )
 for entry in "${cases[@]}"; do
   read -r name user mask <<<"$entry"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A picture path that names no file shows the error window; the wallpaper and the settings file
+# A picture path that names no regular file shows the error window; the wallpaper and the settings file
 # stay as they were, and closing the window ends the program normally.
 source "$(dirname "$0")/lib.sh"
 tmp=$(e2e_tempdir)
@@ -11,8 +11,8 @@ printf '%s' "$settings" >"$app/dorvane.ini"
 set_profile_wallpaper 'Z:\before.bmp'
 mkdir "$tmp/folder.bmp"
 
-# A missing file, and a directory, which does not count as a file.
-for target in "$(winpath "$tmp/missing folder/none.bmp")" "$(winpath "$tmp/folder.bmp")"; do
+# A missing file, a directory and a device, none of which counts as a picture's file.
+for target in "$(winpath "$tmp/missing folder/none.bmp")" "$(winpath "$tmp/folder.bmp")" NUL; do
   start_program "$app" "$target"
   close_box "Dorvane error" || true
   wait_program

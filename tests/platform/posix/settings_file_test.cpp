@@ -89,13 +89,97 @@ TEST_P(SettingsLinkTest, UpdatesTheFileTheLinkEndsAt) {
   EXPECT_EQ(Entries(dir.Path() + "real").size(), 2u);
 }
 
+INSTANTIATE_TEST_SUITE_P(Links, SettingsLinkTest,
+                         ::testing::Values(LinkCase{"Absolute", "@real/settings.ini",
+                                                    "real/settings.ini", kOldText.c_str()},
+                                           LinkCase{"Relative", "../real/settings.ini",
+                                                    "real/settings.ini", kOldText.c_str()},
+                                           LinkCase{"ChainOfTwo", "../real/chain", "real/second",
+                                                    kOldText.c_str()}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A link to nothing is not taken for a place to make the file: the link and its folder stay as they
+// were, and the message names the link.
+TEST(SettingsLinks, ALinkToNothingIsRefusedAndNothingIsMade) {
+  for (const char* link : {"../real/settings.ini", "../real/chain", "../gone/settings.ini"}) {
+    ProgramDir dir;
+    const std::string app_dir = dir.MakeDir("app") + "/";
+    dir.MakeDir("real");
+    fs::create_symlink(dir.Path() + "real/second", dir.Path() + "real/chain");
+    fs::create_symlink(link, app_dir + "dorvane.ini");
+    const std::string last_link =
+        std::string(link) == "../real/chain" ? app_dir + "../real/chain" : app_dir + "dorvane.ini";
+    EXPECT_EQ(Save(app_dir + "dorvane.ini"), "Unable to write to " + app_dir +
+                                                 "dorvane.ini: the symbolic link " + last_link +
+                                                 " leads to no file")
+        << link;
+    EXPECT_EQ(fs::read_symlink(app_dir + "dorvane.ini"), link);
+    EXPECT_EQ(Entries(app_dir), std::vector<std::string>{"dorvane.ini"}) << link;
+    EXPECT_EQ(Entries(dir.Path() + "real"), std::vector<std::string>{"chain"}) << link;
+  }
+}
+
+// Where links are protected, the system follows a link in a sticky folder that everyone may write
+// to only for the link's owner or when the folder's owner made it; the settings file is found the
+// same way whatever this system's setting. Owners: the user saving, the folder's owner, a stranger.
+enum class Owner { kUser, kFolderOwner, kStranger };
+struct StickyCase {
+  const char* name;
+  mode_t folder_mode;  // of the folder that holds the link
+  Owner link_owner;
+  bool followed;
+};
+
+void PrintTo(const StickyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SettingsStickyLinkTest : public ::testing::TestWithParam<StickyCase> {};
+
+// The link lies in a shared folder owned by another user and points at the settings file in a
+// folder of the user's; the save runs as root, which the rule binds as well.
+TEST_P(SettingsStickyLinkTest, FollowsALinkOnlyWhereTheSystemWould) {
+  const StickyCase& c = GetParam();
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make links of other users";
+  constexpr uid_t kFolderOwner = 65534, kStranger = 65533;
+  ProgramDir dir;
+  const std::string shared = dir.MakeDir("shared") + "/";
+  const std::string target = dir.Write("real.ini", kOldText);
+  const std::string link = shared + "dorvane.ini";
+  fs::create_symlink(target, link);
+  const uid_t owner = c.link_owner == Owner::kUser          ? ::geteuid()
+                      : c.link_owner == Owner::kFolderOwner ? kFolderOwner
+                                                            : kStranger;
+  ASSERT_EQ(::lchown(link.c_str(), owner, owner), 0);
+  ASSERT_EQ(::chown(shared.c_str(), kFolderOwner, kFolderOwner), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), c.folder_mode), 0);
+
+  // Straight at the link, and through a link of the user's that leads to it.
+  const std::string entry = dir.Path() + "entry.ini";
+  fs::create_symlink(link, entry);
+  for (const std::string& path : {link, entry}) {
+    dir.Write("real.ini", kOldText);
+    EXPECT_EQ(Save(path), c.followed
+                              ? ""
+                              : "Unable to write to " + path + ": the symbolic link " + link +
+                                    " lies in a folder everyone may write to and belongs "
+                                    "neither to you nor to the folder's owner")
+        << path;
+    EXPECT_EQ(dir.Read("real.ini"), c.followed ? kUpdatedText : kOldText) << path;
+    EXPECT_EQ(fs::read_symlink(link), target);
+    EXPECT_EQ(Entries(shared), std::vector<std::string>{"dorvane.ini"});
+  }
+  ::chmod(shared.c_str(), 0755);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Links, SettingsLinkTest,
+    Owners, SettingsStickyLinkTest,
     ::testing::Values(
-        LinkCase{"Absolute", "@real/settings.ini", "real/settings.ini", kOldText.c_str()},
-        LinkCase{"Relative", "../real/settings.ini", "real/settings.ini", kOldText.c_str()},
-        LinkCase{"Dangling", "../real/settings.ini", "real/settings.ini", nullptr},
-        LinkCase{"ChainOfTwo", "../real/chain", "real/second", kOldText.c_str()}),
+        StickyCase{"UsersOwnLinkInSharedFolder", 01777, Owner::kUser, true},
+        StickyCase{"FolderOwnersLinkInSharedFolder", 01777, Owner::kFolderOwner, true},
+        StickyCase{"StrangersLinkInSharedFolder", 01777, Owner::kStranger, false},
+        StickyCase{"StrangersLinkInFolderWithoutStickyBit", 0777, Owner::kStranger, true},
+        StickyCase{"StrangersLinkInStickyFolderOthersCannotWrite", 01775, Owner::kStranger, true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SettingsLinks, ALoopOfLinksIsLeftAlone) {

@@ -6,7 +6,12 @@
 //                                           exit 1 with the failure on standard error
 //   dorvane_shell_probe drawable-exists ID  exit 0 when the X drawable ID exists, 1 when not
 //   dorvane_shell_probe tricky-names        the tricky file names, each ended by a NUL
+//   dorvane_shell_probe root-pixmap-pixels X,Y...
+//                                           the colour of each pixel of the pixmap _XROOTPMAP_ID
+//                                           names, one "R G B" line each; exit 1 without one
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +40,53 @@ int DrawableExists(const char* id) {
   return found != 0 ? 0 : 1;
 }
 
+// 0..255 from the bits of `mask`.
+unsigned long Channel(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while ((mask >> shift & 1) == 0) ++shift;
+  const unsigned long top = mask >> shift;
+  return ((pixel & mask) >> shift) * 255 / top;
+}
+
+int RootPixmapPixels(int count, char** samples) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 2;
+  XSetErrorHandler(&Handle);
+  const Window root = DefaultRootWindow(display);
+  Atom type = 0;
+  int format = 0;
+  unsigned long items = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  const Atom property = XInternAtom(display, "_XROOTPMAP_ID", True);
+  int status = 1;
+  if (property != 0 &&
+      XGetWindowProperty(display, root, property, 0, 1, False, XA_PIXMAP, &type, &format, &items,
+                         &remaining, &data) == Success &&
+      type == XA_PIXMAP && items == 1) {
+    const Pixmap pixmap = *reinterpret_cast<const Pixmap*>(data);
+    const Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    status = 0;
+    for (int i = 0; i < count; ++i) {
+      const int x = std::atoi(samples[i]);
+      const char* comma = std::strchr(samples[i], ',');
+      const int y = comma != nullptr ? std::atoi(comma + 1) : 0;
+      XImage* image = XGetImage(display, pixmap, x, y, 1, 1, AllPlanes, ZPixmap);
+      if (image == nullptr) {
+        status = 1;
+        break;
+      }
+      const unsigned long pixel = XGetPixel(image, 0, 0);
+      std::printf("%lu %lu %lu\n", Channel(pixel, visual->red_mask),
+                  Channel(pixel, visual->green_mask), Channel(pixel, visual->blue_mask));
+      XDestroyImage(image);
+    }
+  }
+  if (data != nullptr) XFree(data);
+  XCloseDisplay(display);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +105,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (argc == 3 && command == "drawable-exists") return DrawableExists(argv[2]);
+  if (argc >= 3 && command == "root-pixmap-pixels") return RootPixmapPixels(argc - 2, argv + 2);
   if (argc == 2 && command == "tricky-names") {
     for (const std::string& name : dorvane::test::TrickyNames()) {
       std::fwrite(name.c_str(), 1, name.size() + 1, stdout);
@@ -61,6 +114,7 @@ int main(int argc, char** argv) {
   }
   std::fputs(
       "usage: dorvane_shell_probe wallpaper PATH | autostart LINK TARGET | drawable-exists ID | "
+      "root-pixmap-pixels X,Y... | "
       "tricky-names\n",
       stderr);
   return 2;

@@ -70,6 +70,102 @@ for i in "${!tricky[@]}"; do
   expect_pixels "$(shows "${tricky_names[i]}")" 512:384:"${tricky_colour[i]}"
 done
 
+# The pixmap itself, as the root properties name it: each X,Y:R,G,B sample within 8 per channel.
+expect_pixmap() {
+  local what=$1 sample i=0 want r g b wr wg wb
+  local -a got
+  shift
+  mapfile -t got < <("$PROBE" root-pixmap-pixels "${@%%:*}")
+  for sample in "$@"; do
+    want=${sample#*:}
+    read -r r g b <<<"${got[i]:-none}"
+    IFS=, read -r wr wg wb <<<"$want"
+    if [[ "${got[i]:-}" =~ ^[0-9]+\ [0-9]+\ [0-9]+$ ]] && ((r - wr <= 8 && wr - r <= 8 &&
+      g - wg <= 8 && wg - g <= 8 && b - wb <= 8 && wb - b <= 8)); then
+      pass "$what at ${sample%%:*}"
+    else
+      fail "$what at ${sample%%:*}: expected $want, got ${got[i]:-nothing}"
+    fi
+    i=$((i + 1))
+  done
+}
+
+# Runs the probe held to a memory budget: the picture's one working copy (256 MiB at most) and
+# the program's own needs. A decoder that takes more fails the run instead of passing slowly.
+# Sanitized builds reserve address space by the terabyte, so their allocator holds the limit.
+limited() {
+  if grep -qa __asan_init "$PROBE"; then
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}max_allocation_size_mb=300:hard_rss_limit_mb=900" \
+      timeout 300 "$PROBE" "$@"
+  else
+    timeout 300 prlimit --as=$((1024 << 20)) "$PROBE" "$@"
+  fi
+}
+
+# Pictures that fit: read at no more than the screen needs, turned the way their files record.
+# 4000 x 3000, left half red, right half blue: a JPEG decodes at 1/2, within the budget.
+convert -size 2000x3000 xc:red xc:blue +append -quality 95 halves.jpg
+# The same as a bitmap, drawn at the screen's size from the file's rows.
+convert -size 2000x3000 xc:red xc:blue +append -type palette BMP3:halves.bmp
+# 1024 x 768 stored, top half red, bottom half blue, each file recording another way up.
+convert -size 1024x384 xc:red xc:blue -append -quality 95 stored.jpg
+# with_orientation IN OUT N: IN with an Exif segment recording orientation N put first.
+with_orientation() {
+  python3 - "$@" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+tiff = b"II*\0" + struct.pack("<IH", 8, 1) + struct.pack("<HHIHH", 0x112, 3, 1, int(sys.argv[3]), 0)
+segment = b"Exif\0\0" + tiff + struct.pack("<I", 0)
+open(sys.argv[2], "wb").write(data[:2] + b"\xff\xe1" + struct.pack(">H", len(segment) + 2) +
+                              segment + data[2:])
+PY
+}
+with_orientation stored.jpg clockwise.jpg 6
+with_orientation stored.jpg anticlockwise.jpg 8
+convert -size 1024x384 xc:red xc:blue -append -orient BottomRight -compress zip turned.tif
+# file | where it shows red | where blue (X,Y on the 1024 x 768 screen)
+while IFS='|' read -r file red blue; do
+  status=0
+  limited wallpaper "$file" 2>err.txt || status=$?
+  expect_eq "$file exit" 0 "$status"
+  expect_eq "$file quiet" "" "$(cat err.txt)"
+  expect_pixmap "$file" "$red:255,0,0" "$blue:0,0,255"
+done <<'TABLE'
+halves.jpg|100,384|924,384
+halves.bmp|100,384|924,384
+stored.jpg|512,100|512,668
+clockwise.jpg|924,384|100,384
+anticlockwise.jpg|100,384|924,384
+turned.tif|512,668|512,100
+TABLE
+
+# Small files that claim huge pictures: refused for the size they claim before any pixel is
+# decoded, or decoded for the screen, all within the budget; a refusal keeps the root's pixmap.
+python3 "$(dirname "$0")/make_budget_pictures.py" "$tmp/claims"
+# file | outcome: "refused" for the size it claims, or "set" (a cut-off JPEG decodes at 1/8, the
+# missing part grey)
+while IFS='|' read -r file outcome; do
+  before=$(prop _XROOTPMAP_ID)
+  status=0
+  limited wallpaper "claims/$file" 2>err.txt || status=$?
+  expect_eq "$file exit within the budget" 0 "$status"
+  # Only the program's own report: the decoder may warn about the damage on its way.
+  report=$(grep '^dorvane:' err.txt || true)
+  refusal="dorvane: could not set the wallpaper $tmp/claims/$file: X11 root window: cannot read the picture: "
+  case "$outcome|$report" in
+    "refused|$refusal"*"16000 x 16000"* | "refused|$refusal"*"16384 x 16384"*)
+      expect_eq "$file leaves the pixmap" "$before" "$(prop _XROOTPMAP_ID)" ;;
+    "set|")
+      if [ "$(prop _XROOTPMAP_ID)" != "$before" ]; then pass "$file set"; else fail "$file not set"; fi ;;
+    *) fail "$file: $report" ;;
+  esac
+done <<'TABLE'
+screen.gif|refused
+zeros.png|refused
+zeros.tif|refused
+truncated.jpg|set
+TABLE
+
 # Pictures that cannot be shown leave the root window as it was and say why on standard error.
 before=$(prop _XROOTPMAP_ID)
 echo "no picture" >text.bmp
