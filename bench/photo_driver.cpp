@@ -1,12 +1,16 @@
 // The photo decoder's work without the rest of the program, for bench/photo_preview_bench.sh:
 //   photo_driver FILE WIDTH HEIGHT     reads FILE and decodes it at the smallest size the decoder
 //                                      can produce that is at least WIDTH x HEIGHT; prints the
-//                                      size it came back at and its centre pixel
+//                                      size it came back at and its centre pixel; an icon,
+//                                      bitmap or metafile (by its extension) is read as the
+//                                      program reads one, and its size printed
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "base/errors.h"
+#include "picture/picture.h"
 #include "picture/system_decoder.h"
 #include "platform/file_bytes.h"
 
@@ -17,6 +21,19 @@ int main(int argc, char** argv) {
   if (argc != 4) {
     std::fputs("usage: photo_driver FILE WIDTH HEIGHT\n", stderr);
     return 2;
+  }
+  const std::string path = argv[1];
+  const std::string extension = path.substr(path.find_last_of('.') + 1);
+  if (extension == "ico" || extension == "bmp" || extension == "emf" || extension == "wmf") {
+    Picture picture;
+    try {
+      picture.LoadFromFile(path);
+    } catch (const Error& error) {
+      std::fprintf(stderr, "%s: %s\n", argv[1], error.what());
+      return 1;
+    }
+    std::printf("%dx%d\n", picture.Width(), picture.Height());
+    return 0;
   }
   const Result<FileBytes> file = ReadFileBytes(argv[1]);
   if (!file) {

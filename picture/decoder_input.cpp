@@ -23,13 +23,21 @@ bool SizeAcceptable(int64_t width, int64_t height) {
   return width > 0 && height > 0 && width * height <= kMaxPicturePixels;
 }
 
-// One image of an icon file.
-bool IconImageAcceptable(const uint8_t* image, std::size_t size) {
+// The size an image of an icon may have: what its directory entry says, at most 256 x 256 (the
+// entry's byte 0). The decoders show the image in full, whatever the entry says.
+bool WithinIconEntry(int64_t width, int64_t height, const uint8_t* entry) {
+  const int64_t entry_width = entry[0] == 0 ? 256 : entry[0];
+  const int64_t entry_height = entry[1] == 0 ? 256 : entry[1];
+  return SizeAcceptable(width, height) && width <= entry_width && height <= entry_height;
+}
+
+// One image of an icon file, of the size its directory `entry` says.
+bool IconImageAcceptable(const uint8_t* image, std::size_t size, const uint8_t* entry) {
   static constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (size >= 8 && std::memcmp(image, kPngSignature, 8) == 0) {
     // The first chunk is the image header: its width and height.
     return size >= 24 && std::memcmp(image + 12, "IHDR", 4) == 0 &&
-           SizeAcceptable(U32BigEndian(image + 16), U32BigEndian(image + 20));
+           WithinIconEntry(U32BigEndian(image + 16), U32BigEndian(image + 20), entry);
   }
   if (size < 40) return false;
   const uint32_t header_size = U32(image);
@@ -41,7 +49,7 @@ bool IconImageAcceptable(const uint8_t* image, std::size_t size) {
   const uint32_t compression = U32(image + 16);
   const uint32_t colours_used = U32(image + 32);
   const int64_t height = double_height / 2;
-  if (!SizeAcceptable(width, height) || planes != 1 || compression != 0) return false;
+  if (!WithinIconEntry(width, height, entry) || planes != 1 || compression != 0) return false;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
   const uint64_t colours = bits <= 8 ? (colours_used != 0 ? colours_used : 1u << bits) : 0;
   if (colours > 256) return false;
@@ -63,7 +71,7 @@ bool IconFileAcceptable(const uint8_t* data, std::size_t size) {
     const uint32_t image_size = U32(entry + 8);
     const uint32_t image_offset = U32(entry + 12);
     if (image_offset > size || image_size > size - image_offset) return false;
-    if (!IconImageAcceptable(data + image_offset, image_size)) return false;
+    if (!IconImageAcceptable(data + image_offset, image_size, entry)) return false;
   }
   return true;
 }

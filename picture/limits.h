@@ -19,4 +19,9 @@ inline constexpr int64_t kMaxDecodedPictureBytes = kMaxPicturePixels * 4;
 // copy at the size shown, so a photo larger than this is decoded at a smaller scale or refused.
 inline constexpr int64_t kMaxDecodedPhotoBytes = int64_t{256} << 20;
 
+// Most scans a JPEG may have. Every scan of a progressive JPEG passes over the whole picture, so
+// without a bound a few bytes a scan make the decoder work for minutes. Encoders write 10 scans for
+// a colour photo, 6 for grey, 18 for CMYK, and a few dozen at most with tuned scripts.
+inline constexpr int32_t kMaxJpegScans = 64;
+
 }  // namespace dorvane::picture

@@ -30,7 +30,71 @@ std::optional<PhotoClaim> Claim(int64_t width, int64_t height, PhotoKind kind) {
   return PhotoClaim{width, height, kind == PhotoKind::kJpeg, kind};
 }
 
-// The frame header (SOFn) among the markers before the first scan.
+bool IsFrameMarker(uint8_t marker) {
+  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+bool IsProgressiveFrame(uint8_t marker) {
+  return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+}
+
+// The start-of-scan markers from `at` to the end marker. Walks the marker segments by their length
+// and skips the entropy-coded data between them as decoders do: a 0xFF there is followed by 0x00
+// (a stuffed byte), a restart marker or another 0xFF, or it starts the next segment; other bytes
+// before a marker are passed over.
+int32_t CountJpegScans(const uint8_t* data, std::size_t size, std::size_t at) {
+  int32_t scans = 0;
+  while (at + 1 < size) {
+    if (data[at] != 0xFF) {
+      const void* next = std::memchr(data + at, 0xFF, size - at);
+      if (next == nullptr) break;
+      at = static_cast<std::size_t>(static_cast<const uint8_t*>(next) - data);
+      continue;
+    }
+    const uint8_t marker = data[at + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+      at += 2;  // stuffing, or a marker without a length field
+      continue;
+    }
+    if (marker == 0xD9) break;  // end of the picture
+    if (at + 4 > size) break;
+    if (marker == 0xDA && scans < INT32_MAX) ++scans;
+    at += 2 + BigEndian(data + at + 2, 2);
+  }
+  return scans;
+}
+
+// The coefficients of every component, 2 bytes each, in whole units of its sampling (as decoders
+// keep them) from the frame header at `frame`; 0 when the component list is cut short.
+int64_t JpegCoefficientBytes(const uint8_t* data, std::size_t size, std::size_t frame,
+                             int64_t width, int64_t height) {
+  if (frame + 10 > size) return 0;
+  const int components = data[frame + 9];
+  const std::size_t list = frame + 10;
+  if (components == 0 || list + std::size_t{3} * components > size) return 0;
+  // A sampling factor outside 1..4 makes the decoder refuse the frame; 4 counts the most it could.
+  const auto factor = [](int value) { return value >= 1 && value <= 4 ? value : 4; };
+  int max_h = 1;
+  int max_v = 1;
+  for (int i = 0; i < components; ++i) {
+    max_h = std::max(max_h, factor(data[list + 3 * i + 1] >> 4));
+    max_v = std::max(max_v, factor(data[list + 3 * i + 1] & 0x0F));
+  }
+  const int64_t units_across = (width + 8 * max_h - 1) / (8 * max_h);
+  const int64_t units_down = (height + 8 * max_v - 1) / (8 * max_v);
+  int64_t blocks = 0;
+  for (int i = 0; i < components; ++i) {
+    blocks += units_across * factor(data[list + 3 * i + 1] >> 4) * units_down *
+              factor(data[list + 3 * i + 1] & 0x0F);
+  }
+  return blocks * 64 * 2;
+}
+
+// The frame header (SOFn) among the markers before the first scan, and the scans after it.
 std::optional<PhotoClaim> JpegClaim(const uint8_t* data, std::size_t size) {
   std::size_t at = 2;
   while (at + 4 <= size) {
@@ -47,15 +111,33 @@ std::optional<PhotoClaim> JpegClaim(const uint8_t* data, std::size_t size) {
     if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // end, or a scan before any frame
     const std::size_t length = BigEndian(data + at + 2, 2);
     if (length < 2) return std::nullopt;
-    const bool frame =
-        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) {
+    if (IsFrameMarker(marker)) {
       if (length < 7 || at + 9 > size) return std::nullopt;
-      return Claim(BigEndian(data + at + 7, 2), BigEndian(data + at + 5, 2), PhotoKind::kJpeg);
+      const int64_t width = BigEndian(data + at + 7, 2);
+      const int64_t height = BigEndian(data + at + 5, 2);
+      std::optional<PhotoClaim> claim = Claim(width, height, PhotoKind::kJpeg);
+      if (!claim) return claim;
+      claim->scans = CountJpegScans(data, size, at + 2 + length);
+      // One scan of all components is decoded as it is read; any other keeps every coefficient.
+      if (IsProgressiveFrame(marker) || claim->scans > 1) {
+        claim->state_bytes = JpegCoefficientBytes(data, size, at, width, height);
+      }
+      return claim;
     }
     at += 2 + length;
   }
   return std::nullopt;
+}
+
+// The decoder's own copy of a PNG beside the result, from the bit depth and colour type of its
+// header: 16-bit samples come as 8 bytes a pixel, palette and grey pictures as a byte a pixel, and
+// the others straight into the result.
+int32_t PngCopyBytesPerPixel(const uint8_t* data, std::size_t size) {
+  if (size < 26) return 8;  // unknown: the widest
+  const uint8_t depth = data[24];
+  const uint8_t colour_type = data[25];
+  if (depth > 8) return 8;
+  return colour_type == 0 || colour_type == 3 ? 1 : 0;
 }
 
 std::optional<PhotoClaim> WebpClaim(const uint8_t* data, std::size_t size) {
@@ -83,10 +165,16 @@ std::optional<PhotoClaim> ClaimedPhotoSize(const uint8_t* data, std::size_t size
   }
   if (StartsWith(data, size, 0, "\x89PNG\r\n\x1A\n") && StartsWith(data, size, 12, "IHDR") &&
       size >= 24) {
-    return Claim(BigEndian(data + 16, 4), BigEndian(data + 20, 4), PhotoKind::kPng);
+    std::optional<PhotoClaim> claim =
+        Claim(BigEndian(data + 16, 4), BigEndian(data + 20, 4), PhotoKind::kPng);
+    if (claim) claim->copy_bytes_per_pixel = PngCopyBytesPerPixel(data, size);
+    return claim;
   }
   if ((StartsWith(data, size, 0, "GIF87a") || StartsWith(data, size, 0, "GIF89a")) && size >= 10) {
-    return Claim(LittleEndian(data + 6, 2), LittleEndian(data + 8, 2), PhotoKind::kGif);
+    std::optional<PhotoClaim> claim =
+        Claim(LittleEndian(data + 6, 2), LittleEndian(data + 8, 2), PhotoKind::kGif);
+    if (claim) claim->copy_bytes_per_pixel = 1;  // palette indices
+    return claim;
   }
   if (StartsWith(data, size, 0, "RIFF") && StartsWith(data, size, 8, "WEBP")) {
     return WebpClaim(data, size);
@@ -120,6 +208,10 @@ Result<PhotoPlan> PlanPhotoDecode(const PhotoClaim& claim, int32_t at_least_widt
                         " pixels, more than the " + std::to_string(kMaxPicturePixels) +
                         " taken on");
   }
+  if (claim.scans > kMaxJpegScans) {
+    return PhotoRefusal("the picture has " + std::to_string(claim.scans) +
+                        " scans, more than the " + std::to_string(kMaxJpegScans) + " taken on");
+  }
   const int32_t divisor =
       claim.jpeg ? PhotoScaleDivisor(claim.width, claim.height, at_least_width, at_least_height)
                  : 1;
@@ -127,12 +219,19 @@ Result<PhotoPlan> PlanPhotoDecode(const PhotoClaim& claim, int32_t at_least_widt
                  static_cast<int32_t>(claim.width / divisor),
                  static_cast<int32_t>(claim.height / divisor)};
   // A decoder rounds its scaled size up: one more row and column at most.
-  const int64_t bytes =
-      (int64_t{plan.decoded_width} + (divisor > 1)) * (plan.decoded_height + (divisor > 1)) * 4;
-  if (bytes > kMaxDecodedPhotoBytes) {
+  const int64_t pixels =
+      (int64_t{plan.decoded_width} + (divisor > 1)) * (plan.decoded_height + (divisor > 1));
+  const int64_t copy_bytes = std::max(claim.copy_bytes_per_pixel, 0);
+  const int64_t state_bytes = std::clamp<int64_t>(claim.state_bytes, 0, kMaxDecodedPhotoBytes + 1);
+  const std::string budget = std::to_string(kMaxDecodedPhotoBytes >> 20) + " MiB";
+  if (pixels * 4 > kMaxDecodedPhotoBytes) {
     return PhotoRefusal("the picture's " + size_text(plan.decoded_width, plan.decoded_height) +
-                        " pixels would take more than " +
-                        std::to_string(kMaxDecodedPhotoBytes >> 20) + " MiB");
+                        " pixels would take more than " + budget);
+  }
+  if (pixels * (4 + copy_bytes) + state_bytes > kMaxDecodedPhotoBytes) {
+    return PhotoRefusal(
+        "decoding the picture's " + size_text(plan.decoded_width, plan.decoded_height) +
+        " pixels would hold more than " + budget + " with the decoder's own copy and state");
   }
   return plan;
 }

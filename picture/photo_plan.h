@@ -19,10 +19,19 @@ struct PhotoClaim {
   int64_t height = 0;
   bool jpeg = false;  // decodes cheaply at 1/2, 1/4 and 1/8
   PhotoKind kind = PhotoKind::kOther;
+  // Memory the decoder holds whatever the size it decodes at: a JPEG in more than one scan (every
+  // progressive one) keeps the coefficients of the whole picture, 2 bytes each.
+  int64_t state_bytes = 0;
+  // Bytes a pixel of the decoder's own copy of the picture at the decoded size, held beside the
+  // result while it is converted into it: 8 for a 16-bit PNG, 1 for a palette or grey one; 0 where
+  // the decoder writes straight into the result.
+  int32_t copy_bytes_per_pixel = 0;
+  int32_t scans = 0;  // a JPEG's scans (start-of-scan markers), counted through the whole file
 };
 
-// The size a JPEG, PNG, GIF or WebP file claims in its header; nothing for other data, or when the
-// header is cut short or claims no size.
+// The size a JPEG, PNG, GIF or WebP file claims in its header, and what decoding it would hold;
+// nothing for other data, or when the header is cut short or claims no size. Reads a JPEG through
+// to its end marker, in time that grows with its bytes.
 std::optional<PhotoClaim> ClaimedPhotoSize(const uint8_t* data, std::size_t size);
 
 // The largest of 8, 4, 2 and 1 that divides a width x height picture into one still at least
@@ -39,7 +48,8 @@ struct PhotoPlan {
 };
 
 // The size to decode a picture of `claim`'s size at; fails (kInvalidData), the reason saying why,
-// when it is larger than the limits of picture/limits.h.
+// when it is larger than the limits of picture/limits.h: its size, its scans, or the memory of the
+// result, the decoder's copy and its state together.
 Result<PhotoPlan> PlanPhotoDecode(const PhotoClaim& claim, int32_t at_least_width,
                                   int32_t at_least_height);
 

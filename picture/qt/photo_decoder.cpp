@@ -65,6 +65,40 @@ std::optional<PhotoHeader> ReadPhotoHeader(const uint8_t* data, std::size_t size
   return PhotoHeader{own.width(), own.height()};
 }
 
+namespace {
+
+// Bytes a pixel of the image Qt's reader makes in `format` beside the result, 0 for the layouts it
+// writes straight into the result.
+int32_t CopyBytesPerPixel(QImage::Format format) {
+  if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32) return 0;
+  const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+  return depth > 0 ? (depth + 7) / 8 : 8;
+}
+
+// Converts `image` into `result` (its size, 0x??RRGGBB, rows from the top) a strip of rows at a
+// time, so that no second copy of the whole picture is made. ARGB32 keeps the stored colours where
+// RGB32 would blend transparent pixels onto black.
+bool ConvertInto(const QImage& image, uint32_t* result) {
+  constexpr int kStripRows = 64;
+  const QImage::Format target =
+      image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+  const int width = image.width();
+  for (int y = 0; y < image.height(); y += kStripRows) {
+    const int rows = std::min(kStripRows, image.height() - y);
+    QImage strip(image.constScanLine(y), width, rows, image.bytesPerLine(), image.format());
+    if (image.colorCount() > 0) strip.setColorTable(image.colorTable());
+    const QImage converted = strip.convertToFormat(target);
+    if (converted.isNull()) return false;
+    for (int row = 0; row < rows; ++row) {
+      const auto* line = reinterpret_cast<const uint32_t*>(converted.constScanLine(row));
+      std::copy(line, line + width, result + static_cast<std::size_t>(y + row) * width);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t at_least_width,
                                  int32_t at_least_height) {
   const std::optional<PhotoClaim> claimed = ClaimedPhotoSize(data, size);
@@ -84,44 +118,61 @@ Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t 
     }
     return PhotoRefusal("the picture's header is damaged");
   }
+  // Planned again with the size and layout the reader found: for the kinds the program does not
+  // read itself, and for a copy the reader makes that the header did not tell.
+  const QImage::Format layout = reader.imageFormat();
+  PhotoClaim claim = claimed ? *claimed : PhotoClaim{};
+  claim.width = own.width();
+  claim.height = own.height();
   // Only the JPEG reader scales while decoding; the others would decode in full and scale after.
-  const PhotoClaim claim{own.width(), own.height(), reader.format() == "jpeg", PhotoKind::kOther};
+  claim.jpeg = reader.format() == "jpeg";
+  claim.copy_bytes_per_pixel = std::max(claim.copy_bytes_per_pixel, CopyBytesPerPixel(layout));
   const Result<PhotoPlan> plan = PlanPhotoDecode(claim, at_least_width, at_least_height);
   if (!plan) return plan.failure();
   const QSize target(plan->decoded_width, plan->decoded_height);
   if (target != own) reader.setScaledSize(target);
-  // The size was checked above; Qt's own default limit would refuse large photos. Readers that
-  // decode to 64 bits per pixel take twice the 32-bit size.
-  reader.setAllocationLimit(
-      static_cast<int>((int64_t{target.width()} * target.height() * 8 >> 20) + 1));
+  // The memory was checked above; Qt's own default limit would refuse large photos.
+  reader.setAllocationLimit(static_cast<int>(
+      (int64_t{target.width()} * target.height() * std::max(claim.copy_bytes_per_pixel, 4) >> 20) +
+      1));
 
   DecodedPhoto photo;
   photo.header = PhotoHeader{own.width(), own.height()};
   DecodedPicture& picture = photo.picture;
-  picture.width = target.width();
-  picture.height = target.height();
-  picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
-  // A reader that makes 32-bit pixels of the planned size (JPEG's does) writes them straight into
-  // the result, so that they are never held twice.
-  uint32_t* const result = picture.pixels.data();
-  QImage image(reinterpret_cast<uchar*>(result), picture.width, picture.height,
-               static_cast<qsizetype>(picture.width) * 4, QImage::Format_RGB32);
-  if (!reader.read(&image)) {
-    return PhotoRefusal("the picture is damaged: " + reader.errorString().toStdString());
-  }
-  if (image.constBits() != reinterpret_cast<const uchar*>(result) ||
-      image.format() != QImage::Format_RGB32) {
-    // ARGB32 keeps the stored colours where RGB32 would blend transparent pixels onto black.
-    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (image.isNull())
-      return PhotoRefusal("out of memory for the picture's pixels", FailureKind::kOther);
+  if (CopyBytesPerPixel(layout) == 0) {
+    // A reader that makes 32-bit pixels (JPEG's, and PNG's for 8-bit colour) writes them straight
+    // into the result, so that they are never held twice.
+    picture.width = target.width();
+    picture.height = target.height();
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    uint32_t* const result = picture.pixels.data();
+    QImage image(reinterpret_cast<uchar*>(result), picture.width, picture.height,
+                 static_cast<qsizetype>(picture.width) * 4, layout);
+    if (!reader.read(&image)) {
+      return PhotoRefusal("the picture is damaged: " + reader.errorString().toStdString());
+    }
+    if (image.constBits() != reinterpret_cast<const uchar*>(result)) {
+      // The reader made an image of its own after all: converted from it, as below.
+      if (image.width() != picture.width || image.height() != picture.height ||
+          !ConvertInto(image, result)) {
+        return PhotoRefusal("the picture is damaged: its decoded size is not its own");
+      }
+    }
+  } else {
+    // Other layouts (16-bit samples, palettes, grey) are read into the reader's own image first,
+    // then converted into the result: the two copies the plan counted.
+    QImage image;
+    if (!reader.read(&image)) {
+      return PhotoRefusal("the picture is damaged: " + reader.errorString().toStdString());
+    }
+    if (image.width() > target.width() || image.height() > target.height()) {
+      return PhotoRefusal("the picture is damaged: its decoded size is not its own");
+    }
     picture.width = image.width();
     picture.height = image.height();
-    picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, 0);
-    for (int y = 0; y < picture.height; ++y) {
-      const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-      std::copy(line, line + picture.width,
-                picture.pixels.data() + static_cast<std::size_t>(y) * picture.width);
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    if (!ConvertInto(image, picture.pixels.data())) {
+      return PhotoRefusal("out of memory for the picture's pixels", FailureKind::kOther);
     }
   }
   for (uint32_t& pixel : picture.pixels) pixel &= 0x00FFFFFFu;

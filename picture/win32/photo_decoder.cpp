@@ -2,6 +2,7 @@
 #include <wincodec.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -146,6 +147,21 @@ bool CopyScaled(IWICImagingFactory& factory, IWICBitmapSource* frame, UINT width
          CopyConverted(factory, scaler.Get(), width, height, pixels);
 }
 
+// Bytes a pixel of the frame's own decoded pixels; 8, the widest, when the system cannot tell.
+int32_t FrameBytesPerPixel(IWICImagingFactory& factory, IWICBitmapFrameDecode& frame) {
+  WICPixelFormatGUID format{};
+  platform::win32::ComPtr<IWICComponentInfo> info;
+  platform::win32::ComPtr<IWICPixelFormatInfo> pixel_info;
+  UINT bits = 0;
+  if (FAILED(frame.GetPixelFormat(&format)) ||
+      FAILED(factory.CreateComponentInfo(format, info.Receive())) ||
+      FAILED(info->QueryInterface(IID_IWICPixelFormatInfo, pixel_info.ReceiveVoid())) ||
+      FAILED(pixel_info->GetBitsPerPixel(&bits)) || bits == 0) {
+    return 8;
+  }
+  return static_cast<int32_t>((bits + 7) / 8);
+}
+
 bool IsJpeg(IWICBitmapDecoder& decoder) {
   GUID container{};
   return SUCCEEDED(decoder.GetContainerFormat(&container)) &&
@@ -170,17 +186,34 @@ std::optional<PhotoHeader> ReadPhotoHeader(const uint8_t* data, std::size_t size
 Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t at_least_width,
                                  int32_t at_least_height) {
   // Checked before the system's decoder opens the data: some take the whole picture's memory then.
-  if (const std::optional<PhotoClaim> claim = ClaimedPhotoSize(data, size)) {
-    if (Result<PhotoPlan> plan = PlanPhotoDecode(*claim, at_least_width, at_least_height); !plan) {
+  const std::optional<PhotoClaim> claimed = ClaimedPhotoSize(data, size);
+  if (claimed) {
+    if (Result<PhotoPlan> plan = PlanPhotoDecode(*claimed, at_least_width, at_least_height);
+        !plan) {
       return plan.failure();
     }
   }
   const ComScope com;
   Source source;
   if (const Result<void> opened = Open(data, size, source); !opened) return opened.failure();
-  const Result<PhotoPlan> plan = PlanPhotoDecode(
-      PhotoClaim{source.width, source.height, IsJpeg(*source.decoder.Get()), PhotoKind::kOther},
-      at_least_width, at_least_height);
+  // Planned again with what the system's decoder holds: a frame that cannot scale while decoding
+  // (every one but a JPEG's, where the system offers it) keeps its own pixels at full size; one
+  // that can may decode into a bitmap of its own layout at the scaled size.
+  PhotoClaim claim = claimed ? *claimed : PhotoClaim{};
+  claim.width = source.width;
+  claim.height = source.height;
+  claim.jpeg = IsJpeg(*source.decoder.Get());
+  {
+    const int32_t frame_bytes = FrameBytesPerPixel(*source.factory.Get(), *source.frame.Get());
+    platform::win32::ComPtr<SourceTransform> transform;
+    if (claim.jpeg &&
+        SUCCEEDED(source.frame->QueryInterface(kSourceTransformId, transform.ReceiveVoid()))) {
+      claim.copy_bytes_per_pixel = std::max(claim.copy_bytes_per_pixel, frame_bytes);
+    } else {
+      claim.state_bytes += int64_t{source.width} * source.height * frame_bytes;
+    }
+  }
+  const Result<PhotoPlan> plan = PlanPhotoDecode(claim, at_least_width, at_least_height);
   if (!plan) return plan.failure();
 
   UINT width = static_cast<UINT>(plan->decoded_width);

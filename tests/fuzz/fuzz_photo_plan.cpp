@@ -1,5 +1,7 @@
-// The photo header reading under arbitrary input: it never reads outside the data, and a plan it
-// leads to stays within the decoder's limits and at least as large as asked where the picture is.
+// The photo header reading under arbitrary input: it never reads outside the data, counts no JPEG
+// scan that has no marker in the data, and a plan it leads to stays within the decoder's limits
+// (pixels, the decoder's copy and its state together; the scans) and at least as large as asked
+// where the picture is.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::optional<PhotoClaim> claim = ClaimedPhotoSize(file.data(), file.size());
   if (!claim) return 0;
   Check(claim->width > 0 && claim->height > 0, "a claim has a size");
+  Check(claim->state_bytes >= 0 && claim->copy_bytes_per_pixel >= 0 && claim->scans >= 0,
+        "what decoding holds is counted, never negative");
+  int64_t scan_markers = 0;
+  for (std::size_t i = 0; i + 1 < file.size(); ++i) {
+    scan_markers += file[i] == 0xFF && file[i + 1] == 0xDA;
+  }
+  Check(claim->scans <= scan_markers, "every scan counted has its marker in the data");
+  Check(claim->kind == PhotoKind::kJpeg || (claim->scans == 0 && claim->state_bytes == 0),
+        "only a JPEG has scans and coefficients");
+  if (claim->kind == PhotoKind::kPng && file.size() >= 26 && file[24] == 16) {
+    Check(claim->copy_bytes_per_pixel == 8, "a 16-bit PNG counts its decoder's 8-byte pixels");
+  }
   const Result<PhotoPlan> plan = PlanPhotoDecode(*claim, at_least[0], at_least[1]);
   if (!plan) {
     Check(!plan.failure().reason.empty(), "a refusal has a reason");
@@ -46,8 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Check(plan->width == claim->width && plan->height == claim->height, "the own size is kept");
   Check(int64_t{plan->width} * plan->height <= kMaxPicturePixels,
         "the picture is within the limit");
-  Check(int64_t{plan->decoded_width} * plan->decoded_height * 4 <= kMaxDecodedPhotoBytes,
-        "the pixels are within the limit");
+  Check(int64_t{plan->decoded_width} * plan->decoded_height * (4 + claim->copy_bytes_per_pixel) +
+                claim->state_bytes <=
+            kMaxDecodedPhotoBytes,
+        "the pixels, the decoder's copy and its state are within the limit");
+  Check(claim->scans <= kMaxJpegScans, "the scans are within the limit");
   Check(plan->decoded_width >= 1 && plan->decoded_width <= plan->width &&
             plan->decoded_height >= 1 && plan->decoded_height <= plan->height,
         "the decoded size is within the picture");

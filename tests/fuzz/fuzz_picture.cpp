@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,8 @@ void TouchBitmap(const uint8_t* data, std::size_t size) {
   Check(U32(data + 10) < size, "the decoder's pixels start inside the file");
 }
 
+// What the decoders read of an icon: every image; and the size they decode each at, from its own
+// header (a PNG's or a bitmap's), which is no larger than the directory says.
 void TouchIcon(const uint8_t* data, std::size_t size) {
   Check(size >= 6, "an icon has its directory");
   const unsigned count = data[4] | data[5] << 8;
@@ -63,6 +66,22 @@ void TouchIcon(const uint8_t* data, std::size_t size) {
   for (unsigned i = 0; i < count; ++i) {
     const uint8_t* entry = data + 6 + i * 16;
     Touch(data, U32(entry + 12), U32(entry + 8));
+    const uint8_t* image = data + U32(entry + 12);
+    const uint32_t image_size = U32(entry + 8);
+    const int64_t entry_width = entry[0] == 0 ? 256 : entry[0];
+    const int64_t entry_height = entry[1] == 0 ? 256 : entry[1];
+    int64_t width = 0;
+    int64_t height = 0;
+    if (image_size >= 24 && std::memcmp(image, "\x89PNG\r\n\x1A\n", 8) == 0) {
+      width = int64_t{image[16]} << 24 | image[17] << 16 | image[18] << 8 | image[19];
+      height = int64_t{image[20]} << 24 | image[21] << 16 | image[22] << 8 | image[23];
+    } else {
+      Check(image_size >= 12, "an icon's bitmap has its header");
+      width = static_cast<int32_t>(U32(image + 4));
+      height = static_cast<int32_t>(U32(image + 8)) / 2;
+    }
+    Check(width <= entry_width && height <= entry_height,
+          "an icon's image is no larger than its directory says");
   }
 }
 

@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 """Writes the seed corpus of fuzz_picture: small valid bitmaps of every depth and kind (palettes of
 1, 4 and 8 bits, 16, 24 and 32 bits, bit fields, top-down rows, the core header, run-length coded
-4 and 8 bits), an icon and the headers of both metafile kinds.
+4 and 8 bits), icons of a bitmap and of a PNG, and the headers of both metafile kinds; and the
+hand-made seeds of fuzz_photo_plan: JPEGs of several scans (progressive, with stuffed bytes and
+restart markers in their data; baseline with a scan a component) and PNGs of 16-bit samples and of
+a palette.
 
-    tests/fuzz/make_picture_corpus.py [FOLDER]   # default: corpus/fuzz_picture beside this script
+    tests/fuzz/make_picture_corpus.py [FOLDER [PLAN_FOLDER]]
+        # default: corpus/fuzz_picture and corpus/fuzz_photo_plan beside this script
 """
 
 import os
 import struct
 import sys
+import zlib
 
 WIDTH, HEIGHT = 5, 3
 COLOURS = [0x000000, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x808080]
@@ -105,6 +110,52 @@ def icon():
     return struct.pack("<HHH", 0, 1, 1) + entry + image
 
 
+def png(width, height, depth, colour_type, channels, extra=b""):
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    row = bytes(1 + (width * channels * depth + 7) // 8)
+    header = struct.pack(">IIBBBBB", width, height, depth, colour_type, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + extra +
+            chunk(b"IDAT", zlib.compress(row * height)) + chunk(b"IEND", b""))
+
+
+def icon_of_png():
+    image = png(2, 2, 8, 6, 4)
+    entry = struct.pack("<BBBBHHII", 2, 2, 0, 0, 1, 32, len(image), 22)
+    return struct.pack("<HHH", 0, 1, 1) + entry + image
+
+
+def jpeg(marker, width, height, sampling, scans):
+    """Tables, a frame and `scans` (each a tuple of component numbers and its entropy-coded data)."""
+    def segment(code, body):
+        return bytes([0xFF, code]) + struct.pack(">H", len(body) + 2) + body
+    out = b"\xff\xd8" + segment(0xDB, bytes(1) + bytes([1] * 64))
+    out += segment(0xC4, bytes([0, 1] + [0] * 15 + [0]))
+    frame = struct.pack(">BHHB", 8, height, width, len(sampling))
+    frame += b"".join(bytes([i + 1, s, 0]) for i, s in enumerate(sampling))
+    out += segment(marker, frame)
+    for components, data in scans:
+        body = bytes([len(components)]) + b"".join(bytes([c, 0]) for c in components)
+        out += segment(0xDA, body + bytes(3)) + data
+    return out + b"\xff\xd9"
+
+
+def photo_plan_seeds():
+    """Each after the 8 bytes that choose the least size asked for: 1000 x 750."""
+    least = struct.pack("<ii", 1000, 750)
+    entropy = b"\x12\xff\x00\x34\xff\xd0\x56\xff\xff\xd1\x78"
+    return {
+        "progressive_scans_jpg": jpeg(0xC2, 64, 48, [0x22, 0x11, 0x11],
+                                      [((1, 2, 3), entropy)] * 10),
+        "baseline_scan_a_component_jpg": jpeg(0xC0, 64, 48, [0x11] * 3,
+                                              [((1,), entropy), ((2,), b""), ((3,), b"")]),
+        "png16_rgba": png(4, 3, 16, 6, 4),
+        "png_palette": png(4, 3, 2, 3, 1, extra=b"\x00\x00\x00\x06PLTE" + bytes(6) +
+                           struct.pack(">I", zlib.crc32(b"PLTE" + bytes(6)) & 0xFFFFFFFF)),
+    }, least
+
+
 def enhanced_metafile():
     header = struct.pack("<II4i4i", 1, 88, 0, 0, 9, 9, 0, 0, 250, 250)
     header += struct.pack("<IIIIHHIII", 0x464D4520, 0x10000, 88 + 20, 2, 0, 0, 0, 0, 0)
@@ -142,12 +193,20 @@ def main():
         "rle4.bmp": run_length(4),
         "rle8.bmp": run_length(8),
         "icon.ico": icon(),
+        "icon_png.ico": icon_of_png(),
         "enhanced.emf": enhanced_metafile(),
         "placeable.wmf": windows_metafile(),
     }
     for name, content in files.items():
         with open(os.path.join(folder, name), "wb") as out:
             out.write(content)
+    plan_folder = sys.argv[2] if len(sys.argv) > 2 else os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "corpus", "fuzz_photo_plan")
+    os.makedirs(plan_folder, exist_ok=True)
+    seeds, least = photo_plan_seeds()
+    for name, content in seeds.items():
+        with open(os.path.join(plan_folder, name), "wb") as out:
+            out.write(least + content)
 
 
 if __name__ == "__main__":

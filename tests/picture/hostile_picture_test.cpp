@@ -19,6 +19,7 @@
 #include "base/errors.h"
 #include "picture/picture.h"
 #include "tests/picture/bitmap_files.h"
+#include "tests/picture/png_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace dorvane::picture {
@@ -360,6 +361,27 @@ std::vector<HostileCase> OtherKindCases() {
        [] { return Set32(Set16(Icon(), 36, 8), 22 + 32, 0xFFFFFFFF); }},
       {"IconMaskCut", "x.ico", [] { return Set32(Cut(Icon(), Icon().size() - 4), 6 + 8, 60); }},
       {"Icon", "x.ico", Icon, Pixels{}, 2, 2},
+      // Decoders read an image at the size its own header says: no larger than the directory
+      // entry says, and than 256 x 256 (the entry's byte 0).
+      {"IconBitmapLargerThanItsEntry", "x.ico",
+       [] {
+         std::string file = Icon();
+         file[6] = 1;
+         return file;
+       }},
+      {"IconPngLargerThanItsEntry", "x.ico",
+       [] { return IconAround(SmallPng(4, 3, 8, 6, [](auto...) { return 0u; }), 4, 2); }},
+      {"IconPng16000ClaimedAs256", "x.ico",
+       [] { return IconAround(ZeroPng(16000, 16000, 8, 6), 0, 0); }},
+      {"IconPngOneColumnBeyond256", "x.ico",
+       [] { return IconAround(SmallPng(257, 256, 8, 6, [](auto...) { return 0u; }), 0, 0); }},
+      {"IconPngAt256", "x.ico",
+       [] {
+         return IconAround(
+             SmallPng(256, 256, 8, 6, [](uint32_t, uint32_t, int c) { return c == 3 ? 255u : 0u; }),
+             0, 0);
+       },
+       Pixels{}, 256, 256},
       {"EnhancedMetafileLongerThanTheFile", "x.emf", [] { return EnhancedMetafile(4096); }},
       {"WindowsMetafileLongerThanTheFile", "x.wmf",
        [] {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the photo decoder's test pictures in DIR with ImageMagick: four coloured quadrants (red,
 # lime, blue, yellow from the top left, clockwise except for the last two) in each kind, a large
-# JPEG of the same, and a PNG and a WebP of a half-transparent colour.
+# JPEG of the same, baseline and progressive (as cjpeg writes it, in colour and in grey), and a PNG
+# and a WebP of a half-transparent colour.
 set -euo pipefail
 dir=$1
 mkdir -p "$dir"
@@ -18,5 +19,9 @@ quadrants 64 48 "$dir/quadrants.tiff" -compress lzw
 quadrants 64 48 "$dir/quadrants.webp" -define webp:lossless=true
 quadrants 64 48 "$dir/quadrants-lossy.webp" -quality 95
 quadrants 4000 3000 "$dir/large.jpg" -quality 90
+quadrants 4000 3000 "$dir/large.ppm"
+cjpeg -progressive -quality 90 -outfile "$dir/large-progressive.jpg" "$dir/large.ppm"
+cjpeg -progressive -grayscale -quality 90 -outfile "$dir/large-progressive-grey.jpg" "$dir/large.ppm"
+rm "$dir/large.ppm"
 convert -size 8x8 xc:'rgba(255,0,0,0.5)' "$dir/translucent.png"
 convert -size 8x8 xc:'rgba(255,0,0,0.5)' -define webp:lossless=true "$dir/translucent.webp"
