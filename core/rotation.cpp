@@ -1,12 +1,14 @@
 #include "core/rotation.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "base/path.h"
 #include "core/recordable.h"
 #include "core/wallpaper.h"
 #include "core/wallpaper_mask.h"
 #include "platform/collation.h"
+#include "platform/file_bytes.h"
 #include "platform/filesystem.h"
 
 namespace dorvane {
@@ -48,6 +50,14 @@ uint64_t Head(std::string_view key, std::size_t depth) {
     head = head << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
   }
   return head;
+}
+
+// Sets `path` as the wallpaper: "" when it was set, otherwise why not. A file this user cannot
+// read, the desktop (which reads it as this user) could not show either; like one that is gone or
+// no file, it cannot be found as a picture.
+std::string SetCandidate(const std::string& path) {
+  if (!platform::ReadFileBytes(path)) return "Can't find : " + path;
+  return SetWallpaper(path);
 }
 
 }  // namespace
@@ -257,10 +267,39 @@ std::string AutoChangeWallpaper(Settings& settings, RandomGenerator& random) {
     index = NextWallpaperIndex(found < 0 ? 0 : static_cast<std::size_t>(found), list.Count(),
                                options.choice_method, random);
   }
-  options.current_wallpaper = list[index];
-  std::string error_text = SetWallpaper(options.current_wallpaper);
-  if (error_text.empty()) settings.Save();
-  return error_text;
+  // A candidate that cannot be set is passed over for another, each tried once: otherwise one bad
+  // entry would hold a serial rotation on itself for good. The random method draws the next from
+  // those not yet tried, the others take the following entry.
+  std::string first_error;
+  std::vector<std::size_t> untried;
+  for (std::size_t tried = 0; tried < list.Count(); ++tried) {
+    if (tried > 0 && options.choice_method == kChoiceRandom) {
+      if (tried == 1) {
+        for (std::size_t i = 0; i < list.Count(); ++i) {
+          if (i != index) untried.push_back(i);
+        }
+      }
+      const std::size_t drawn = random.Next(static_cast<uint32_t>(untried.size()));
+      index = untried[drawn];
+      untried[drawn] = untried.back();
+      untried.pop_back();
+    } else if (tried > 0) {
+      index = index + 1 >= list.Count() ? 0 : index + 1;
+    }
+    std::string candidate = list[index];
+    std::string error_text = SetCandidate(candidate);
+    if (error_text.empty()) {
+      options.current_wallpaper = std::move(candidate);
+      settings.Save();
+      return error_text;
+    }
+    // Nobody may be there to read a box for a picture passed over: the journal of an unattended
+    // run tells it.
+    std::fprintf(stderr, "dorvane: passed over: %s\n", error_text.c_str());
+    if (first_error.empty()) first_error = std::move(error_text);
+  }
+  // None could be set: the first choice's reason is reported and the record stays as it was.
+  return first_error;
 }
 
 }  // namespace dorvane

@@ -83,8 +83,12 @@ inline constexpr const char* kNoWallpapersText =
     "Can't find Wallpapers directory OR no wallpapers in the directory";
 
 // Chooses the next wallpaper of the wallpaper directory of `settings`, sets it and records it as
-// the current wallpaper, in the record and in the settings file. Returns "" on success, otherwise
-// the text for the error window. A failed settings write (after the wallpaper was set) throws
+// the current wallpaper, in the record and in the settings file. A candidate that cannot be set
+// (gone, or unreadable) is passed over, with a line on standard error, for the next one: in order,
+// or for the random method one drawn from those not yet tried; each is tried once. Returns "" once
+// one was set, otherwise the text for the error window: kNoWallpapersText for an empty list, or
+// the first candidate's "Can't find : " and its path when none could be set, leaving the record
+// and the settings file as they were. A failed settings write (after the wallpaper was set) throws
 // IniWriteError.
 std::string AutoChangeWallpaper(Settings& settings, RandomGenerator& random);
 

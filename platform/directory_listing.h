@@ -18,7 +18,8 @@ struct DirectoryEntry {
 };
 
 // The entries of the directory `dir` (a full path, with or without a trailing separator), "." and
-// ".." left out, in the order the system lists them. Fails when `dir` may not be read (of kind
+// ".." left out, in the order the system lists them. Linux lists only files and folders (links
+// followed): no pipe, socket, device or dangling link. Fails when `dir` may not be read (of kind
 // kAccessDenied) or is missing or no directory (any other kind).
 Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& dir);
 

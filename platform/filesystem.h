@@ -26,11 +26,12 @@ bool DirectoryExists(const std::string& path);
 // system tidies ".." as text itself; a device name ("NUL", "\\.\pipe\x") is refused unopened.
 std::optional<std::string> RegularFileName(const std::string& path);
 
-// Calls `visit` once with the name (without directory) of each entry of `dir` that matches one of
-// `patterns` ("*.bmp", "*.jpg") as the system's wildcard match decides (Linux:
-// platform/wildcard.h): every attribute, sub-directories included, in the order the system lists
-// them. `dir` ends in the separator. Visits nothing when `dir` cannot be searched. On Linux only
-// regular files and directories count (links followed): no pipe, socket, device or dangling link.
+// Calls `visit` once with the name (without directory) of each file of `dir` whose name matches
+// one of `patterns` ("*.bmp", "*.jpg"), in the order the system lists them: every attribute, but
+// never a folder. `dir` ends in the separator. Visits nothing when `dir` cannot be searched. The
+// name itself must match (platform/wildcard.h; on Windows the system's search decides where the
+// file has no short name, since a short name "XBMPOL~1.BMP" would let "x.bmpold" match "*.bmp").
+// On Linux only regular files count (links followed): no pipe, socket, device or dangling link.
 // On Windows a name the program's code page cannot hold is passed over. The name is valid during
 // the call only.
 void ForEachMatchingEntry(const std::string& dir, const std::vector<std::string>& patterns,

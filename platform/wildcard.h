@@ -2,8 +2,9 @@
 
 #include <string_view>
 
-// The wildcard match of file names: the file list's mask on both systems, and on Linux the
-// rotation's search, where no system call does it.
+// The wildcard match of file names: the file list's mask on both systems, on Linux the rotation's
+// search, where no system call does it, and on Windows the check of a long name that the system's
+// search may have found by its short name.
 namespace dorvane::platform {
 
 // Whether the whole of `name` matches `pattern`: "*" for any run of characters, "?" for any one,

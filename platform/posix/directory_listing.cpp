@@ -35,11 +35,18 @@ Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& dir) {
     DirectoryEntry entry;
     entry.name = name;
     entry.hidden = name.starts_with('.');
-    // Links count as what they point to, as a file manager shows them.
+    // Links count as what they point to, as a file manager shows them. Only files and folders are
+    // listed: a pipe, socket, device or dangling link holds no picture, and the rotation passes
+    // over them too.
     if (item->d_type == DT_DIR) {
       entry.directory = true;
     } else if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
-      entry.directory = DirectoryExists(prefix + name);
+      struct stat info;
+      if (::stat((prefix + name).c_str(), &info) != 0) continue;
+      if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
+      entry.directory = S_ISDIR(info.st_mode);
+    } else if (item->d_type != DT_REG) {
+      continue;
     }
     entries.push_back(std::move(entry));
   }

@@ -137,14 +137,13 @@ Result<void> UpdateInPlace(int fd, const std::string& path, const std::string& c
   return {};
 }
 
-// Whether a directory entry is a regular file or a directory, links followed. A pipe, socket or
-// device has nothing a wallpaper could be made of, and reading a pipe would wait for a writer.
-bool IsFileOrDirectory(DIR* stream, const dirent& entry) {
-  if (entry.d_type == DT_REG || entry.d_type == DT_DIR) return true;
+// Whether a directory entry is a regular file, links followed. A folder, pipe, socket or device
+// has nothing a wallpaper could be made of, and reading a pipe would wait for a writer.
+bool IsRegularFile(DIR* stream, const dirent& entry) {
+  if (entry.d_type == DT_REG) return true;
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
   struct stat info;
-  return ::fstatat(::dirfd(stream), entry.d_name, &info, 0) == 0 &&
-         (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode));
+  return ::fstatat(::dirfd(stream), entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -188,7 +187,7 @@ void ForEachMatchingEntry(const std::string& dir, const std::vector<std::string>
       return MatchesWildcard(entry_name, p);
     });
     if (!matches) continue;
-    if (!IsFileOrDirectory(stream, *entry)) continue;
+    if (!IsRegularFile(stream, *entry)) continue;
     name.assign(entry->d_name);
     visit(name);
   }

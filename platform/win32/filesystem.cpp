@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "platform/wildcard.h"
 #include "platform/win32/win32_util.h"
 
 namespace dorvane::platform {
@@ -194,9 +195,12 @@ void ForEachMatchingEntry(const std::string& dir, const std::vector<std::string>
     if (!search.Valid()) continue;
     std::string name;
     do {
-      if (patterns.size() > 1 && !seen.insert(entry.cFileName).second) continue;
+      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
       if (!ProgramTextFromWide(entry.cFileName, name)) continue;
-      if (name != "." && name != "..") visit(name);
+      // The search matches the short name too: "x.bmpold" (XBMPOL~1.BMP) would pass for "*.bmp".
+      if (entry.cAlternateFileName[0] != L'\0' && !MatchesWildcard(name, pattern)) continue;
+      if (patterns.size() > 1 && !seen.insert(entry.cFileName).second) continue;
+      visit(name);
     } while (::FindNextFileW(search.Get(), &entry));
   }
 }

@@ -9,8 +9,8 @@ namespace {
 
 constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
 
-// A shell script that runs its first argument with the others.
-constexpr std::string_view kStartFirstArgument = "exec \"$0\" \"$@\"";
+// Runs its arguments as a command, changing nothing: the niceness goes up by 0.
+constexpr std::string_view kStartArguments = "/usr/bin/nice -n 0 ";
 
 bool ValidUtf8(std::string_view text) {
   std::size_t i = 0;
@@ -123,14 +123,23 @@ Result<std::string> AutoStartEntryText(std::string_view name, std::string_view t
                      FailureKind::kInvalidData};
     }
   }
+  // GLib and KDE read an Exec value's backslashes twice (the string escapes, then the quoting);
+  // systemd's autostart generator, which starts the entries of GNOME and Plasma sessions, reads
+  // them a third time as C escapes, so that "\\q" drops the entry and "\\x41" starts another
+  // path. No text gives both readers the same backslash, and a shell in between would have to
+  // spell it with one too.
+  if (target.find('\\') != std::string_view::npos) {
+    return Failure{"write a desktop entry for " + std::string(target),
+                   "session managers read a backslash in a program's path differently",
+                   FailureKind::kInvalidData};
+  }
   std::string exec;
   // GLib's launcher looks the program up by its name before it expands "%%", and drops an entry
-  // whose program it cannot find. A path with a "%" therefore goes to the shell as an argument,
-  // expanded like every other, which the shell's fixed script starts (env would take a path with
-  // a "=" for a variable). The shell never reads the path as a command.
-  if (target.find('%') != std::string_view::npos) {
-    exec = "/bin/sh -c " + QuoteExecArgument(kStartFirstArgument, true) + ' ';
-  }
+  // whose program it cannot find. A path with a "%" therefore goes as an argument, expanded like
+  // every other, to a command that starts it: not env, which would take a path with a "=" for a
+  // variable, nor a shell script, whose "$" systemd's generator escapes in a way systemd itself
+  // does not read.
+  if (target.find('%') != std::string_view::npos) exec = kStartArguments;
   exec += QuoteExecArgument(target, true) + ' ' + QuoteExecArgument(argument, false);
   std::string text = "[Desktop Entry]\nType=Application\n";
   text += "Name=" + EscapeStringValue(name) + '\n';

@@ -26,9 +26,11 @@ std::string QuoteExecArgument(std::string_view argument, bool always_quote);
 std::string EscapeStringValue(std::string_view value);
 
 // The text of an entry that starts `target` with the single argument `argument` in `working_dir`
-// (through /bin/sh, as an argument, when the path holds a "%").
+// (through nice, as an argument, when the path holds a "%").
 // Fails (kInvalidData) when a value cannot be represented: the format holds UTF-8 text and, of the
-// control characters, only tab, newline and carriage return (through their escapes).
+// control characters, only tab, newline and carriage return (through their escapes); and the
+// program's path holds no backslash, which systemd's autostart generator reads once more than
+// the format's other readers.
 Result<std::string> AutoStartEntryText(std::string_view name, std::string_view target,
                                        std::string_view argument, std::string_view working_dir);
 

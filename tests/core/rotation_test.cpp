@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <utility>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -20,6 +26,9 @@
 #include "core/wallpaper_mask.h"
 #include "platform/collation.h"
 #include "tests/support/program_dir.h"
+#ifndef _WIN32
+#include "tests/support/child_process.h"
+#endif
 #include "tests/support/recording_shell.h"
 
 namespace dorvane {
@@ -53,9 +62,8 @@ TEST_F(RotationTest, ListsBitmapsSortedWithoutRegardToCase) {
   ListWallpapers(walls_, list);
   std::vector<std::string> names;
   for (std::size_t i = 0; i < list.Count(); ++i) names.push_back(list[i]);
-  EXPECT_EQ(names,
-            (std::vector<std::string>{Wall("apple.bmp"), Wall("Banana.BMP"), Wall("cherry.bmp"),
-                                      Wall("Date.bmp"), Wall("folder.bmp")}));
+  EXPECT_EQ(names, (std::vector<std::string>{Wall("apple.bmp"), Wall("Banana.BMP"),
+                                             Wall("cherry.bmp"), Wall("Date.bmp")}));
   EXPECT_EQ(list.Find(Wall("BANANA.bmp")), 1);
   EXPECT_EQ(list.Find(Wall("nothing.bmp")), -1);
 }
@@ -196,13 +204,20 @@ TEST_F(RotationTest, NoBitmapsIsAnErrorAndWritesNothing) {
   EXPECT_EQ(program_.Settings(), "");
 }
 
-TEST_F(RotationTest, ChosenDirectoryIsNotSetAndNotSaved) {
-  MakeWalls({"b.bmp"});
-  const std::string folder = program_.MakeDir(std::string("walls") + kSep + "a.bmp");
-  EXPECT_EQ(Rotate(), "Can't find : " + folder);
-  EXPECT_EQ(settings_.options.current_wallpaper, folder);  // in memory only
-  EXPECT_TRUE(shell_.wallpapers.empty());
-  EXPECT_EQ(program_.Settings(), "");
+// A folder named like a picture is no candidate: the serial rotation goes past it instead of
+// reporting it at every run, and a folder alone is no wallpaper.
+TEST_F(RotationTest, FoldersNamedLikePicturesAreNoCandidates) {
+  MakeWalls({"a.bmp", "c.bmp"});
+  program_.MakeDir(std::string("walls") + kSep + "b.bmp");
+  settings_.options.current_wallpaper = Wall("a.bmp");
+  EXPECT_EQ(Rotate(), "");
+  EXPECT_EQ(shell_.wallpapers, std::vector<std::string>{Wall("c.bmp")});
+  EXPECT_NE(program_.Settings().find("WCur=" + Wall("c.bmp") + "\r\n"), std::string::npos);
+
+  walls_ = program_.MakeDir("folders") + kSep;
+  program_.MakeDir(std::string("folders") + kSep + "only.bmp");
+  settings_.options.wallpaper_dir = walls_;
+  EXPECT_EQ(Rotate(), kNoWallpapersText);
 }
 
 TEST_F(RotationTest, FailedSaveEscapesAfterTheWallpaperWasSet) {
@@ -250,12 +265,12 @@ TEST_F(RotationTest, SerialRunsVisitNamesThatDifferOnlyInCase) {
   EXPECT_EQ(settings_.options.current_wallpaper, Wall("a.bmp"));
 }
 
-// Only regular files and directories (links followed) are candidates: a pipe would block the
-// reader, and sockets and dangling links hold no picture. Names with a line break are left out,
+// Only regular files (links followed) are candidates: a pipe would block the reader, and
+// folders, sockets and dangling links hold no picture. Names with a line break are left out,
 // since the settings file cannot record them, so several runs leave its shape as it was.
 TEST_F(RotationTest, PassesOverWhatCannotBeAPictureOrARecord) {
   MakeWalls({"a.bmp", "x\n[Evil]\nWChM=1\n.bmp", "cr\r.bmp"});
-  const std::string folder = program_.MakeDir("walls" + std::string(1, kSep) + "folder.bmp");
+  program_.MakeDir("walls" + std::string(1, kSep) + "folder.bmp");
   ASSERT_EQ(::mkfifo(Wall("fifo.bmp").c_str(), 0600), 0);
   ASSERT_EQ(::symlink(Wall("a.bmp").c_str(), Wall("link.bmp").c_str()), 0);
   ASSERT_EQ(::symlink(Wall("gone").c_str(), Wall("dangling.bmp").c_str()), 0);
@@ -272,14 +287,12 @@ TEST_F(RotationTest, PassesOverWhatCannotBeAPictureOrARecord) {
   ListWallpapers(walls_, list);
   std::vector<std::string> listed;
   for (std::size_t i = 0; i < list.Count(); ++i) listed.push_back(list[i]);
-  EXPECT_EQ(listed, (std::vector<std::string>{Wall("a.bmp"), folder, Wall("link.bmp")}));
+  EXPECT_EQ(listed, (std::vector<std::string>{Wall("a.bmp"), Wall("link.bmp")}));
 
   ASSERT_EQ(Rotate(), "");
   const std::string settings = program_.Settings();
   EXPECT_EQ(settings,
             "[General]\r\nWDir=" + walls_ + "\r\nWCur=" + Wall("a.bmp") + "\r\nWChM=0\r\n");
-  EXPECT_EQ(Rotate(), "Can't find : " + folder);
-  settings_.options.current_wallpaper = folder;
   ASSERT_EQ(Rotate(), "");
   EXPECT_EQ(program_.Settings(),
             "[General]\r\nWDir=" + walls_ + "\r\nWCur=" + Wall("link.bmp") + "\r\nWChM=0\r\n");
@@ -293,6 +306,185 @@ TEST_F(RotationTest, PassesOverWhatCannotBeAPictureOrARecord) {
   EXPECT_EQ(Rotate(), kNoWallpapersText);
 }
 #endif
+
+// A candidate that cannot be read is passed over for another, each tried once, with a line on
+// standard error for each; when none can be set, the first choice's reason is reported and the
+// record stays as it was. Four pictures a, b, c and d, some of them unreadable.
+struct PassOverCase {
+  const char* situation;
+  uint8_t method;
+  const char* current;
+  std::vector<std::string> unreadable;
+  std::string chosen;               // "" when none can be set
+  std::vector<std::string> passed;  // in this order; for the random method those it may pass over
+};
+
+// How one run went: its text, the record, the pictures handed to the desktop and what went to
+// standard error.
+struct RunOutcome {
+  std::string result, current, set, errors;
+};
+
+RunOutcome Broken(const std::string& why) {
+  RunOutcome outcome;
+  outcome.result = "(" + why + ")";
+  return outcome;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+    // Windows writes standard error in text mode.
+    if (lines.back().ends_with('\r')) lines.back().pop_back();
+  }
+  return lines;
+}
+
+class PassOverTest : public RotationTest, public ::testing::WithParamInterface<PassOverCase> {
+ protected:
+  // One run of the rotation with standard error caught in a file.
+  RunOutcome RunCatchingErrors() {
+    const std::string errors_path = program_.Path() + "errors.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    FILE* errors = std::fopen(errors_path.c_str(), "w");
+    if (saved < 0 || errors == nullptr) return Broken("standard error not caught");
+    ::dup2(::fileno(errors), 2);
+    RunOutcome outcome;
+    outcome.result = Rotate();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::fclose(errors);
+    outcome.current = settings_.options.current_wallpaper;
+    for (const std::string& set : shell_.wallpapers) outcome.set += set + "\n";
+    outcome.errors = program_.Read("errors.txt");
+    return outcome;
+  }
+
+#ifdef _WIN32
+  // A file another program holds open without sharing it cannot be read.
+  void MakeUnreadable(const std::string& path) {
+    const HANDLE held = ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE) << path;
+    held_.push_back(held);
+  }
+  RunOutcome Run() {
+    return RunCatchingErrors();
+  }
+  ~PassOverTest() override {
+    for (const HANDLE held : held_) ::CloseHandle(held);
+  }
+  std::vector<HANDLE> held_;
+#else
+  void MakeUnreadable(const std::string& path) {
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0) << path;
+  }
+  // Root reads every file, so the run is made as nobody then, in a child process, with the program
+  // folder given to that user.
+  RunOutcome Run() {
+    const bool as_root = ::geteuid() == 0;
+    if (as_root && ::chown(program_.Path().c_str(), 65534, 65534) != 0) return Broken("no chown");
+    const test::ChildOutcome child = test::RunInChild([&](std::string& text) {
+      if (as_root && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                      ::setresuid(65534, 65534, 65534) != 0)) {
+        return 3;
+      }
+      const RunOutcome outcome = RunCatchingErrors();
+      for (const std::string* part :
+           {&outcome.result, &outcome.current, &outcome.set, &outcome.errors}) {
+        text += *part;
+        text += '\0';
+      }
+      return 0;
+    });
+    if (!WIFEXITED(child.status) || WEXITSTATUS(child.status) != 0) return Broken("child failed");
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = child.text.find('\0', start)) != std::string::npos;
+         start = end + 1) {
+      parts.push_back(child.text.substr(start, end - start));
+    }
+    if (parts.size() != 4) return Broken("child text lost");
+    return {parts[0], parts[1], parts[2], parts[3]};
+  }
+#endif
+};
+
+TEST_P(PassOverTest, UnreadableCandidatesArePassedOver) {
+  const PassOverCase& c = GetParam();
+  MakeWalls({"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
+  for (const std::string& name : c.unreadable) MakeUnreadable(Wall(name));
+  settings_.options.choice_method = c.method;
+  settings_.options.current_wallpaper = *c.current == '\0' ? "" : Wall(c.current);
+  const std::string before = settings_.options.current_wallpaper;
+  random_.Seed(11);
+
+  const RunOutcome run = Run();
+  std::vector<std::string> passed;
+  for (const std::string& line : Lines(run.errors)) {
+    const std::string prefix = "dorvane: passed over: Can't find : " + walls_;
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    passed.push_back(line.substr(prefix.size()));
+  }
+  const std::string first_passed = passed.empty() ? "" : passed.front();
+  if (c.method == kChoiceRandom) {
+    // Drawn in any order, each once, and only the unreadable ones; all of them when none is left.
+    std::sort(passed.begin(), passed.end());
+    EXPECT_EQ(std::adjacent_find(passed.begin(), passed.end()), passed.end());
+    EXPECT_TRUE(std::includes(c.passed.begin(), c.passed.end(), passed.begin(), passed.end()))
+        << ::testing::PrintToString(passed);
+    if (c.chosen.empty()) {
+      EXPECT_EQ(passed, c.passed);
+    }
+  } else {
+    EXPECT_EQ(passed, c.passed);
+  }
+
+  if (c.chosen.empty()) {
+    ASSERT_FALSE(passed.empty());
+    EXPECT_EQ(run.result, "Can't find : " + Wall(first_passed));
+    EXPECT_EQ(run.current, before);
+    EXPECT_EQ(run.set, "");
+    EXPECT_EQ(program_.Settings(), "");
+  } else {
+    EXPECT_EQ(run.result, "");
+    EXPECT_EQ(run.current, Wall(c.chosen));
+    EXPECT_EQ(run.set, Wall(c.chosen) + "\n");
+    EXPECT_NE(program_.Settings().find("WCur=" + Wall(c.chosen) + "\r\n"), std::string::npos);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, PassOverTest,
+    ::testing::Values(
+        PassOverCase{"SerialTakesTheNextThatCanBeSet", 0, "a.bmp", {"b.bmp"}, "c.bmp", {"b.bmp"}},
+        PassOverCase{
+            "SerialWrapsPastSeveral", 0, "c.bmp", {"d.bmp", "a.bmp"}, "b.bmp", {"d.bmp", "a.bmp"}},
+        PassOverCase{"FirstRunPassesOverTheFirst", 0, "", {"a.bmp"}, "b.bmp", {"a.bmp"}},
+        PassOverCase{"OtherMethodPassesOverTheCurrent", 7, "b.bmp", {"b.bmp"}, "c.bmp", {"b.bmp"}},
+        PassOverCase{"SerialNoneCanBeSet",
+                     0,
+                     "b.bmp",
+                     {"a.bmp", "b.bmp", "c.bmp", "d.bmp"},
+                     "",
+                     {"c.bmp", "d.bmp", "a.bmp", "b.bmp"}},
+        PassOverCase{"RandomFindsTheOnlyOneLeft",
+                     1,
+                     "a.bmp",
+                     {"a.bmp", "b.bmp", "d.bmp"},
+                     "c.bmp",
+                     {"a.bmp", "b.bmp", "d.bmp"}},
+        PassOverCase{"RandomNoneCanBeSet",
+                     1,
+                     "b.bmp",
+                     {"a.bmp", "b.bmp", "c.bmp", "d.bmp"},
+                     "",
+                     {"a.bmp", "b.bmp", "c.bmp", "d.bmp"}}),
+    [](const auto& test) { return std::string(test.param.situation); });
 
 // Only the random method draws from the generator it is given.
 TEST(NextWallpaperIndex, SerialWrapsAndOtherMethodsKeepTheIndex) {

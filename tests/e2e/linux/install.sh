@@ -37,13 +37,16 @@ validate "start-up entry" "$(
 mapfile -d '' names < <("$PROBE" tricky-names)
 for name in "${names[@]}"; do
   entry="$tmp/autostart/$RANDOM.desktop"
-  "$PROBE" autostart "$entry" "$tmp/$name/dorvane" 2>err.txt
-  if [ -f "$entry" ]; then
+  "$PROBE" autostart "$entry" "$tmp/$name/dorvane" 2>err.txt || true
+  if [[ "$name" != *\\* ]]; then
     validate "start-up entry for $(printf %q "$name")" "$entry"
   else
-    # The format holds no line break in an Exec value; the program says so and writes nothing.
+    # systemd's autostart generator reads a backslash once more than the other readers; the
+    # program says so and writes nothing.
     expect_eq "no start-up entry for $(printf %q "$name")" \
-      "dorvane: the program path cannot be written into $entry" "$(cat err.txt)"
+      "write $entry: session managers read a backslash in a program's path differently" \
+      "$(cat err.txt)"
+    expect_no_file "nothing written for $(printf %q "$name")" "$entry"
   fi
 done
 

@@ -130,7 +130,8 @@ TEST(Win32FileSystem, ExistenceTellsFilesFromDirectories) {
   }
 }
 
-TEST(Win32FileSystem, BitmapSearchTakesEveryAttribute) {
+// Files of every attribute count; folders never do.
+TEST(Win32FileSystem, BitmapSearchTakesEveryAttributeButNoFolder) {
   TempDir dir;
   AttributeReset reset;
   dir.Write("plain.bmp");
@@ -139,12 +140,53 @@ TEST(Win32FileSystem, BitmapSearchTakesEveryAttribute) {
   reset.Set(dir.Write("system.bmp"), FILE_ATTRIBUTE_SYSTEM);
   reset.Set(dir.Write("readonly.bmp"), FILE_ATTRIBUTE_READONLY);
   dir.MakeDir("folder.bmp");
+  reset.Set(dir.MakeDir("hidden folder.bmp"), FILE_ATTRIBUTE_HIDDEN);
   dir.Write("picture.txt");
   dir.Write("bmp");
   dir.Write("plain.bmp.txt");
+  EXPECT_EQ(Sorted(FindBitmapEntries(dir.Path()).value_or(std::vector<std::string>{})),
+            Sorted({"plain.bmp", "UPPER.BMP", "hidden.bmp", "system.bmp", "readonly.bmp"}));
+}
+
+// The system's search matches a pattern against the short (8.3) name of a file too, so that
+// "x.bmpold" (short name like "XBMPOL~1.BMP") would pass for "*.bmp"; each long name must match
+// itself. Long names with short names that do match stay.
+TEST(Win32FileSystem, SearchMatchesTheLongNamesOnly) {
+  TempDir dir;
+  const struct {
+    const char* name;
+    bool bitmap;  // found by "*.bmp"
+    bool photo;   // found by "*.jpg;*.bmp"
+  } cases[] = {
+      {"x.bmpold", false, false},
+      {"Holiday photo.bmpold", false, false},
+      {"y.bmp~1", false, false},
+      {"z.jpgx", false, false},
+      {"a.bmp", true, true},
+      {"Long holiday name.bmp", true, true},
+      {"several.dots.in.the.name.bmp", true, true},
+      {"Long holiday name.jpg", false, true},
+      {"b.JPG", false, true},
+  };
+  std::vector<std::string> bitmaps, photos;
+  for (const auto& c : cases) {
+    dir.Write(c.name);
+    if (c.bitmap) bitmaps.push_back(c.name);
+    if (c.photo) photos.push_back(c.name);
+  }
+  EXPECT_EQ(Sorted(FindBitmapEntries(dir.Path()).value_or(std::vector<std::string>{})),
+            Sorted(bitmaps));
   EXPECT_EQ(
-      Sorted(FindBitmapEntries(dir.Path()).value_or(std::vector<std::string>{})),
-      Sorted({"plain.bmp", "UPPER.BMP", "hidden.bmp", "system.bmp", "readonly.bmp", "folder.bmp"}));
+      Sorted(
+          FindBitmapEntries(dir.Path(), {"*.jpg", "*.bmp"}).value_or(std::vector<std::string>{})),
+      Sorted(photos));
+
+  // Whether the system here shows the fault at all: a short name that "*.bmp" matches.
+  WIN32_FIND_DATAA entry;
+  const HANDLE search = ::FindFirstFileA((dir.Path() + "x.bmpold").c_str(), &entry);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  ::FindClose(search);
+  RecordProperty("short_name_of_x.bmpold", entry.cAlternateFileName);
 }
 
 // This test program runs in the system's ANSI code page (Wine's is 1252): a name that the code
