@@ -1,7 +1,9 @@
 #include "app/program_body.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <string>
 
 #include "base/errors.h"
 #include "core/command_line.h"
@@ -13,6 +15,7 @@
 #include "shell/system_shell.h"
 #include "ui/error_window.h"
 #include "ui/framework/application.h"
+#include "ui/framework/backend/backend.h"
 #include "ui/framework/reports.h"
 #include "ui/main_window.h"
 
@@ -21,9 +24,25 @@ namespace {
 
 constexpr int kStartupErrorCode = 217;
 constexpr int kUnhandledErrorCode = 1;
+// A failure reported where nobody can answer (standard error): whoever started the run learns of
+// it from the exit code.
+constexpr int kUnseenFailureCode = 1;
 
-void ShowErrorWindow(ui::Application& application, const std::string& text) {
+// Set (to anything but empty) by whoever starts the program where nobody watches, such as the
+// timed rotation's service unit: every report goes to standard error and nothing waits for a click,
+// even where a display answers.
+constexpr const char* kUnattendedVariable = "DORVANE_UNATTENDED";
+
+// Why no window can be shown, empty when one can.
+std::string WindowlessReason() {
+  return ui::backend::CurrentBackend().WindowlessReason();
+}
+
+// Shows a failure of an unattended mode in the error window; returns the exit code the run ends
+// with: 0 once the user closed the window, 1 when the report went to standard error instead.
+int ShowErrorWindow(ui::Application& application, const std::string& text) {
   application.CreateForm<ui::ErrorWindow>()->SetErrorText(text);
+  return WindowlessReason().empty() ? 0 : kUnseenFailureCode;
 }
 
 }  // namespace
@@ -36,22 +55,29 @@ int RunProgramBody(StartupState& state) {
     application.Reset();
     return kUnhandledErrorCode;
   };
+  int exit_code = 0;
   try {
     const shell::ShellSession shell_session;
     application.Initialize(TitleFromProgramPath(state.program_path));
     switch (state.run_mode) {
       case RunMode::kInteractive:
+        // Without a window to answer, the main window's texts would scroll past as a report.
+        if (const std::string reason = WindowlessReason(); !reason.empty()) {
+          application.MessageBox("the main window cannot open: " + reason, application.Title(),
+                                 ui::MessageButtons::kOk, ui::MessageIcon::kError);
+          return kUnseenFailureCode;
+        }
         application.SetTitle("Dorvane");
         application.CreateForm<ui::MainWindow>(state.settings);
         break;
       case RunMode::kAuto:
         if (std::string text = AutoChangeWallpaper(state.settings, state.random); !text.empty()) {
-          ShowErrorWindow(application, text);
+          exit_code = ShowErrorWindow(application, text);
         }
         break;
       case RunMode::kSetFile:
         if (std::string text = SetWallpaper(state.set_file_path); !text.empty()) {
-          ShowErrorWindow(application, text);
+          exit_code = ShowErrorWindow(application, text);
         }
         break;
       case RunMode::kNone:
@@ -63,10 +89,14 @@ int RunProgramBody(StartupState& state) {
   } catch (const std::exception& error) {
     return unhandled("Exception", error.what());
   }
-  return 0;
+  return exit_code;
 }
 
 int RunProgram(int argc, char** argv) {
+  if (const char* unattended = std::getenv(kUnattendedVariable); unattended && *unattended) {
+    ui::backend::ReportOnStandardError(std::string(kUnattendedVariable) +
+                                       " is set: nobody watches this run");
+  }
   StartupState state;
   try {
     state = Startup(ProgramArguments(argc, argv),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace dorvane {
@@ -27,13 +28,46 @@ WallpaperOptions LoadOptions(const std::string& path, const std::string& default
 // written.
 void SaveOptions(const std::string& path, const WallpaperOptions& options);
 
+// A change of some settings: each key given gets its value, the others stay.
+struct OptionsChange {
+  std::optional<std::string> wallpaper_dir = std::nullopt;
+  std::optional<std::string> current_wallpaper = std::nullopt;
+  std::optional<uint8_t> choice_method = std::nullopt;
+  std::optional<std::string> mask = std::nullopt;
+};
+
+// The four keys' values as a settings file holds them, as they read (nothing for a missing key).
+struct StoredKeys {
+  std::optional<std::string> wallpaper_dir;
+  std::optional<std::string> current_wallpaper;
+  std::optional<std::string> choice_method;
+  std::optional<std::string> mask;
+  bool operator==(const StoredKeys&) const = default;
+};
+
 // The settings of a run: the record that the rotation and the main window change, and the file
 // each change is saved to at once.
 struct Settings {
   std::string path;
   WallpaperOptions options;
+  // What `options` came from: the default of WDir, and the keys as the file held them when this
+  // run last read or wrote it. Nothing when `options` was not read from the file: a save then
+  // writes every key from `options`.
+  std::string default_dir = {};
+  std::optional<StoredKeys> stored = std::nullopt;
 
-  void Save() const { SaveOptions(path, options); }
+  // The settings in the file at `path`, as LoadOptions reads them.
+  static Settings Load(const std::string& path, const std::string& default_dir);
+
+  // Writes every key from `options`, as SaveOptions does.
+  void Save();
+
+  // Applies `change` to `options` and saves it in one update of the file: the keys it names are
+  // written; every other key is written from `options` where the file still holds what this run
+  // last read or wrote, and left as the file holds it where someone else (the timed rotation, a
+  // hand edit) changed it since, its value then taken into `options`. With nobody else writing,
+  // the file ends as Save would leave it. Failures as SaveOptions; `options` keeps the change.
+  void Apply(const OptionsChange& change);
 };
 
 }  // namespace dorvane

@@ -35,8 +35,7 @@ StartupState Startup(const std::vector<std::string>& arguments, const std::strin
   state.default_wallpaper_dir = place.default_wallpaper_dir;
   state.run_mode = ClassifyArguments(arguments, state.set_file_path);
   Settings& settings = state.settings;
-  settings.path = place.directory + kSettingsFileName;
-  settings.options = LoadOptions(settings.path, state.default_wallpaper_dir);
+  settings = Settings::Load(place.directory + kSettingsFileName, state.default_wallpaper_dir);
   if (!platform::FileExists(settings.path)) {
     // An installed copy's default wallpaper directory is the user's pictures folder: photos.
     if (place.directory != state.app_dir) settings.options.mask = kPhotoMask;

@@ -233,8 +233,7 @@ void MainWindow::FileListChange(Component&) {
 void MainWindow::SetDirButtonClick(Component&) {
   const std::string dir = dir_list->Directory();
   if (!Recordable(dir)) throw Error("EInOutError", UnrecordablePathText(dir));
-  settings_.options.wallpaper_dir = dir;
-  settings_.Save();
+  settings_.Apply({.wallpaper_dir = dir});
   ShowDirectory(settings_.options.wallpaper_dir);
   ShowOptions();
 }
@@ -244,8 +243,7 @@ void MainWindow::SetWallpaperButtonClick(Component&) {
   // Refused before the wallpaper changes, so that what is set is always what is recorded.
   if (!Recordable(cur_picture_)) throw Error("EInOutError", UnrecordablePathText(cur_picture_));
   SetWallpaper(cur_picture_);  // a file gone since its preview is not reported
-  settings_.options.current_wallpaper = cur_picture_;
-  settings_.Save();
+  settings_.Apply({.current_wallpaper = cur_picture_});
   ShowOptions();
 }
 
@@ -254,8 +252,7 @@ void MainWindow::AboutButtonClick(Component&) {
 }
 
 void MainWindow::MethodGroupClick(Component&) {
-  settings_.options.choice_method = static_cast<uint8_t>(method_group->ItemIndex());
-  settings_.Save();
+  settings_.Apply({.choice_method = static_cast<uint8_t>(method_group->ItemIndex())});
 }
 
 void MainWindow::AutostartCheckClick(Component&) {

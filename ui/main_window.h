@@ -14,7 +14,8 @@ namespace dorvane::ui {
 
 // The main window: the drive, directory and bitmap lists, the preview of the selected bitmap, and
 // the commands that set the wallpaper, the wallpaper directory, the choice method and the start-up
-// shortcut. Every change of a setting is saved at once.
+// shortcut. Every change of a setting is saved at once, and only that setting: what another writer
+// (the timed rotation, a hand edit) put in the file meanwhile stays.
 class MainWindow : public Form {
  public:
   // `settings` is the run's settings record and file, which the window changes and saves; it

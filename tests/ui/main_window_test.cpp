@@ -487,6 +487,32 @@ TEST_F(MainWindowTest, SetWallpaperDirectoryStoresTheDirectoryOnShow) {
   EXPECT_TRUE(SettingsWritten());
 }
 
+// While the window is open, the timed rotation records the next wallpaper and a hand edit adds a
+// key: each of the window's saves writes its own setting and leaves theirs, and the window shows
+// the wallpaper the file now names.
+TEST_F(MainWindowTest, SavesKeepWhatOthersWroteMeanwhile) {
+  const std::string a = pictures.Write("a.bmp", BitmapFile(4, 4));
+  const std::string b = pictures.Write("b.bmp", BitmapFile(4, 4));
+  const std::string dir = NoSeparator(pictures.Path());
+  const std::string start = "[General]\r\nWDir=" + dir + "\r\nWCur=" + a + "\r\nWChM=0\r\n";
+  program.Write("dorvane.ini", start);
+  settings = Settings::Load(program.SettingsPath(), program.Path());
+  ui::MainWindow& w = Open();
+
+  Settings rotation = Settings::Load(program.SettingsPath(), program.Path());
+  rotation.options.current_wallpaper = b;
+  rotation.Save();
+  ChooseMethod(w.method_group, 1);
+  EXPECT_EQ(program.Settings(), "[General]\r\nWDir=" + dir + "\r\nWCur=" + b + "\r\nWChM=1\r\n");
+
+  program.Write("dorvane.ini", program.Settings() + "WMask=*.png;*.bmp\r\n");
+  Click(w.set_dir_button);
+  EXPECT_EQ(program.Settings(),
+            "[General]\r\nWDir=" + dir + "\r\nWCur=" + b + "\r\nWChM=1\r\nWMask=*.png;*.bmp\r\n");
+  EXPECT_EQ(w.current_wallpaper_label->Caption(), "Current wallpaper: " + b);
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
 #ifndef _WIN32
 // Started in "Pics" with the wallpaper directory "pics": the lists move to "pics", and "Set
 // wallpaper directory" stores it, not the folder the program started in.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The error window of an unattended run. Without a display its texts go to standard error and the
-# run ends with 0. Under X: caption, place and size, the icon and the error text drawn; Escape
+# run ends with 1, since nobody saw them. Under X: caption, place and size, the icon and the error text drawn; Escape
 # leaves it open, Enter and the close box end the program with 0. A failed start-up shows the
 # "Error" box and ends with 217. A screenshot of the window goes to the build's e2e-state folder.
 source "$(dirname "$0")/lib.sh"
@@ -10,7 +10,7 @@ app=$tmp/app
 install_program "$app"
 missing="$tmp/no such & picture.bmp"
 
-expect_eq "without a display: exit code" 0 "$(DISPLAY='' run_program "$app" "$missing")"
+expect_eq "without a display: exit code" 1 "$(DISPLAY='' run_program "$app" "$missing")"
 expect_eq "without a display: the window's texts" \
   "Dorvane error"$'\n'"Can't find : $missing"$'\n'"Run Dorvane and correct problem" \
   "$(program_stderr)"
@@ -50,7 +50,8 @@ if id=$(wait_shown "Dorvane error"); then
   # is ready is lost.
   deadline=$((SECONDS + E2E_WAIT))
   while program_running && [ "$SECONDS" -lt "$deadline" ]; do
-    "$WM_CLOSE" "$id"
+    # A request after the window went, while the program is still ending, finds no window.
+    "$WM_CLOSE" "$id" 2>/dev/null || true
     _poll 3 program_ended || true
   done
   program_ended || fail "the program still runs after the close box"

@@ -36,10 +36,11 @@ make_bitmap "$tmp/y.bmp " yellow
 expect_eq "trailing blank: exit code" 0 "$(run_program "$app" "$tmp/y.bmp ")"
 expect_eq "trailing blank: that very file" "'file://$tmp/y.bmp%20'" "$(uri)"
 
-# Neither a pipe nor a device is read or recorded; the report is the usual one.
+# Neither a pipe nor a device is read or recorded; the report is the usual one, on standard error
+# without a display, and the run ends with 1.
 mkfifo "$tmp/x.jpg"
 for name in "$tmp/x.jpg" /dev/zero; do
-  expect_eq "$name: exit code" 0 "$(run_program "$app" "$name")"
+  expect_eq "$name: exit code" 1 "$(run_program "$app" "$name")"
   expect_eq "$name: the report" \
     "Dorvane error"$'\n'"Can't find : $name"$'\n'"Run Dorvane and correct problem" \
     "$(program_stderr)"

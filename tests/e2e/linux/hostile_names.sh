@@ -33,13 +33,13 @@ for i in "${!names[@]}"; do
 done
 expect_eq "nothing on standard error" "" "$(program_stderr)"
 
-# A folder whose only bitmap is a pipe: the run ends with the usual report instead of waiting for
-# a writer.
+# A folder whose only bitmap is a pipe: the run ends with the usual report (on standard error, with
+# exit code 1, without a display) instead of waiting for a writer.
 only=$tmp/pipes
 mkdir -p "$only"
 mkfifo "$only/a.bmp"
 printf '[General]\r\nWDir=%s\r\nWCur=\r\nWChM=0\r\n' "$only" >"$app/dorvane.ini"
-expect_eq "pipe alone: exit code" 0 "$(DISPLAY='' run_program "$app" AUTO)"
+expect_eq "pipe alone: exit code" 1 "$(DISPLAY='' run_program "$app" AUTO)"
 expect_eq "pipe alone: the report" \
   "Dorvane error"$'\n'"Can't find Wallpapers directory OR no wallpapers in the directory"$'\n'"Run Dorvane and correct problem" \
   "$(program_stderr)"

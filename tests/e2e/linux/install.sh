@@ -53,6 +53,11 @@ done
 # The timed rotation's units start the program at the prefix, whose path has a blank.
 expect_eq "service starts the installed program" "ExecStart=\"$prefix/bin/dorvane\" AUTO" \
   "$(grep '^ExecStart=' "$prefix/lib/systemd/user/dorvane-rotate.service")"
+if grep -Eq '^TimeoutStartSec=[1-9]' "$prefix/lib/systemd/user/dorvane-rotate.service"; then
+  pass "service has a start timeout"
+else
+  fail "service without a start timeout"
+fi
 # Their documentation link names the manual page installed beside them.
 if MANPATH="$prefix/share/man:" systemd-analyze verify "$prefix/lib/systemd/user/dorvane-rotate.service" \
   "$prefix/lib/systemd/user/dorvane-rotate.timer" >verify.txt 2>&1 && [ ! -s verify.txt ]; then
@@ -102,13 +107,16 @@ expect_eq "the wallpaper is set" "'file://$home/Pictures/p.bmp'" \
 expect_eq "default configuration folder: exit code" 0 "$(as_user -- "$prefix/bin/dorvane" AUTO)"
 expect_file "settings in ~/.config/dorvane" "$home/.config/dorvane/dorvane.ini" "$settings"
 
-# A copy in a folder the user can write keeps its settings beside itself.
+# A copy in a folder the user can write keeps its settings beside itself. That folder holds no
+# bitmap: the failure is reported on standard error, without a display, and ends the run with 1.
 portable=$home/portable
 mkdir "$portable"
 cp "$prefix/bin/dorvane" "$portable/"
 chown -R 65534:65534 "$portable"
-expect_eq "portable copy: exit code" 0 \
+expect_eq "portable copy: exit code" 1 \
   "$(as_user XDG_CONFIG_HOME="$home/xdg2" -- "$portable/dorvane" AUTO)"
+expect_line "portable copy: the report" "$(cat "$tmp/stderr")" \
+  "Can't find Wallpapers directory OR no wallpapers in the directory"
 ini_text settings "$portable/" "" 0
 expect_file "portable copy: settings beside it" "$portable/dorvane.ini" "$settings"
 expect_no_file "portable copy: none in the configuration folder" "$home/xdg2/dorvane"

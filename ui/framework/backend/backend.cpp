@@ -1,15 +1,29 @@
 #include "ui/framework/backend/backend.h"
 
 #include <array>
+#include <memory>
 #include <utility>
+
+#include "ui/framework/backend/null/null_backend.h"
 
 namespace dorvane::ui::backend {
 namespace {
 Backend* replacement = nullptr;
+
+std::unique_ptr<Backend>& Windowless() {
+  static std::unique_ptr<Backend> chosen;
+  return chosen;
 }
+}  // namespace
 
 Backend& CurrentBackend() {
-  return replacement ? *replacement : SystemBackend();
+  if (replacement) return *replacement;
+  if (const std::unique_ptr<Backend>& windowless = Windowless()) return *windowless;
+  return SystemBackend();
+}
+
+void ReportOnStandardError(const std::string& reason) {
+  Windowless() = MakeStderrBackend(reason);
 }
 
 void SetBackend(Backend* backend) {

@@ -263,6 +263,11 @@ class Backend {
   // How the system asked the process to show its first window.
   virtual ShowState StartupShowState() = 0;
 
+  // Empty where the backend shows windows that a user can answer. Otherwise why it shows none (no
+  // display, or a run that nobody watches): its message boxes and forms go to standard error and
+  // count as answered at once.
+  virtual std::string WindowlessReason() { return {}; }
+
   // Dispatches the user's input and the system's messages until `done` returns true, checking it
   // after each dispatched message and after Wake.
   virtual void RunLoop(const std::function<bool()>& done) = 0;
@@ -270,12 +275,18 @@ class Backend {
   virtual void Wake() = 0;
 };
 
-// The backend in use: the system's own unless a test replaced it.
+// The backend in use: the system's own unless a test replaced it or ReportOnStandardError chose
+// the windowless one.
 Backend& CurrentBackend();
 // Replaces the backend in use (nullptr restores the system's own); for tests.
 void SetBackend(Backend* backend);
-// The system's own backend; on Linux without a display, one that writes to standard error.
+// The system's own backend; on Linux without a display that answers, one that writes to standard
+// error (its WindowlessReason says which display was missing).
 Backend& SystemBackend();
+// From now on the backend in use (unless a test replaced it) writes to standard error and shows no
+// window, whatever display there is, for a run that nobody watches: nothing may wait for a click.
+// `reason` becomes its WindowlessReason. Call it before anything is shown.
+void ReportOnStandardError(const std::string& reason);
 
 // `text` as shown with accelerator processing: a single "&" dropped, "&&" shown as "&". `underline`
 // receives the index in the result of the marked character, or -1.

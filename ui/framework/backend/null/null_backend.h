@@ -129,8 +129,9 @@ class NullBackend : public Backend {
 
 namespace dorvane::ui::backend {
 
-// The backend of a Linux build started without a display: message boxes and the texts of a shown
-// form go to standard error, and a shown form counts as closed at once.
-std::unique_ptr<Backend> MakeStderrBackend();
+// The backend of a run without a window (a Linux build without a display, or a run that nobody
+// watches): message boxes and the texts of a shown form go to standard error, and a shown form
+// counts as closed at once. `reason` is its WindowlessReason: why there is no window.
+std::unique_ptr<Backend> MakeStderrBackend(const std::string& reason = "no display");
 
 }  // namespace dorvane::ui::backend

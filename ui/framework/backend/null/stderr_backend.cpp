@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/framework/backend/null/null_backend.h"
@@ -16,6 +17,10 @@ void WriteLine(const std::string& line) {
 
 class StderrBackend : public NullBackend {
  public:
+  explicit StderrBackend(std::string reason) : reason_(std::move(reason)) {}
+
+  std::string WindowlessReason() override { return reason_; }
+
   MessageResult MessageBox(Widget* owner, const std::string& text, const std::string& caption,
                            MessageButtons buttons, MessageIcon icon) override {
     WriteLine(caption + ": " + text);
@@ -66,12 +71,14 @@ class StderrBackend : public NullBackend {
       ReportChildren(*widget, caption);
     }
   }
+
+  std::string reason_;
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeStderrBackend() {
-  return std::make_unique<StderrBackend>();
+std::unique_ptr<Backend> MakeStderrBackend(const std::string& reason) {
+  return std::make_unique<StderrBackend>(reason);
 }
 
 }  // namespace dorvane::ui::backend

@@ -1,4 +1,6 @@
 // The window framework's peers as Qt 6 widgets with absolute geometry.
+#include <dlfcn.h>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -38,10 +41,15 @@ extern const unsigned long kApplicationIconSize;
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
+// The application; the first call makes it, on `platform` (a Qt platform plugin's name) unless
+// that is empty and Qt chooses.
+QApplication& App(const std::string& platform = {}) {
+  // Qt keeps the arguments it was given: they live as long as the process.
+  static std::string platform_name = platform;
   static char name[] = "dorvane";
-  static char* argv[] = {name, nullptr};
+  static char option[] = "-platform";
+  static char* argv[] = {name, option, platform_name.data(), nullptr};
+  static int argc = platform_name.empty() ? 1 : 3;
   // Never destroyed: windows may still be freed while the process ends.
   static QApplication* app = [] {
     auto* created = new QApplication(argc, argv);
@@ -954,8 +962,9 @@ MessageResult ToResult(QMessageBox::StandardButton button) {
 
 class QtBackend : public Backend {
  public:
-  QtBackend() {
-    App();
+  // Qt on `platform` (empty: Qt's own choice).
+  explicit QtBackend(const std::string& platform) {
+    App(platform);
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(ApplicationIcon()))));
     App().installEventFilter(&filter_);
   }
@@ -1076,19 +1085,91 @@ class QtBackend : public Backend {
   InputFilter filter_;
 };
 
-bool HasDisplay() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Connects to the display server of Qt's platform `platform` as its plugin would, and lets it go
+// again: true when the server answered. Asked before QApplication exists, since Qt ends the
+// process when no platform plugin can connect. The client libraries are loaded for the question
+// only: without them the plugin could not connect either.
+bool ServerAnswers(const std::string& platform) {
+  const bool x = platform == "xcb";
+  if (!x && !platform.starts_with("wayland")) return true;  // offscreen, vnc, ...: no server
+  void* library = dlopen(x ? "libxcb.so.1" : "libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!library) return false;
+  bool answered = false;
+  if (x) {
+    auto connect = reinterpret_cast<void* (*)(const char*, int*)>(dlsym(library, "xcb_connect"));
+    auto failed = reinterpret_cast<int (*)(void*)>(dlsym(library, "xcb_connection_has_error"));
+    auto disconnect = reinterpret_cast<void (*)(void*)>(dlsym(library, "xcb_disconnect"));
+    if (connect && failed && disconnect) {
+      void* connection = connect(nullptr, nullptr);  // never null; an error says it failed
+      answered = failed(connection) == 0;
+      disconnect(connection);
+    }
+  } else {
+    auto connect = reinterpret_cast<void* (*)(const char*)>(dlsym(library, "wl_display_connect"));
+    auto disconnect = reinterpret_cast<void (*)(void*)>(dlsym(library, "wl_display_disconnect"));
+    if (connect && disconnect) {
+      if (void* display = connect(nullptr)) {
+        answered = true;
+        disconnect(display);
+      }
+    }
   }
-  return false;
+  dlclose(library);
+  return answered;
+}
+
+// The display Qt is to use: the platform to ask it for (empty: Qt's own choice), or, when no
+// display answers, why not.
+struct DisplayChoice {
+  bool usable = false;
+  std::string platform;
+  std::string reason;
+};
+
+DisplayChoice ChooseDisplay() {
+  // The user's choice stands: usable when one of its platforms (";" between them, options after
+  // ":") answers.
+  if (const std::string requested = Variable("QT_QPA_PLATFORM"); !requested.empty()) {
+    for (std::size_t start = 0; start <= requested.size();) {
+      const std::size_t end = std::min(requested.find(';', start), requested.size());
+      const std::string entry = requested.substr(start, end - start);
+      const std::string name = entry.substr(0, entry.find(':'));
+      if (!name.empty() && ServerAnswers(name)) return {true, {}, {}};
+      start = end + 1;
+    }
+    return {false, {}, "no display of QT_QPA_PLATFORM=" + requested + " answers"};
+  }
+  const std::string x_display = Variable("DISPLAY");
+  const std::string wayland_display = Variable("WAYLAND_DISPLAY");
+  if (x_display.empty() && wayland_display.empty()) {
+    return {false, {}, "neither DISPLAY nor WAYLAND_DISPLAY is set"};
+  }
+  const bool x = !x_display.empty() && ServerAnswers("xcb");
+  const bool wayland = !wayland_display.empty() && ServerAnswers("wayland");
+  // Both answer: Qt chooses as it always does. One: Qt is kept from trying the other first.
+  if (x && wayland) return {true, {}, {}};
+  if (x || wayland) return {true, x ? "xcb" : "wayland", {}};
+  std::string named;
+  if (!x_display.empty()) named = "DISPLAY=" + x_display;
+  if (!wayland_display.empty()) {
+    named += (named.empty() ? "" : " or ") + std::string("WAYLAND_DISPLAY=") + wayland_display;
+  }
+  return {false, {}, "no display answers at " + named};
 }
 
 }  // namespace
 
 Backend& SystemBackend() {
-  static const std::unique_ptr<Backend> backend =
-      HasDisplay() ? std::unique_ptr<Backend>(std::make_unique<QtBackend>()) : MakeStderrBackend();
+  static const std::unique_ptr<Backend> backend = []() -> std::unique_ptr<Backend> {
+    const DisplayChoice display = ChooseDisplay();
+    if (!display.usable) return MakeStderrBackend(display.reason);
+    return std::make_unique<QtBackend>(display.platform);
+  }();
   return *backend;
 }
 
