@@ -2,22 +2,11 @@
 
 #include <cstring>
 
+#include "picture/byte_order.h"
 #include "picture/limits.h"
 
 namespace dorvane::picture {
 namespace {
-
-uint16_t U16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-uint32_t U32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-uint32_t U32BigEndian(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-         static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
 
 bool SizeAcceptable(int64_t width, int64_t height) {
   return width > 0 && height > 0 && width * height <= kMaxPicturePixels;
@@ -37,17 +26,18 @@ bool IconImageAcceptable(const uint8_t* image, std::size_t size, const uint8_t* 
   if (size >= 8 && std::memcmp(image, kPngSignature, 8) == 0) {
     // The first chunk is the image header: its width and height.
     return size >= 24 && std::memcmp(image + 12, "IHDR", 4) == 0 &&
-           WithinIconEntry(U32BigEndian(image + 16), U32BigEndian(image + 20), entry);
+           WithinIconEntry(BigEndian(image + 16, 4), BigEndian(image + 20, 4), entry);
   }
   if (size < 40) return false;
-  const uint32_t header_size = U32(image);
+  const uint32_t header_size = LittleEndian(image, 4);
   if (header_size < 40 || header_size > size) return false;
-  const int64_t width = static_cast<int32_t>(U32(image + 4));
-  const int64_t double_height = static_cast<int32_t>(U32(image + 8));  // the image and its mask
-  const uint16_t planes = U16(image + 12);
-  const uint16_t bits = U16(image + 14);
-  const uint32_t compression = U32(image + 16);
-  const uint32_t colours_used = U32(image + 32);
+  const int64_t width = static_cast<int32_t>(LittleEndian(image + 4, 4));
+  const int64_t double_height =
+      static_cast<int32_t>(LittleEndian(image + 8, 4));  // the image and its mask
+  const uint32_t planes = LittleEndian(image + 12, 2);
+  const uint32_t bits = LittleEndian(image + 14, 2);
+  const uint32_t compression = LittleEndian(image + 16, 4);
+  const uint32_t colours_used = LittleEndian(image + 32, 4);
   const int64_t height = double_height / 2;
   if (!WithinIconEntry(width, height, entry) || planes != 1 || compression != 0) return false;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
@@ -63,13 +53,13 @@ bool IconImageAcceptable(const uint8_t* image, std::size_t size, const uint8_t* 
 }  // namespace
 
 bool IconFileAcceptable(const uint8_t* data, std::size_t size) {
-  if (size < 6 || U16(data) != 0 || U16(data + 2) != 1) return false;
-  const uint16_t count = U16(data + 4);
+  if (size < 6 || LittleEndian(data, 2) != 0 || LittleEndian(data + 2, 2) != 1) return false;
+  const uint32_t count = LittleEndian(data + 4, 2);
   if (count == 0 || size - 6 < uint64_t{count} * 16) return false;
-  for (uint16_t i = 0; i < count; ++i) {
+  for (uint32_t i = 0; i < count; ++i) {
     const uint8_t* entry = data + 6 + std::size_t{i} * 16;
-    const uint32_t image_size = U32(entry + 8);
-    const uint32_t image_offset = U32(entry + 12);
+    const uint32_t image_size = LittleEndian(entry + 8, 4);
+    const uint32_t image_offset = LittleEndian(entry + 12, 4);
     if (image_offset > size || image_size > size - image_offset) return false;
     if (!IconImageAcceptable(data + image_offset, image_size, entry)) return false;
   }
@@ -80,14 +70,14 @@ bool MetafileAcceptable(const uint8_t* data, std::size_t size) {
   constexpr uint32_t kHeaderRecord = 1;                // EMR_HEADER
   constexpr uint32_t kEnhancedSignature = 0x464D4520;  // " EMF"
   constexpr std::size_t kEnhancedHeaderSize = 88;
-  if (size >= kEnhancedHeaderSize && U32(data) == kHeaderRecord &&
-      U32(data + 40) == kEnhancedSignature) {
-    const uint32_t record_size = U32(data + 4);
-    const uint32_t file_size = U32(data + 48);
-    const int64_t width =
-        int64_t{static_cast<int32_t>(U32(data + 16))} - static_cast<int32_t>(U32(data + 8)) + 1;
-    const int64_t height =
-        int64_t{static_cast<int32_t>(U32(data + 20))} - static_cast<int32_t>(U32(data + 12)) + 1;
+  if (size >= kEnhancedHeaderSize && LittleEndian(data, 4) == kHeaderRecord &&
+      LittleEndian(data + 40, 4) == kEnhancedSignature) {
+    const uint32_t record_size = LittleEndian(data + 4, 4);
+    const uint32_t file_size = LittleEndian(data + 48, 4);
+    const int64_t width = int64_t{static_cast<int32_t>(LittleEndian(data + 16, 4))} -
+                          static_cast<int32_t>(LittleEndian(data + 8, 4)) + 1;
+    const int64_t height = int64_t{static_cast<int32_t>(LittleEndian(data + 20, 4))} -
+                           static_cast<int32_t>(LittleEndian(data + 12, 4)) + 1;
     return record_size >= kEnhancedHeaderSize && record_size <= file_size && file_size <= size &&
            SizeAcceptable(width, height);
   }
@@ -95,12 +85,13 @@ bool MetafileAcceptable(const uint8_t* data, std::size_t size) {
   constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
   constexpr std::size_t kPlaceableSize = 22;
   constexpr std::size_t kHeaderSize = 18;
-  const std::size_t start = size >= 4 && U32(data) == kPlaceableKey ? kPlaceableSize : 0;
+  const std::size_t start =
+      size >= 4 && LittleEndian(data, 4) == kPlaceableKey ? kPlaceableSize : 0;
   if (size < start + kHeaderSize) return false;
   const uint8_t* header = data + start;
-  const uint16_t type = U16(header);
-  const uint16_t header_words = U16(header + 2);
-  const uint64_t words = U32(header + 6);
+  const uint32_t type = LittleEndian(header, 2);
+  const uint32_t header_words = LittleEndian(header + 2, 2);
+  const uint64_t words = LittleEndian(header + 6, 4);
   return (type == 1 || type == 2) && header_words == kHeaderSize / 2 && words * 2 >= kHeaderSize &&
          words * 2 <= size - start;
 }

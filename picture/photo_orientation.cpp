@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "picture/byte_order.h"
 namespace dorvane::picture {
 namespace {
 
@@ -12,18 +13,6 @@ constexpr uint16_t kShortType = 3;
 bool Matches(const uint8_t* data, std::size_t size, std::size_t at, const char* text,
              std::size_t length) {
   return at <= size && size - at >= length && std::memcmp(data + at, text, length) == 0;
-}
-
-uint32_t BigEndian(const uint8_t* p, int bytes) {
-  uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value = value << 8 | p[i];
-  return value;
-}
-
-uint32_t LittleEndian(const uint8_t* p, int bytes) {
-  uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
-  return value;
 }
 
 PhotoOrientation InRange(uint32_t value) {

@@ -3,22 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "picture/byte_order.h"
 #include "picture/limits.h"
 
 namespace dorvane::picture {
 namespace {
-
-uint32_t BigEndian(const uint8_t* p, int bytes) {
-  uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value = value << 8 | p[i];
-  return value;
-}
-
-uint32_t LittleEndian(const uint8_t* p, int bytes) {
-  uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
-  return value;
-}
 
 bool StartsWith(const uint8_t* data, std::size_t size, std::size_t at, const char* text) {
   const std::size_t length = std::strlen(text);
