@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "picture/byte_order.h"
+#include "picture/jpeg_segments.h"
 namespace dorvane::picture {
 namespace {
 
@@ -52,27 +53,12 @@ PhotoOrientation ExifOrientation(const uint8_t* data, std::size_t size) {
 
 // The APP1 Exif segment among the markers before the first scan.
 PhotoOrientation JpegOrientation(const uint8_t* data, std::size_t size) {
-  std::size_t at = 2;
-  while (at <= size && size - at >= 4) {
-    if (data[at] != 0xFF) return kUpright;
-    const uint8_t marker = data[at + 1];
-    if (marker == 0xFF) {  // fill byte
-      ++at;
-      continue;
+  for (std::optional<JpegSegment> segment = NextJpegHeaderSegment(data, size, 2); segment;
+       segment = NextJpegHeaderSegment(data, size, segment->at + 2 + segment->length)) {
+    const std::size_t body = segment->at + 4;
+    if (segment->marker == 0xE1 && Matches(data, size, body, "Exif\0\0", 6)) {
+      return ExifOrientation(data + body, std::min(segment->length - 2, size - body));
     }
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // no length field
-      at += 2;
-      continue;
-    }
-    if (marker == 0xD9 || marker == 0xDA) return kUpright;  // the end, or the pixels
-    const std::size_t length = BigEndian(data + at + 2, 2);
-    if (length < 2) return kUpright;
-    const std::size_t body = at + 4;
-    const std::size_t body_size = std::min(length - 2, size - body);
-    if (marker == 0xE1 && Matches(data, size, body, "Exif\0\0", 6)) {
-      return ExifOrientation(data + body, body_size);
-    }
-    at += 2 + length;
   }
   return kUpright;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "picture/byte_order.h"
+#include "picture/jpeg_segments.h"
 #include "picture/limits.h"
 
 namespace dorvane::picture {
@@ -85,35 +86,21 @@ int64_t JpegCoefficientBytes(const uint8_t* data, std::size_t size, std::size_t 
 
 // The frame header (SOFn) among the markers before the first scan, and the scans after it.
 std::optional<PhotoClaim> JpegClaim(const uint8_t* data, std::size_t size) {
-  std::size_t at = 2;
-  while (at + 4 <= size) {
-    if (data[at] != 0xFF) return std::nullopt;
-    const uint8_t marker = data[at + 1];
-    if (marker == 0xFF) {  // fill byte
-      ++at;
-      continue;
+  for (std::optional<JpegSegment> segment = NextJpegHeaderSegment(data, size, 2); segment;
+       segment = NextJpegHeaderSegment(data, size, segment->at + 2 + segment->length)) {
+    const std::size_t at = segment->at;
+    if (!IsFrameMarker(segment->marker)) continue;
+    if (segment->length < 7 || at + 9 > size) return std::nullopt;
+    const int64_t width = BigEndian(data + at + 7, 2);
+    const int64_t height = BigEndian(data + at + 5, 2);
+    std::optional<PhotoClaim> claim = Claim(width, height, PhotoKind::kJpeg);
+    if (!claim) return claim;
+    claim->scans = CountJpegScans(data, size, at + 2 + segment->length);
+    // One scan of all components is decoded as it is read; any other keeps every coefficient.
+    if (IsProgressiveFrame(segment->marker) || claim->scans > 1) {
+      claim->state_bytes = JpegCoefficientBytes(data, size, at, width, height);
     }
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {  // no length field
-      at += 2;
-      continue;
-    }
-    if (marker == 0xD9 || marker == 0xDA) return std::nullopt;  // end, or a scan before any frame
-    const std::size_t length = BigEndian(data + at + 2, 2);
-    if (length < 2) return std::nullopt;
-    if (IsFrameMarker(marker)) {
-      if (length < 7 || at + 9 > size) return std::nullopt;
-      const int64_t width = BigEndian(data + at + 7, 2);
-      const int64_t height = BigEndian(data + at + 5, 2);
-      std::optional<PhotoClaim> claim = Claim(width, height, PhotoKind::kJpeg);
-      if (!claim) return claim;
-      claim->scans = CountJpegScans(data, size, at + 2 + length);
-      // One scan of all components is decoded as it is read; any other keeps every coefficient.
-      if (IsProgressiveFrame(marker) || claim->scans > 1) {
-        claim->state_bytes = JpegCoefficientBytes(data, size, at, width, height);
-      }
-      return claim;
-    }
-    at += 2 + length;
+    return claim;
   }
   return std::nullopt;
 }
