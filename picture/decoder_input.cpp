@@ -9,7 +9,8 @@ namespace dorvane::picture {
 namespace {
 
 bool SizeAcceptable(int64_t width, int64_t height) {
-  return width > 0 && height > 0 && width * height <= kMaxPicturePixels;
+  // Divided rather than multiplied: a header's two 32-bit numbers multiplied may not fit.
+  return width > 0 && height > 0 && width <= kMaxPicturePixels / height;
 }
 
 // The size an image of an icon may have: what its directory entry says, at most 256 x 256 (the
@@ -17,7 +18,7 @@ bool SizeAcceptable(int64_t width, int64_t height) {
 bool WithinIconEntry(int64_t width, int64_t height, const uint8_t* entry) {
   const int64_t entry_width = entry[0] == 0 ? 256 : entry[0];
   const int64_t entry_height = entry[1] == 0 ? 256 : entry[1];
-  return SizeAcceptable(width, height) && width <= entry_width && height <= entry_height;
+  return width > 0 && height > 0 && width <= entry_width && height <= entry_height;
 }
 
 // One image of an icon file, of the size its directory `entry` says.

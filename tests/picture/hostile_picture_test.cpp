@@ -373,6 +373,11 @@ std::vector<HostileCase> OtherKindCases() {
        [] { return IconAround(SmallPng(4, 3, 8, 6, [](auto...) { return 0u; }), 4, 2); }},
       {"IconPng16000ClaimedAs256", "x.ico",
        [] { return IconAround(ZeroPng(16000, 16000, 8, 6), 0, 0); }},
+      // A size whose product no 64-bit number holds.
+      {"IconPngHeaderOfFourBillionSquared", "x.ico",
+       [] {
+         return IconAround(PngHeader(0xB9B9B9B9u, 0xB9B9B9B9u, 8, 6) + PngChunk("IEND", ""), 0, 0);
+       }},
       {"IconPngOneColumnBeyond256", "x.ico",
        [] { return IconAround(SmallPng(257, 256, 8, 6, [](auto...) { return 0u; }), 0, 0); }},
       {"IconPngAt256", "x.ico",

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Hostile files in the wallpaper directory. A pipe named a.bmp recorded as the current wallpaper:
-# the main window reports that it cannot open it and appears (nothing waits for a writer), and AUTO
-# ends. A 64-byte run-length bitmap that claims 16384 x 16384 pixels as the current wallpaper: the
-# main window appears with it selected and no error.
+# the main window appears without it (nothing waits for a writer), and AUTO passes over it. A
+# 64-byte run-length bitmap that claims 16384 x 16384 pixels as the current wallpaper: the main
+# window appears with it selected and no error.
 source "$(dirname "$0")/lib.sh"
 tmp=$(e2e_tempdir)
 export GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME=$tmp/config XDG_CURRENT_DESKTOP=GNOME
@@ -46,23 +46,14 @@ mkdir -p "$pictures"
 mkfifo "$pictures/a.bmp"
 
 start_window "$pictures/a.bmp"
-# The error box comes first; the main window follows once it is closed.
-if wait_for "the error box" has_error_box; then
-  pass "pipe: the error box is shown"
-  # Enter again every few seconds until the main window comes: a key that comes before the box is
-  # ready is lost.
-  box=$(error_box)
-  deadline=$((SECONDS + E2E_WAIT))
-  until _has_geometry "$main_size" || [ "$SECONDS" -ge "$deadline" ]; do
-    if [ -n "$(error_box)" ]; then press_key "$box" Return; fi
-    _poll 3 _has_geometry "$main_size" || true
-  done
-  if _has_geometry "$main_size"; then pass "pipe: main window shown"; else
-    timed_out "$E2E_WAIT" "the main window"
-    fail "pipe: no main window"
-  fi
+# A pipe is no file of the list, so nothing is selected and nothing is read: the main window
+# comes alone, without waiting for a writer.
+if wait_geometry "$main_size"; then
+  # Nothing can show that no error box is coming; a second gives one the time to.
+  sleep 1
+  expect_eq "pipe: main window shown alone" "$main_size" "$(visible_geometries | paste -sd ' ')"
 else
-  fail "pipe: no error box"
+  fail "pipe: no main window"
 fi
 stop_program
 
