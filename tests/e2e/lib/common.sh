@@ -51,6 +51,7 @@ e2e_finish() {
 # give_up WHAT: a step the rest of the script needs failed; ends it at once, failed.
 give_up() {
   fail "$1"
+  program_report
   e2e_finish
   exit 1
 }
@@ -82,6 +83,20 @@ _poll() {
   done
 }
 # timed_out SECONDS WHAT: the report of a wait that ran out.
+# program_report: whether the program start_program started still runs, and what it wrote on
+# standard error: what a failed wait needs to be understood.
+program_report() {
+  [ -n "${PROGRAM_PID:-}" ] || return 0
+  if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+    echo "the program still runs" >&2
+  else
+    echo "the program has ended" >&2
+  fi
+  if [ -s "$E2E_ROOT/stderr" ]; then
+    echo "its standard error:" >&2
+    head -c 4000 "$E2E_ROOT/stderr" >&2
+  fi
+}
 timed_out() { echo "timed out: waited $1 s for $2" >&2; }
 # wait_for WHAT COMMAND...: waits up to E2E_WAIT seconds until COMMAND succeeds.
 wait_for() {
