@@ -5,6 +5,9 @@
 # helpers. The test's CMake entry sets DISPLAY and E2E_LIB, and for the Windows tests WINEPREFIX
 # and DORVANE_EXE; DORVANE_BIN for the Linux ones.
 set -euo pipefail
+# A command that fails where nothing expects it ends the script: say which, so that the end is
+# never silent.
+trap 'echo "stopped: \"$BASH_COMMAND\" failed at line $LINENO of ${BASH_SOURCE[0]##*/}" >&2' ERR
 
 E2E_FAILED=0
 E2E_PASSED=0

@@ -68,7 +68,9 @@ EXPLORER_KEY='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer'
 keep_startup_folder() {
   local key entry type value
   for key in "$EXPLORER_KEY\Shell Folders" "$EXPLORER_KEY\User Shell Folders"; do
-    entry=$(wine reg query "$key" /v Startup 2>/dev/null | tr -d '\r' | sed -n 's/^ *Startup *//p')
+    # No value (or a registry Wine cannot answer for at that moment) is no value to restore.
+    entry=$(wine reg query "$key" /v Startup 2>/dev/null | tr -d '\r' | sed -n 's/^ *Startup *//p' ||
+      true)
     if [ -n "$entry" ]; then
       type=${entry%% *}
       value=$(sed -E 's/^[A-Z_]+ +//' <<<"$entry")
