@@ -9,19 +9,13 @@
 #include <vector>
 
 #include "core/command_line.h"
+#include "tests/fuzz/property_check.h"
 
 namespace {
 
 using dorvane::ArgumentsFromCommandLine;
 using dorvane::IsAutoKeyword;
 using dorvane::SplitCommandLine;
-
-void Check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-  }
-}
 
 bool Blank(char c) {
   return c >= 1 && c <= 32;

@@ -13,19 +13,13 @@
 
 #include "core/ini_text.h"
 #include "core/wallpaper_mask.h"
+#include "tests/fuzz/property_check.h"
 
 namespace {
 
 using dorvane::ini::ParseInteger;
 using dorvane::ini::ReadValue;
 using dorvane::ini::UpdateValue;
-
-void Check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-  }
-}
 
 char Upper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;

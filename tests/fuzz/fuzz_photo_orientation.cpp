@@ -6,17 +6,11 @@
 #include <vector>
 
 #include "picture/photo_orientation.h"
+#include "tests/fuzz/property_check.h"
 
 namespace {
 
 using namespace dorvane::picture;
-
-void Check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-  }
-}
 
 }  // namespace
 

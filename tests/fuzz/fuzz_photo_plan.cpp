@@ -12,18 +12,12 @@
 
 #include "picture/limits.h"
 #include "picture/photo_plan.h"
+#include "tests/fuzz/property_check.h"
 
 namespace {
 
 using namespace dorvane;
 using namespace dorvane::picture;
-
-void Check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-  }
-}
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "picture/limits.h"
 #include "picture/picture.h"
 #include "picture/system_decoder.h"
+#include "tests/fuzz/property_check.h"
 
 namespace {
 
@@ -23,13 +24,6 @@ using dorvane::picture::DecodedPicture;
 using dorvane::picture::Picture;
 using dorvane::picture::PictureKind;
 using dorvane::platform::FileBytes;
-
-void Check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "property violated: %s\n", what);
-    std::abort();
-  }
-}
 
 uint32_t U32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
