@@ -3,8 +3,19 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "base/placement.h"
 
 namespace dorvane {
+
+// A setting of one monitor, kept under the base key, a dot and the monitor's name as the system
+// gives it ("WDir.HDMI-1").
+struct MonitorSetting {
+  std::string monitor;
+  std::string value;
+  bool operator==(const MonitorSetting&) const = default;
+};
 
 // The persisted settings; each field's key in the settings file stands beside it.
 struct WallpaperOptions {
@@ -12,6 +23,11 @@ struct WallpaperOptions {
   std::string current_wallpaper;  // WCur: full path, "" when there is none
   uint8_t choice_method = 0;      // WChM: 0 serial, 1 random, anything else keeps the current one
   std::string mask;               // WMask: file patterns, ";" between them; "" for *.bmp
+  // The settings of several monitors; absent or empty, the program does what it did without them.
+  Fit fit = Fit::kDesktop;    // WFit: fill, fit, stretch, center, tile, span; other: the desktop's
+  bool each_monitor = false;  // WEach: 1 gives each monitor its own picture
+  std::vector<MonitorSetting> monitor_dirs;     // WDir.NAME: the folder that monitor takes from
+  std::vector<MonitorSetting> monitor_current;  // WCur.NAME: the picture that monitor shows
 };
 
 inline constexpr uint8_t kChoiceSerial = 0;
@@ -34,6 +50,10 @@ struct OptionsChange {
   std::optional<std::string> current_wallpaper = std::nullopt;
   std::optional<uint8_t> choice_method = std::nullopt;
   std::optional<std::string> mask = std::nullopt;
+  std::optional<Fit> fit = std::nullopt;
+  std::optional<bool> each_monitor = std::nullopt;
+  // One monitor's folder; "" gives it the wallpaper directory again.
+  std::optional<MonitorSetting> monitor_dir = std::nullopt;
 };
 
 // The four keys' values as a settings file holds them, as they read (nothing for a missing key).

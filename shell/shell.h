@@ -1,7 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "base/geometry.h"
+#include "base/placement.h"
 #include "base/result.h"
 
 // The desktop shell: the wallpaper, the start-up folder and its shortcut, and opening addresses.
@@ -9,6 +12,34 @@
 // seam); the program installs it with a ShellSession, tests put a recording shell in its place with
 // SetShell.
 namespace dorvane::shell {
+
+// A monitor as the desktop knows it.
+struct Monitor {
+  // The name the system gives it: the RandR output or monitor ("HDMI-1"), the Wayland output
+  // ("HEADLESS-2"), the Windows display device (\\.\DISPLAY1).
+  std::string name;
+  // Its place in the desktop's layout, in the layout's units: physical pixels on X11 and Windows,
+  // logical pixels on a Wayland output with a scale.
+  Rect bounds;
+  // Its physical pixels: what a picture made for it must measure to be shown without scaling.
+  Size pixels;
+  bool operator==(const Monitor&) const = default;
+};
+
+// What the monitors show.
+struct WallpaperLayout {
+  struct Placed {
+    std::string monitor;  // a Monitor::name, or "" for every monitor
+    std::string path;     // the picture's file, handed on unchanged
+    bool operator==(const Placed&) const = default;
+  };
+  Fit fit = Fit::kDesktop;
+  // Either one picture with the monitor "" (every monitor shows it; with kSpan, its part of it),
+  // or one picture per monitor by name. Where the desktop shows every monitor from one composed
+  // picture, a monitor not named shows black.
+  std::vector<Placed> pictures;
+  bool operator==(const WallpaperLayout&) const = default;
+};
 
 class Shell {
  public:
@@ -20,6 +51,17 @@ class Shell {
   // gives each mechanism's refusal, the kind and code are those of the desktop's own mechanism
   // (kUnavailable when there was none). Windows does not check the system's answer and succeeds.
   virtual Result<void> SetDesktopWallpaper(const std::string& path) = 0;
+
+  // The monitors of the desktop, ordered left to right, then top to bottom; empty when the
+  // desktop does not say (one picture for all is then all it can show).
+  virtual Result<std::vector<Monitor>> Monitors() = 0;
+
+  // Shows the layout's pictures with its fit, through the desktop's own per-monitor and placement
+  // mechanism where it has one, composed by the program where it has none; a composed picture is
+  // written to a new file in the user's cache folder, the one before it removed once the new one
+  // is shown. A layout of one picture for all with kDesktop is SetDesktopWallpaper. Fails when the
+  // desktop did not take it, as SetDesktopWallpaper does on Linux, on Windows too.
+  virtual Result<void> SetWallpaperLayout(const WallpaperLayout& layout) = 0;
 
   // The folder registered for the shell folder `name` ("Startup"), or "" when it is not known.
   // Fails (kInvalidData) when the registration exists but cannot be read as text.

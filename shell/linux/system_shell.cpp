@@ -71,6 +71,15 @@ class LinuxShell final : public Shell {
     return refused;
   }
 
+  Result<std::vector<Monitor>> Monitors() override { return std::vector<Monitor>(); }
+
+  Result<void> SetWallpaperLayout(const WallpaperLayout& layout) override {
+    if (layout.pictures.size() == 1 && layout.pictures[0].monitor.empty()) {
+      return SetDesktopWallpaper(layout.pictures[0].path);
+    }
+    return Failure{"set the wallpaper", "not built yet", FailureKind::kUnsupported};
+  }
+
   Result<std::string> ShellFolder(const std::string& name) override {
     return name == "Startup" ? CurrentAutostartFolder() : std::string();
   }

@@ -20,6 +20,12 @@ class RecordingShell final : public shell::Shell {
     if (wallpaper_failure) return *wallpaper_failure;
     return {};
   }
+  Result<std::vector<shell::Monitor>> Monitors() override { return monitors; }
+  Result<void> SetWallpaperLayout(const shell::WallpaperLayout& layout) override {
+    layouts.push_back(layout);
+    if (wallpaper_failure) return *wallpaper_failure;
+    return {};
+  }
   Result<std::string> ShellFolder(const std::string& name) override {
     folder_requests.push_back(name);
     if (folder_failure) return *folder_failure;
@@ -36,7 +42,11 @@ class RecordingShell final : public shell::Shell {
   }
 
   std::vector<std::string> wallpapers;
-  // When set, SetDesktopWallpaper and OpenAddress fail so after recording their calls.
+  // The layouts asked for, and the monitors the shell reports.
+  std::vector<shell::WallpaperLayout> layouts;
+  std::vector<shell::Monitor> monitors;
+  // When set, SetDesktopWallpaper, SetWallpaperLayout and OpenAddress fail so after recording their
+  // calls.
   std::optional<Failure> wallpaper_failure;
   std::optional<Failure> address_failure;
   std::vector<std::string> folder_requests;
