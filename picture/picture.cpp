@@ -233,4 +233,18 @@ void Picture::StretchDraw(int32_t width, int32_t height, uint32_t* out,
   }
 }
 
+void Picture::StretchDrawRow(int32_t width, int32_t height, int32_t y, int32_t left, int32_t count,
+                             uint32_t* out) const {
+  const int32_t source_width = source_->PixelWidth();
+  const int32_t source_height = source_->PixelHeight();
+  if (width <= 0 || height <= 0 || count <= 0 || source_width <= 0 || source_height <= 0) return;
+  std::vector<int32_t> columns(static_cast<std::size_t>(count));
+  for (int32_t x = 0; x < count; ++x) {
+    columns[static_cast<std::size_t>(x)] =
+        static_cast<int32_t>(static_cast<int64_t>(left + x) * source_width / width);
+  }
+  source_->Row(static_cast<int32_t>(static_cast<int64_t>(y) * source_height / height), columns,
+               out);
+}
+
 }  // namespace dorvane::picture
