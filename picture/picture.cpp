@@ -45,6 +45,38 @@ class BitmapSource final : public Picture::Source {
   BitmapLayout layout_;
 };
 
+// A run-length bitmap's palette indices. Rows the stream never drew are palette entry 0 and are
+// never read: their memory, zeroed by the system, is never brought in, whatever the picture claims.
+class RunLengthSource final : public Picture::Source {
+ public:
+  RunLengthSource(std::shared_ptr<const uint8_t> indices, BitmapLayout layout,
+                  std::vector<bool> drawn_rows)
+      : indices_(std::move(indices)),
+        layout_(std::move(layout)),
+        drawn_rows_(std::move(drawn_rows)),
+        blank_row_(layout_.stride == 0 ? 1 : layout_.stride, 0) {
+    blank_layout_ = layout_;
+    blank_layout_.height = 1;
+  }
+  int32_t Width() const override { return layout_.width; }
+  int32_t Height() const override { return layout_.height; }
+  void Row(int32_t y, const std::vector<int32_t>& columns, uint32_t* out) const override {
+    const auto file_row = static_cast<std::size_t>(layout_.height - 1 - y);
+    const bool drawn = file_row < drawn_rows_.size() && drawn_rows_[file_row];
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      out[i] = drawn ? BitmapPixel(indices_.get(), layout_, columns[i], y)
+                     : BitmapPixel(blank_row_.data(), blank_layout_, columns[i], 0);
+    }
+  }
+
+ private:
+  std::shared_ptr<const uint8_t> indices_;
+  BitmapLayout layout_;
+  std::vector<bool> drawn_rows_;
+  std::vector<uint8_t> blank_row_;
+  BitmapLayout blank_layout_;
+};
+
 // Pixels the system decoded.
 class DecodedSource final : public Picture::Source {
  public:
@@ -184,10 +216,13 @@ void Picture::LoadFromBytes(platform::FileBytes bytes, picture::PictureKind kind
       source_ = std::make_unique<BitmapSource>(std::move(bytes.data), std::move(layout));
       return;
     case BitmapFileKind::kRunLength: {
-      std::shared_ptr<const uint8_t> indices = DecodeRunLength(data, bytes.size, layout);
+      std::vector<bool> drawn_rows;
+      std::shared_ptr<const uint8_t> indices =
+          DecodeRunLength(data, bytes.size, layout, &drawn_rows);
       if (!indices) InvalidGraphic("Bitmap image is not valid");
       layout.pixel_offset = 0;
-      source_ = std::make_unique<BitmapSource>(std::move(indices), std::move(layout));
+      source_ = std::make_unique<RunLengthSource>(std::move(indices), std::move(layout),
+                                                  std::move(drawn_rows));
       return;
     }
     case BitmapFileKind::kNeedsDecoder:
