@@ -37,6 +37,9 @@ expect_eq "the placement kept" span "$(ini_value "$ini" WFit)"
 expect_eq "the shared folder kept" "$dir" "$(ini_value "$ini" WDir)"
 expect_eq "the choice method kept" 0 "$(ini_value "$ini" WChM)"
 
+click_control "$id" BitBtn1
+wait_for "the program to end on Close" program_ended || fail "the program still runs after Close"
 stop_program
+expect_eq "exit code after Close" 0 "$PROGRAM_RC"
 expect_eq "nothing on standard error" "" "$(program_stderr)"
 e2e_finish
