@@ -326,8 +326,8 @@ void MainWindow::PreviewPanelResize(Component&) {
   RedrawPreview();
 }
 
-// The items say what the settings hold now: another writer may have changed them since the menu
-// was last open.
+// Built at every opening, so that the marks say what the settings hold now: a save since the last
+// opening may have taken in what another writer (the rotation, a hand edit) put in the file.
 void MainWindow::PreviewMenuPopup(Component&) {
   const WallpaperOptions& options = settings_.options;
   preview_menu->Clear();
