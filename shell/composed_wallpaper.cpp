@@ -61,7 +61,8 @@ std::string BitmapFile(const uint32_t* pixels, Size size) {
   file[0] = 'B';
   file[1] = 'M';
   // Files over 4 GiB cannot be told their size: the field then says 0, as readers accept.
-  PutLittleEndian(file, 2, file.size() > UINT32_MAX ? 0 : static_cast<uint32_t>(file.size()), 4);
+  const std::size_t total = kHeaders + image;
+  PutLittleEndian(file, 2, total > UINT32_MAX ? 0 : static_cast<uint32_t>(total), 4);
   PutLittleEndian(file, 10, kHeaders, 4);
   PutLittleEndian(file, 14, 40, 4);
   PutLittleEndian(file, 18, static_cast<uint32_t>(size.width), 4);
