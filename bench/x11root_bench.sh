@@ -46,23 +46,23 @@ server=$!
 for _ in $(seq 600); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=$display
 
-# measure COMMAND...: "PEAK_KIB CPU_S WALL" of one run, its exit status in $status.
+# measure COMMAND...: "PEAK_KIB CPU_S WALL STATUS" of one run.
 measure() {
-  status=0
+  local status=0
   /usr/bin/time -v -o "$folder/time.txt" "$@" >/dev/null 2>"$folder/err.txt" || status=$?
   local rss user sys wall
   rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$folder/time.txt")
   user=$(sed -n 's/.*User time (seconds): //p' "$folder/time.txt")
   sys=$(sed -n 's/.*System time (seconds): //p' "$folder/time.txt")
   wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$folder/time.txt")
-  echo "$rss $(echo "$user + $sys" | bc) $wall"
+  echo "$rss $(echo "$user + $sys" | bc) $wall $status"
 }
 
 printf '%-14s %10s %12s %10s %9s  %s\n' file bytes "peak RSS" "cpu s" "wall s" result
 declare -A root_peak
 for name in screen.gif zeros.png truncated.jpg zeros.tif rle8.bmp rle4.bmp photo.jpg; do
   file=$folder/$name
-  read -r rss cpu wall <<<"$(measure "$driver" "$file")"
+  read -r rss cpu wall status <<<"$(measure "$driver" "$file")"
   root_peak[$name]=$rss
   result="set"
   [ "$status" -eq 0 ] || result="exit $status: $(head -c 120 "$folder/err.txt" | tr '\n' ' ')"
@@ -73,7 +73,7 @@ done
 if [ -x "$preview" ]; then
   met=yes
   for name in rle8.bmp rle4.bmp; do
-    read -r rss cpu wall <<<"$(measure "$preview" first "$folder/$name")"
+    read -r rss cpu wall status <<<"$(measure "$preview" first "$folder/$name")"
     printf '%-14s preview %9s MiB %10s %9s  root window %s MiB\n' "$name" "$((rss / 1024))" \
       "$cpu" "$wall" "$((root_peak[$name] / 1024))"
     [ "${root_peak[$name]}" -le "$rss" ] || met=no
