@@ -80,18 +80,18 @@ expect_eq "span shown" "" "$(layout show span "$(winpath "$pictures/halves.bmp")
 expect_eq "span: the composed picture tiled" "0/1" "$(placement)"
 first=$(composed)
 expect_eq "span: the composed picture covers the box" 2304x768 "$(size "$first")"
-# The left monitor shows the left half and a little of the right; the right monitor all blue;
-# below the shorter monitor lies no monitor.
-expect_eq "span: each monitor shows its part" "red blue blue blue black" \
-  "$(pixels "$first" 10,10 1200,700 1290,10 2300,760 10,740)"
+# The left monitor shows the left half and a little of the right; the right monitor all blue.
+expect_eq "span: each monitor shows its part" "red blue blue blue" \
+  "$(pixels "$first" 10,10 1200,700 1290,10 2300,760)"
 
 expect_eq "per monitor shown" "" \
   "$(layout show fill '\\.\DISPLAY1='"$(winpath "$pictures/red.bmp")" \
     '\\.\DISPLAY2='"$(winpath "$pictures/blue.bmp")")"
 second=$(composed)
 expect_eq "per monitor: the composed picture tiled" "0/1" "$(placement)"
-expect_eq "per monitor: each monitor its own picture" "red red blue blue" \
-  "$(pixels "$second" 10,10 1270,710 1290,10 2300,760)"
+# Below the shorter monitor lies no monitor: black.
+expect_eq "per monitor: each monitor its own picture" "red red blue blue black" \
+  "$(pixels "$second" 10,10 1270,710 1290,10 2300,760 10,740)"
 if [ "$second" != "$first" ] && [ ! -e "$first" ]; then
   pass "per monitor: a new file, the one before it removed"
 else
@@ -112,7 +112,7 @@ rolled=$(composed)
 # The box's left 1152 columns are red: the left monitor but its last 128 columns. The canvas
 # starts with the primary (all blue), the left monitor follows.
 expect_eq "span rolled: the primary's part first, the left monitor's after it" \
-  "blue blue red blue black" "$(pixels "$rolled" 10,10 1020,760 1030,10 2200,700 1030,740)"
+  "blue blue red blue" "$(pixels "$rolled" 10,10 1020,760 1030,10 2200,700)"
 
 # Reporting Windows 10, the profile spans the picture itself.
 wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win10 /f >/dev/null 2>&1
@@ -121,4 +121,18 @@ expect_eq "span on Windows 10 shown" "" "$(layout show span "$(winpath "$picture
 expect_eq "span on Windows 10: the profile's span" "22/0" "$(placement)"
 expect_eq "span on Windows 10: the picture itself" "$(winpath "$pictures/halves.bmp")" \
   "$(wine_wallpaper)"
+
+# Where the system has the per-monitor wallpaper object (a stand-in takes its class here), each
+# picture goes to the device path at its monitor's rectangle, the primary monitor's or not.
+wine reg add 'HKCR\CLSID\{C2CF3110-460E-4FC1-B9D0-8A1C0C9CC4BD}\InprocServer32' /ve /t REG_SZ \
+  /d "$(winpath "$WALLPAPER_OBJECT_STANDIN")" /f >/dev/null 2>&1
+export DORVANE_STANDIN_LOG
+DORVANE_STANDIN_LOG=$(winpath "$tmp/calls.txt")
+red=$(winpath "$pictures/red.bmp") blue=$(winpath "$pictures/blue.bmp")
+expect_eq "per monitor through the object shown" "" \
+  "$(layout show fill '\\.\DISPLAY2='"$blue" '\\.\DISPLAY1='"$red")"
+# The stand-in numbers the monitors in the system's order, DISPLAY1 first.
+expect_eq "per monitor through the object: each picture on its monitor" \
+  "$(printf '%s\n' 'position 4' "wallpaper \\\\?\\DISPLAY#Standin#1 $blue" \
+    "wallpaper \\\\?\\DISPLAY#Standin#0 $red")" "$(cat "$tmp/calls.txt")"
 e2e_finish
