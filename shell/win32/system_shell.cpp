@@ -5,11 +5,18 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/errors.h"
 #include "platform/win32/win32_util.h"
 #include "shell/system_shell.h"
+#include "shell/win32/desktop_wallpaper_object.h"
+#include "shell/win32/display_monitors.h"
+#include "shell/win32/profile_layout.h"
 
 namespace dorvane::shell {
 namespace {
@@ -76,13 +83,27 @@ class Win32Shell final : public Shell {
     return {};
   }
 
-  Result<std::vector<Monitor>> Monitors() override { return std::vector<Monitor>(); }
+  Result<std::vector<Monitor>> Monitors() override { return win32::DisplayMonitors(); }
 
   Result<void> SetWallpaperLayout(const WallpaperLayout& layout) override {
-    if (layout.pictures.size() == 1 && layout.pictures[0].monitor.empty()) {
+    if (layout.fit == Fit::kDesktop && layout.pictures.size() == 1 &&
+        layout.pictures[0].monitor.empty()) {
       return SetDesktopWallpaper(layout.pictures[0].path);
     }
-    return Failure{"set the wallpaper", "not built yet", FailureKind::kUnsupported};
+    const std::vector<Monitor> monitors = win32::DisplayMonitors();
+    // A monitor gone since the layout was made loses nothing: the layout is refused whole.
+    for (const WallpaperLayout::Placed& placed : layout.pictures) {
+      if (placed.monitor.empty()) continue;
+      if (std::none_of(monitors.begin(), monitors.end(),
+                       [&](const Monitor& m) { return m.name == placed.monitor; })) {
+        return Failure{"set the wallpaper of " + placed.monitor, "the system has no such monitor",
+                       FailureKind::kNotFound};
+      }
+    }
+    if (std::optional<Result<void>> shown = win32::ShowThroughWallpaperObject(layout, monitors)) {
+      return std::move(*shown);
+    }
+    return win32::ShowThroughProfile(layout, monitors);
   }
 
   Result<std::string> ShellFolder(const std::string& name) override {

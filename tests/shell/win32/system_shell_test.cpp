@@ -1,12 +1,15 @@
 // The Windows shell against the system (Wine here): the registry's shell folders, the shortcut
-// object, and the session that installs the shell.
+// object, the session that installs the shell, the monitors, and the wallpaper's placement in the
+// user's profile.
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h:
 #include <objbase.h>
 #include <objidl.h>
 #include <shlobj.h>
+#include <versionhelpers.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,113 @@ TEST(Win32Shell, SessionInstallsTheSystemsShellUnlessOneIsInPlace) {
     EXPECT_EQ(InstalledShell(), &recording);
   }
   EXPECT_EQ(InstalledShell(), &recording);
+}
+
+// The wallpaper values of the profile (HKCU\Control Panel\Desktop), put back as they were at the
+// end of the test. Wine has no per-monitor wallpaper object, so layouts go through the profile.
+class ProfileWallpaper : public ::testing::Test {
+ protected:
+  static constexpr const char* kNames[] = {"Wallpaper", "WallpaperStyle", "TileWallpaper"};
+
+  void SetUp() override {
+    ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0,
+                                KEY_ALL_ACCESS, nullptr, &key_, nullptr),
+              ERROR_SUCCESS);
+    for (const char* name : kNames) saved_.push_back(Value(name));
+    const ShellSession session;
+    const Result<std::vector<Monitor>> monitors = SystemShell().Monitors();
+    ASSERT_TRUE(monitors) << monitors.failure().Describe();
+    monitors_ = *monitors;
+    ASSERT_FALSE(monitors_.empty());
+  }
+  void TearDown() override {
+    for (std::size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i]) {
+        Write(kNames[i], *saved_[i]);
+      } else {
+        ::RegDeleteValueA(key_, kNames[i]);
+      }
+    }
+    if (key_ != nullptr) ::RegCloseKey(key_);
+  }
+
+  std::optional<std::string> Value(const char* name) const {
+    char text[1024] = {};
+    DWORD size = sizeof text - 1;
+    DWORD type = 0;
+    if (::RegQueryValueExA(key_, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_SZ) {
+      return std::nullopt;
+    }
+    return std::string(text);
+  }
+  void Write(const char* name, const std::string& text) const {
+    ::RegSetValueExA(key_, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                     static_cast<DWORD>(text.size() + 1));
+  }
+  // The placement values "WallpaperStyle/TileWallpaper".
+  std::string Placement() const {
+    return Value("WallpaperStyle").value_or("-") + "/" + Value("TileWallpaper").value_or("-");
+  }
+  Result<void> Show(Fit fit, const std::string& monitor, const std::string& path) const {
+    const ShellSession session;
+    return SystemShell().SetWallpaperLayout(WallpaperLayout{fit, {{monitor, path}}});
+  }
+
+  HKEY key_ = nullptr;
+  std::vector<std::optional<std::string>> saved_;
+  std::vector<Monitor> monitors_;
+  TempDir dir_;
+};
+
+TEST_F(ProfileWallpaper, EachFitWritesItsPlacementWithThePicture) {
+  const std::string path = dir_.Path() + "picture.bmp";
+  // Span has a placement of its own from Windows 8 on; before, span over one monitor is fill
+  // (Wine 8 reports Windows 7 unless its prefix says otherwise).
+  const char* const span = ::IsWindows8OrGreater() ? "22/0" : "10/0";
+  const struct {
+    Fit fit;
+    const char* placement;
+  } cases[] = {{Fit::kFill, "10/0"},  {Fit::kFit, "6/0"},  {Fit::kStretch, "2/0"},
+               {Fit::kCenter, "0/0"}, {Fit::kTile, "0/1"}, {Fit::kSpan, span}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.placement);
+    Write("Wallpaper", "C:\\before.bmp");
+    Write("WallpaperStyle", "99");
+    Write("TileWallpaper", "99");
+    for (const std::string& monitor : {std::string(), monitors_[0].name}) {
+      // A picture for the one monitor is a picture for all where there is only one.
+      if (!monitor.empty() && monitors_.size() > 1) continue;
+      const Result<void> shown = Show(c.fit, monitor, path);
+      ASSERT_TRUE(shown) << shown.failure().Describe();
+      EXPECT_EQ(Placement(), c.placement);
+      EXPECT_EQ(Value("Wallpaper"), path);
+    }
+  }
+}
+
+// Without a fit the user's placement stays, as it did before fits were chosen.
+TEST_F(ProfileWallpaper, TheDesktopsPlacementIsLeftAsTheUserHasIt) {
+  Write("WallpaperStyle", "6");
+  Write("TileWallpaper", "0");
+  const std::string path = dir_.Path() + "picture.bmp";
+  const Result<void> shown = Show(Fit::kDesktop, "", path);
+  ASSERT_TRUE(shown) << shown.failure().Describe();
+  EXPECT_EQ(Placement(), "6/0");
+  EXPECT_EQ(Value("Wallpaper"), path);
+}
+
+// A layout that names a monitor the system does not have changes nothing and says which.
+TEST_F(ProfileWallpaper, AMonitorThatIsGoneIsRefused) {
+  Write("Wallpaper", "C:\\before.bmp");
+  Write("WallpaperStyle", "6");
+  const Result<void> shown = Show(Fit::kFill, "\\\\.\\DISPLAY9", dir_.Path() + "a.bmp");
+  ASSERT_FALSE(shown);
+  EXPECT_NE(shown.failure().Describe().find("DISPLAY9"), std::string::npos)
+      << shown.failure().Describe();
+  EXPECT_EQ(Value("Wallpaper"), "C:\\before.bmp");
+  EXPECT_EQ(Value("WallpaperStyle"), "6");
 }
 
 }  // namespace
