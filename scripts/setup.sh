@@ -14,6 +14,8 @@ PACKAGES=(
   # tests: the desktops' own wallpaper mechanisms, run for real; the installed program's files
   mate-desktop-common cinnamon-desktop-data xfconf libxfconf-0-3 pcmanfm-qt sway nodejs python3
   desktop-file-utils man-db groff-base
+  # tests: what sway's outputs show, and the X11 screen inside it
+  grim xwayland
   # packages: made, checked and installed by the tests
   dpkg-dev lintian appstream systemd
   # benchmarks
