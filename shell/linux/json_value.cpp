@@ -103,12 +103,13 @@ class JsonReader {
     while (true) {
       SkipBlanks();
       if (at_ == text_.size() || text_[at_] != '"') return Fail("a member without a quoted name");
-      out.members.emplace_back();
-      if (!String(out.members.back().first)) return false;
+      out.names.emplace_back();
+      out.values.emplace_back();
+      if (!String(out.names.back())) return false;
       SkipBlanks();
       if (at_ == text_.size() || text_[at_] != ':') return Fail("no colon after a member's name");
       ++at_;
-      if (!Value(out.members.back().second, depth)) return false;
+      if (!Value(out.values.back(), depth)) return false;
       SkipBlanks();
       if (at_ == text_.size()) return Fail("an object that does not end");
       const char c = text_[at_++];
@@ -265,8 +266,8 @@ class JsonReader {
 
 const JsonValue* JsonValue::Find(std::string_view key) const {
   if (kind != Kind::kObject) return nullptr;
-  for (auto member = members.rbegin(); member != members.rend(); ++member) {
-    if (member->first == key) return &member->second;
+  for (std::size_t i = names.size(); i-- > 0;) {
+    if (names[i] == key) return &values[i];
   }
   return nullptr;
 }

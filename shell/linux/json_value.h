@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "base/result.h"
@@ -19,9 +18,11 @@ struct JsonValue {
   Kind kind = Kind::kNull;
   bool boolean = false;
   double number = 0;
-  std::string text;                                        // a string's UTF-8
-  std::vector<JsonValue> items;                            // an array's elements
-  std::vector<std::pair<std::string, JsonValue>> members;  // an object's, in the text's order
+  std::string text;              // a string's UTF-8
+  std::vector<JsonValue> items;  // an array's elements
+  // An object's members in the text's order: their names, and their values at the same index.
+  std::vector<std::string> names;
+  std::vector<JsonValue> values;
 
   // The member `key` of an object (the last, when the text repeats it); nullptr when this is no
   // object or has none.

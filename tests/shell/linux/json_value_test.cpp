@@ -15,11 +15,12 @@ TEST(JsonValueTest, ReadsEveryKindOfValue) {
       " \"o\": {}, \"a\": [], \"e\": \"\"}\r\n");
   ASSERT_TRUE(json) << json.failure().reason;
   ASSERT_EQ(json->kind, Kind::kObject);
-  ASSERT_EQ(json->members.size(), 5u);
+  ASSERT_EQ(json->names.size(), 5u);
+  ASSERT_EQ(json->values.size(), 5u);
   // A repeated member: the last one counts.
   EXPECT_EQ(json->Find("a")->kind, Kind::kArray);
   EXPECT_TRUE(json->Find("a")->items.empty());
-  const std::vector<JsonValue>& first = json->members[0].second.items;
+  const std::vector<JsonValue>& first = json->values[0].items;
   ASSERT_EQ(first.size(), 6u);
   EXPECT_EQ(first[0].number, 1);
   EXPECT_EQ(first[1].number, -250);
