@@ -42,6 +42,8 @@ landscape() {
 mkdir -p "$work/pictures"
 landscape "$work/pictures/morning.png" 1600x900 11 '#5d8fd6' '#f4d9a8' '#6f8f9c-#8aa5ad' '#2f5f22-#6f9a3c'
 landscape "$work/pictures/evening.png" 1200x900 23 '#2d3f7a' '#f0a46a' '#5b5f86-#7a7196' '#263f2a-#51683a'
+# The evening's hills the other way round, for a landscape of its own.
+mogrify -flop "$work/pictures/evening.png"
 landscape "$work/pictures/valley.png" 2304x768 37 '#6a9ee0' '#fbe3b8' '#7d98a6-#9ab0b8' '#355f2a-#7ba245'
 chmod -R a+rX "$work"
 
@@ -63,8 +65,8 @@ changed() {
 # a new swaybg).
 settled() {
   sway_capture HEADLESS-1 "$work/a1.png" && sway_capture HEADLESS-2 "$work/a2.png" &&
-    [ "$(md5sum <"$work/a1.png")" == "$(md5sum <"$work/b1.png" 2>/dev/null)" ] &&
-    [ "$(md5sum <"$work/a2.png")" == "$(md5sum <"$work/b2.png" 2>/dev/null)" ] ||
+    [ "$(md5sum <"$work/a1.png")" == "$(md5sum 2>/dev/null <"$work/b1.png")" ] &&
+    [ "$(md5sum <"$work/a2.png")" == "$(md5sum 2>/dev/null <"$work/b2.png")" ] ||
     { mv "$work/a1.png" "$work/b1.png"; mv "$work/a2.png" "$work/b2.png"; false; }
 }
 

@@ -103,14 +103,14 @@ probe_quiet "span" layout span "$tmp/pics/halves.png"
 await_output "span" HEADLESS-1 5,360=$red 1140,360=$red 1165,360=$blue 1275,715=$blue
 await_output "span" HEADLESS-2 5,5=$blue 1019,763=$blue
 first_span=$(composed_files)
-expect_eq "span: a composed picture per output" 2 "$(wc -l <<<"$first_span")"
+expect_eq "span: a composed picture per output" 2 "$(grep -c . <<<"$first_span" || true)"
 probe_quiet "span again" layout span "$tmp/pics/portrait.png"
 await_output "span again" HEADLESS-1 640,5=$green
 await_output "span again" HEADLESS-2 5,5=$green
 second_span=$(composed_files)
 expect_eq "span again: only the new composed pictures are kept" "" \
   "$(comm -12 <(echo "$first_span") <(echo "$second_span"))"
-expect_eq "span again: two of them" 2 "$(wc -l <<<"$second_span")"
+expect_eq "span again: two of them" 2 "$(grep -c . <<<"$second_span" || true)"
 
 kill "$SWAY_PID"
 wait "$SWAY_PID" 2>/dev/null || true
