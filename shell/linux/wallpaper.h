@@ -41,8 +41,9 @@ Result<std::vector<Monitor>> SwayMonitors();
 // spanned picture is composed per output at its physical pixels and shown 1:1.
 Result<void> SetWallpaperLayoutSway(const WallpaperLayout& layout);
 
-// The X11 root window's background: the picture decoded and scaled to fill each monitor, kept
-// after the program ends and announced through _XROOTPMAP_ID and ESETROOT_PMAP_ID.
-Result<void> SetWallpaperX11Root(const std::string& path);
+// The X11 root window's background: the layout composed for the RandR monitors (by their names),
+// kDesktop filling each, kept after the program ends and announced through _XROOTPMAP_ID and
+// ESETROOT_PMAP_ID. A picture that cannot be read leaves the background as it was.
+Result<void> SetWallpaperX11Root(const WallpaperLayout& layout);
 
 }  // namespace dorvane::shell::linux_desktop

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/posix/posix_util.h"
+#include "shell/composed_wallpaper.h"
 #include "shell/linux/sway_text.h"
 #include "shell/linux/wallpaper.h"
 
@@ -136,12 +137,46 @@ Result<void> SetWallpaperSway(const std::string& absolute_path) {
   return Run(sway, SwayBackgroundCommand(*file, *configured));
 }
 
-Result<std::vector<Monitor>> SwayMonitors() {
-  SwayConnection sway;
-  if (Result<void> opened = sway.Open(); !opened) return opened.failure();
+namespace {
+
+Result<std::vector<Monitor>> Outputs(SwayConnection& sway) {
   const Result<std::string> reply = sway.Exchange(kGetOutputs, "");
   if (!reply) return reply.failure();
   return SwayOutputs(*reply);
+}
+
+// A spanned picture: each output gets its own part, composed at its physical pixels and shown
+// with `stretch`, which at that size is 1:1 (sway has no span of its own). The composed files of
+// the layout before are removed once sway took the new ones.
+Result<void> ShowSpanned(SwayConnection& sway, const WallpaperLayout& layout) {
+  const Result<std::vector<Monitor>> monitors = Outputs(sway);
+  if (!monitors) return monitors.failure();
+  if (monitors->empty()) {
+    return Failure{{}, "sway has no active output", FailureKind::kUnavailable};
+  }
+  WallpaperLayout parts{Fit::kStretch, {}};
+  std::vector<std::string> files;
+  for (const Monitor& monitor : *monitors) {
+    const Result<std::string> file =
+        WriteComposed(MonitorParts(monitor, *monitors, layout),
+                      picture::CanvasView{monitor.bounds, monitor.pixels}, monitor.name);
+    if (!file) return Failure{{}, file.failure().Describe(), file.failure().kind};
+    files.push_back(*file);
+    parts.pictures.push_back({monitor.name, *file});
+  }
+  const Result<std::string> command = SwayLayoutCommand(parts, {});
+  if (!command) return Failure{{}, command.failure().reason, command.failure().kind};
+  if (Result<void> shown = Run(sway, *command); !shown) return shown;
+  RemoveComposedExcept(files);
+  return {};
+}
+
+}  // namespace
+
+Result<std::vector<Monitor>> SwayMonitors() {
+  SwayConnection sway;
+  if (Result<void> opened = sway.Open(); !opened) return opened.failure();
+  return Outputs(sway);
 }
 
 Result<void> SetWallpaperLayoutSway(const WallpaperLayout& layout) {
@@ -150,6 +185,7 @@ Result<void> SetWallpaperLayoutSway(const WallpaperLayout& layout) {
   }
   SwayConnection sway;
   if (Result<void> opened = sway.Open(); !opened) return opened;
+  if (layout.fit == Fit::kSpan) return ShowSpanned(sway, layout);
   std::vector<SwayBackground> configured;
   if (layout.fit == Fit::kDesktop) {
     Result<std::vector<SwayBackground>> read = ConfiguredBackgrounds(sway);
