@@ -46,6 +46,8 @@ landscape "$work/pictures/evening.png" 1200x900 23 '#2d3f7a' '#f0a46a' '#5b5f86-
 mogrify -flop "$work/pictures/evening.png"
 landscape "$work/pictures/valley.png" 2304x768 37 '#6a9ee0' '#fbe3b8' '#7d98a6-#9ab0b8' '#355f2a-#7ba245'
 chmod -R a+rX "$work"
+mkdir "$XDG_CACHE_HOME"
+chown "$SWAY_UID:$SWAY_UID" "$XDG_CACHE_HOME"
 
 sway_session_start "$work/sway"
 
@@ -72,7 +74,7 @@ settled() {
 
 sway_capture HEADLESS-1 "$work/grey-1.png"
 sway_capture HEADLESS-2 "$work/grey-2.png"
-"$PROBE" layout-each fill HEADLESS-1 "$work/pictures/morning.png" \
+sway_user "$PROBE" layout-each fill HEADLESS-1 "$work/pictures/morning.png" \
   HEADLESS-2 "$work/pictures/evening.png"
 wait_for "the first output to show its landscape" changed HEADLESS-1 "$work/grey-1.png"
 wait_for "the second output to show its landscape" changed HEADLESS-2 "$work/grey-2.png"
@@ -80,7 +82,7 @@ wait_for "the outputs to settle" settled
 shoot two-monitors-each.png
 
 cp "$work/right.png" "$work/each-right.png"
-"$PROBE" layout span "$work/pictures/valley.png"
+sway_user "$PROBE" layout span "$work/pictures/valley.png"
 wait_for "the second output to show its part of the valley" changed HEADLESS-2 "$work/each-right.png"
 wait_for "the outputs to settle on the spanned landscape" settled
 shoot two-monitors-span.png

@@ -15,6 +15,9 @@
 #   await_output_pixel WHAT OUTPUT X Y RGB
 #                                 waits until OUTPUT shows RGB at X,Y and checks it
 #   sway_x11 COMMAND...           COMMAND as an X11 client of the Xwayland inside sway
+#   sway_user COMMAND...          COMMAND as the session's own user (nobody): sway's sockets, its
+#                                 XDG_RUNTIME_DIR, the home SWAY_DIR, and XDG_CACHE_HOME when set,
+#                                 as a program of the session has them
 SWAY_UID=65534
 
 # The first line of FILE, "" without one.
@@ -64,12 +67,14 @@ CONFIG
     give_up "Xwayland on $SWAY_X_DISPLAY does not admit root: $(tail -n 5 "$dir/sway.log")"
 }
 
-_as_sway_user() {
+sway_user() {
   setpriv --reuid=$SWAY_UID --regid=$SWAY_UID --clear-groups env -i PATH="$PATH" \
-    XDG_RUNTIME_DIR="$SWAY_RUNTIME" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" DISPLAY="$SWAY_X_DISPLAY" "$@"
+    HOME="$SWAY_DIR" XDG_RUNTIME_DIR="$SWAY_RUNTIME" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
+    DISPLAY="$SWAY_X_DISPLAY" SWAYSOCK="${SWAYSOCK:-}" XDG_CURRENT_DESKTOP=sway \
+    ${XDG_CACHE_HOME:+XDG_CACHE_HOME="$XDG_CACHE_HOME"} "$@"
 }
 _sway_x11_admits_root() {
-  _as_sway_user xhost +si:localuser:root >/dev/null 2>&1 &&
+  sway_user xhost +si:localuser:root >/dev/null 2>&1 &&
     DISPLAY=$SWAY_X_DISPLAY xrandr --listmonitors >/dev/null 2>&1
 }
 
@@ -81,7 +86,7 @@ _sway_outputs_active() {
 sway_capture() {
   local shot=$SWAY_DIR/shots/capture.png
   rm -f "$shot"
-  _as_sway_user grim -o "$1" "$shot" && cp "$shot" "$2"
+  sway_user grim -o "$1" "$shot" && cp "$shot" "$2"
 }
 
 sway_output_pixel() {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # sway's outputs and their pictures: the real compositor, headless, with two outputs of different
 # sizes side by side, given layouts by the probe; what each output shows is captured with grim and
-# checked by pixels of colour-coded pictures. Then again with the second output at scale 2.
+# checked by pixels of colour-coded pictures. Then again with the second output at scale 2. The
+# probe runs as the session's user, as the program would, so that sway's swaybg reads the
+# composed pictures it writes to its cache folder.
 source "$E2E_LIB/common.sh"
 source "$(dirname "$0")/sway_session.sh"
 tmp=$(e2e_tempdir)
@@ -17,6 +19,8 @@ convert -size 200x100 xc:red -size 200x200 xc:lime -size 200x100 xc:blue -append
 convert -size 320x240 xc:red "pics/red one.png"
 convert -size 320x240 xc:blue 'pics/blue $one.png'
 chmod -R a+rX "$tmp"
+mkdir "$XDG_CACHE_HOME"
+chown "$SWAY_UID:$SWAY_UID" "$XDG_CACHE_HOME"
 
 red=255,0,0 blue=0,0,255 green=0,255,0 white=255,255,255 black=0,0,0
 
@@ -44,11 +48,11 @@ await_output() {
       "$(_pixel_of "$tmp/check.png" "${sample%%=*}")"
   done
 }
-# probe_quiet WHAT ARGS...: the probe runs ARGS and reports nothing.
+# probe_quiet WHAT ARGS...: the probe runs ARGS as the session's user and reports nothing.
 probe_quiet() {
   local what=$1
   shift
-  "$PROBE" "$@" 2>"$tmp/err.txt"
+  sway_user "$PROBE" "$@" 2>"$tmp/err.txt"
   expect_eq "$what: the probe reports nothing" "" "$(cat "$tmp/err.txt")"
 }
 
