@@ -109,11 +109,12 @@ class LinuxShell final : public Shell {
   }
 
   Result<void> SetWallpaperLayout(const WallpaperLayout& layout) override {
-    if (layout.pictures.size() == 1 && layout.pictures[0].monitor.empty() &&
-        layout.fit == Fit::kDesktop) {
+    const bool one_for_all = layout.pictures.size() == 1 && layout.pictures[0].monitor.empty();
+    if (one_for_all && layout.fit == Fit::kDesktop) {
       return SetDesktopWallpaper(layout.pictures[0].path);
     }
     if (OnSway()) return SetSwayLayout(layout);
+    if (one_for_all) return SetDesktopWallpaper(layout.pictures[0].path);
     return Failure{"set the wallpaper", "not built yet", FailureKind::kUnsupported};
   }
 
