@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
+
+#include "shell/linux/json_value.h"
 
 namespace dorvane::shell::linux_desktop {
 namespace {
@@ -186,24 +189,181 @@ std::vector<SwayBackground> SwayBackgrounds(std::string_view config) {
   return reader.Result();
 }
 
+std::optional<std::string> SwayOutputArgument(std::string_view name) {
+  if (name == "*") return std::string(name);
+  // Quotes are removed, nothing else: a name with any of these would arrive changed.
+  if (name.empty() || name.find_first_of("\"\\$\n'") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return "\"" + std::string(name) + "\"";
+}
+
 std::string SwayBackgroundCommand(std::string_view file_argument,
                                   const std::vector<SwayBackground>& placements) {
   std::string command;
   for (const SwayBackground& placement : placements) {
-    std::string output;
-    if (placement.output == "*") {
-      output = "*";
-    } else if (placement.output.find_first_of("\"\\$\n'") == std::string::npos) {
-      // Quotes are removed, nothing else: a name with any of those would arrive changed.
-      output = "\"" + placement.output + "\"";
-    } else {
-      continue;
-    }
+    const std::optional<std::string> output = SwayOutputArgument(placement.output);
+    if (!output) continue;
     if (!command.empty()) command += "; ";
-    command += "output " + output + " bg " + std::string(file_argument) + " " + placement.mode;
+    command += "output " + *output + " bg " + std::string(file_argument) + " " + placement.mode;
     if (!placement.fallback.empty()) command += " " + placement.fallback;
   }
   return command;
+}
+
+Result<std::string> SwayLayoutCommand(const WallpaperLayout& layout,
+                                      const std::vector<SwayBackground>& configured) {
+  static constexpr std::array<std::pair<Fit, const char*>, 5> kFitModes{{
+      {Fit::kFill, "fill"},
+      {Fit::kFit, "fit"},
+      {Fit::kStretch, "stretch"},
+      {Fit::kCenter, "center"},
+      {Fit::kTile, "tile"},
+  }};
+  if (layout.fit == Fit::kSpan) {
+    return Failure{{},
+                   "sway shows a spanned picture only once it is cut per output",
+                   FailureKind::kUnsupported};
+  }
+  std::string command;
+  for (const WallpaperLayout::Placed& placed : layout.pictures) {
+    const Result<std::string> file = SwayFileArgument(placed.path);
+    if (!file) return file.failure();
+    const std::string name = placed.monitor.empty() ? "*" : placed.monitor;
+    if (!SwayOutputArgument(name)) {
+      return Failure{
+          {}, "sway's commands cannot name the output " + name, FailureKind::kInvalidData};
+    }
+    std::vector<SwayBackground> placements;
+    if (layout.fit != Fit::kDesktop) {
+      const auto mode = std::find_if(kFitModes.begin(), kFitModes.end(),
+                                     [&](const auto& entry) { return entry.first == layout.fit; });
+      // Black where the picture does not reach, as on every other desktop.
+      placements.push_back({name, mode->second, "#000000"});
+    } else if (name == "*") {
+      placements = configured;
+    } else {
+      const auto own = std::find_if(configured.begin(), configured.end(),
+                                    [&](const SwayBackground& b) { return b.output == name; });
+      const auto all = std::find_if(configured.begin(), configured.end(),
+                                    [](const SwayBackground& b) { return b.output == "*"; });
+      SwayBackground placement = own != configured.end()   ? *own
+                                 : all != configured.end() ? *all
+                                                           : SwayBackground{name, "fill", ""};
+      placement.output = name;
+      placements.push_back(std::move(placement));
+    }
+    const std::string part = SwayBackgroundCommand(*file, placements);
+    if (part.empty()) continue;
+    if (!command.empty()) command += "; ";
+    command += part;
+  }
+  return command;
+}
+
+namespace {
+
+// Sides and places beyond these are no monitor's: a reply that holds them is not believed.
+constexpr double kLargestSide = 1 << 15;
+constexpr double kFarthestPlace = 1 << 24;
+
+// A whole number of the JSON value in [lowest, highest], or nullopt.
+std::optional<int> WholeNumber(const JsonValue* value, double lowest, double highest) {
+  if (value == nullptr || value->kind != JsonValue::Kind::kNumber) return std::nullopt;
+  const double number = value->number;
+  if (!(number >= lowest && number <= highest) || std::floor(number) != number) {
+    return std::nullopt;
+  }
+  return static_cast<int>(number);
+}
+
+std::optional<Monitor> OutputMonitor(const JsonValue& output) {
+  const JsonValue* name = output.Find("name");
+  const JsonValue* active = output.Find("active");
+  const JsonValue* rect = output.Find("rect");
+  const JsonValue* mode = output.Find("current_mode");
+  if (name == nullptr || name->kind != JsonValue::Kind::kString || name->text.empty() ||
+      active == nullptr || active->kind != JsonValue::Kind::kBool || !active->boolean ||
+      rect == nullptr || mode == nullptr) {
+    return std::nullopt;
+  }
+  const std::optional<int> x = WholeNumber(rect->Find("x"), -kFarthestPlace, kFarthestPlace);
+  const std::optional<int> y = WholeNumber(rect->Find("y"), -kFarthestPlace, kFarthestPlace);
+  const std::optional<int> width = WholeNumber(rect->Find("width"), 1, kLargestSide);
+  const std::optional<int> height = WholeNumber(rect->Find("height"), 1, kLargestSide);
+  std::optional<int> pixel_width = WholeNumber(mode->Find("width"), 1, kLargestSide);
+  std::optional<int> pixel_height = WholeNumber(mode->Find("height"), 1, kLargestSide);
+  if (!x || !y || !width || !height || !pixel_width || !pixel_height) return std::nullopt;
+  // The mode is the monitor's own; the layout sees it turned.
+  const JsonValue* transform = output.Find("transform");
+  if (transform != nullptr && transform->kind == JsonValue::Kind::kString &&
+      (transform->text.ends_with("90") || transform->text.ends_with("270"))) {
+    std::swap(pixel_width, pixel_height);
+  }
+  return Monitor{name->text, Rect{*x, *y, *width, *height}, Size{*pixel_width, *pixel_height}};
+}
+
+Result<JsonValue> ParseReply(std::string_view reply) {
+  Result<JsonValue> json = ParseJson(reply);
+  if (!json) {
+    return Failure{{}, "sway's answer is " + json.failure().reason, FailureKind::kInvalidData};
+  }
+  return json;
+}
+
+}  // namespace
+
+Result<std::vector<Monitor>> SwayOutputs(std::string_view reply) {
+  const Result<JsonValue> json = ParseReply(reply);
+  if (!json) return json.failure();
+  if (json->kind != JsonValue::Kind::kArray) {
+    return Failure{{}, "sway's answer is no list of outputs", FailureKind::kInvalidData};
+  }
+  std::vector<Monitor> monitors;
+  for (const JsonValue& output : json->items) {
+    std::optional<Monitor> monitor = OutputMonitor(output);
+    if (!monitor) continue;
+    const bool known = std::any_of(monitors.begin(), monitors.end(),
+                                   [&](const Monitor& m) { return m.name == monitor->name; });
+    if (!known) monitors.push_back(std::move(*monitor));
+  }
+  std::stable_sort(monitors.begin(), monitors.end(), [](const Monitor& a, const Monitor& b) {
+    return a.bounds.left != b.bounds.left ? a.bounds.left < b.bounds.left
+                                          : a.bounds.top < b.bounds.top;
+  });
+  return monitors;
+}
+
+Result<void> SwayCommandSucceeded(std::string_view reply) {
+  const Result<JsonValue> json = ParseReply(reply);
+  if (!json) return json.failure();
+  if (json->kind != JsonValue::Kind::kArray || json->items.empty()) {
+    return Failure{{}, "sway's answer is no list of results", FailureKind::kInvalidData};
+  }
+  for (const JsonValue& result : json->items) {
+    const JsonValue* success = result.Find("success");
+    if (success == nullptr || success->kind != JsonValue::Kind::kBool) {
+      return Failure{{}, "sway's answer says no result", FailureKind::kInvalidData};
+    }
+    if (success->boolean) continue;
+    const JsonValue* error = result.Find("error");
+    return Failure{
+        {},
+        "sway refused the command: " + (error != nullptr && error->kind == JsonValue::Kind::kString
+                                            ? error->text
+                                            : std::string("no reason given"))};
+  }
+  return {};
+}
+
+Result<std::string> SwayConfigText(std::string_view reply) {
+  const Result<JsonValue> json = ParseReply(reply);
+  if (!json) return json.failure();
+  const JsonValue* config = json->Find("config");
+  if (config == nullptr || config->kind != JsonValue::Kind::kString) {
+    return Failure{{}, "sway's answer holds no configuration", FailureKind::kInvalidData};
+  }
+  return config->text;
 }
 
 }  // namespace dorvane::shell::linux_desktop

@@ -48,6 +48,38 @@ Result<void> SetWith(Mechanism mechanism, const std::string& absolute_path) {
   return Failure{};
 }
 
+// --- sway: its outputs and its per-output backgrounds, over its IPC socket ---------------------
+
+bool OnSway() {
+  const std::vector<Mechanism> mechanisms =
+      linux_desktop::WallpaperMechanisms(&linux_desktop::ProcessEnv);
+  return !mechanisms.empty() && mechanisms.front() == Mechanism::kSwayIpc;
+}
+
+Result<std::vector<Monitor>> SwayMonitors() {
+  Result<std::vector<Monitor>> monitors = linux_desktop::SwayMonitors();
+  if (!monitors) {
+    const Failure& failure = monitors.failure();
+    return Failure{"list the monitors", "sway: " + failure.reason, failure.kind, failure.code};
+  }
+  return monitors;
+}
+
+Result<void> SetSwayLayout(WallpaperLayout layout) {
+  std::string paths;
+  for (WallpaperLayout::Placed& placed : layout.pictures) {
+    placed.path = AbsolutePath(placed.path);
+    paths += (paths.empty() ? "" : ", ") + placed.path;
+  }
+  const Result<void> set = linux_desktop::SetWallpaperLayoutSway(layout);
+  if (set) return {};
+  const Failure& failure = set.failure();
+  return Failure{"set the wallpaper " + paths, "sway: " + failure.reason, failure.kind,
+                 failure.code};
+}
+
+// --- The shell ----------------------------------------------------------------------------------
+
 class LinuxShell final : public Shell {
  public:
   Result<void> SetDesktopWallpaper(const std::string& path) override {
@@ -71,12 +103,18 @@ class LinuxShell final : public Shell {
     return refused;
   }
 
-  Result<std::vector<Monitor>> Monitors() override { return std::vector<Monitor>(); }
+  Result<std::vector<Monitor>> Monitors() override {
+    if (OnSway()) return SwayMonitors();
+    return std::vector<Monitor>();
+  }
 
   Result<void> SetWallpaperLayout(const WallpaperLayout& layout) override {
-    if (layout.pictures.size() == 1 && layout.pictures[0].monitor.empty()) {
+    const bool one_for_all = layout.pictures.size() == 1 && layout.pictures[0].monitor.empty();
+    if (one_for_all && layout.fit == Fit::kDesktop) {
       return SetDesktopWallpaper(layout.pictures[0].path);
     }
+    if (OnSway()) return SetSwayLayout(layout);
+    if (one_for_all) return SetDesktopWallpaper(layout.pictures[0].path);
     return Failure{"set the wallpaper", "not built yet", FailureKind::kUnsupported};
   }
 

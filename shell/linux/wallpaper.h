@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "base/result.h"
 #include "shell/linux/desktop_detect.h"
@@ -8,8 +9,9 @@
 
 // The ways a Linux session shows a wallpaper. Each takes an absolute path and succeeds when the
 // desktop took the picture; a failure's reason says why. None changes the user's placement
-// (centred, filled, tiled...). The path reaches each desktop only as data: a GSettings value, a
-// D-Bus argument, or a string quoted by the rules of the protocol or script that carries it.
+// (centred, filled, tiled...) unless a layout asks for one. The path reaches each desktop only as
+// data: a GSettings value, a D-Bus argument, or a string quoted by the rules of the protocol or
+// script that carries it.
 namespace dorvane::shell::linux_desktop {
 
 // The GSettings keys of the GNOME family, Cinnamon or MATE: a file:// URI in picture-uri (and
@@ -31,6 +33,13 @@ Result<void> SetWallpaperPcmanfmQt(const std::string& absolute_path);
 // sway, over the IPC socket named by SWAYSOCK: every output shows the picture in the mode the
 // configuration gives it.
 Result<void> SetWallpaperSway(const std::string& absolute_path);
+
+// sway's active outputs, as Shell::Monitors gives them.
+Result<std::vector<Monitor>> SwayMonitors();
+
+// Shows a layout of absolute paths on sway's outputs, each through `output NAME bg FILE MODE`; a
+// spanned picture is composed per output at its physical pixels and shown 1:1.
+Result<void> SetWallpaperLayoutSway(const WallpaperLayout& layout);
 
 // The X11 root window's background: the layout composed for the RandR monitors (by their names),
 // kDesktop filling each, kept after the program ends and announced through _XROOTPMAP_ID and

@@ -3,10 +3,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +11,7 @@
 #include <string_view>
 
 #include "platform/posix/posix_util.h"
+#include "shell/composed_wallpaper.h"
 #include "shell/linux/sway_text.h"
 #include "shell/linux/wallpaper.h"
 
@@ -26,6 +23,7 @@ constexpr int kTimeoutSeconds = 5;
 
 constexpr char kMagic[] = {'i', '3', '-', 'i', 'p', 'c'};
 constexpr std::uint32_t kRunCommand = 0;
+constexpr std::uint32_t kGetOutputs = 3;
 constexpr std::uint32_t kGetConfig = 9;
 
 // `what` and the reason errno holds, as one reason: the shell reports reasons alone.
@@ -71,7 +69,7 @@ class SwayConnection {
     return {};
   }
 
-  Result<QJsonDocument> Exchange(std::uint32_t type, const std::string& payload) {
+  Result<std::string> Exchange(std::uint32_t type, const std::string& payload) {
     const auto length = static_cast<std::uint32_t>(payload.size());
     char header[sizeof kMagic + 8];
     std::memcpy(header, kMagic, sizeof kMagic);
@@ -94,23 +92,38 @@ class SwayConnection {
         reply_length > kLargestReply) {
       return Failure{{}, "sway's answer is not in its protocol", FailureKind::kInvalidData};
     }
-    QByteArray body(static_cast<qsizetype>(reply_length), '\0');
+    std::string body(reply_length, '\0');
     if (!ReadAll(socket_.Get(), body.data(), reply_length)) {
       return SystemFailure("sway's answer broke off");
     }
-    QJsonParseError error{};
-    QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (document.isNull()) {
-      return Failure{{},
-                     "sway's answer is not JSON: " + error.errorString().toStdString(),
-                     FailureKind::kInvalidData};
-    }
-    return document;
+    return body;
   }
 
  private:
   platform::posix::UniqueFd socket_{::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
 };
+
+// The placements of sway's configuration: sway tells nobody the mode in use, so the user's is
+// the one the configuration sets (a change made since with swaymsg is not seen).
+Result<std::vector<SwayBackground>> ConfiguredBackgrounds(SwayConnection& sway) {
+  const Result<std::string> reply = sway.Exchange(kGetConfig, "");
+  if (!reply) return reply.failure();
+  const Result<std::string> config = SwayConfigText(*reply);
+  if (!config) return config.failure();
+  return SwayBackgrounds(*config);
+}
+
+// sway only warns about a file it cannot open, and shows nothing: the program says so itself.
+Result<void> Readable(const std::string& path) {
+  if (::access(path.c_str(), R_OK) == 0) return {};
+  return SystemFailure("cannot read " + path);
+}
+
+Result<void> Run(SwayConnection& sway, const std::string& command) {
+  const Result<std::string> reply = sway.Exchange(kRunCommand, command);
+  if (!reply) return reply.failure();
+  return SwayCommandSucceeded(*reply);
+}
 
 }  // namespace
 
@@ -119,22 +132,69 @@ Result<void> SetWallpaperSway(const std::string& absolute_path) {
   if (!file) return Failure{{}, file.failure().reason, file.failure().kind};
   SwayConnection sway;
   if (Result<void> opened = sway.Open(); !opened) return opened;
-  // sway's background command needs a mode, and sway tells nobody the one in use: the user's is
-  // the one the configuration sets (a change made since with swaymsg is not seen).
-  const Result<QJsonDocument> config = sway.Exchange(kGetConfig, "");
-  if (!config) return config.failure();
-  const std::string text = config->object().value("config").toString().toStdString();
-  const std::string command = SwayBackgroundCommand(*file, SwayBackgrounds(text));
+  const Result<std::vector<SwayBackground>> configured = ConfiguredBackgrounds(sway);
+  if (!configured) return configured.failure();
+  return Run(sway, SwayBackgroundCommand(*file, *configured));
+}
 
-  const Result<QJsonDocument> reply = sway.Exchange(kRunCommand, command);
+namespace {
+
+Result<std::vector<Monitor>> Outputs(SwayConnection& sway) {
+  const Result<std::string> reply = sway.Exchange(kGetOutputs, "");
   if (!reply) return reply.failure();
-  // One result per command; the first, for every output, decides.
-  const QJsonObject first = reply->array().at(0).toObject();
-  if (!first.value("success").toBool()) {
-    return Failure{{},
-                   "sway refused the command: " + first.value("error").toString().toStdString()};
+  return SwayOutputs(*reply);
+}
+
+// A spanned picture: each output gets its own part, composed at its physical pixels and shown
+// with `stretch`, which at that size is 1:1 (sway has no span of its own). The composed files of
+// the layout before are removed once sway took the new ones.
+Result<void> ShowSpanned(SwayConnection& sway, const WallpaperLayout& layout) {
+  const Result<std::vector<Monitor>> monitors = Outputs(sway);
+  if (!monitors) return monitors.failure();
+  if (monitors->empty()) {
+    return Failure{{}, "sway has no active output", FailureKind::kUnavailable};
   }
+  WallpaperLayout parts{Fit::kStretch, {}};
+  std::vector<std::string> files;
+  for (const Monitor& monitor : *monitors) {
+    const Result<std::string> file =
+        WriteComposed(MonitorParts(monitor, *monitors, layout),
+                      picture::CanvasView{monitor.bounds, monitor.pixels}, monitor.name);
+    if (!file) return Failure{{}, file.failure().Describe(), file.failure().kind};
+    files.push_back(*file);
+    parts.pictures.push_back({monitor.name, *file});
+  }
+  const Result<std::string> command = SwayLayoutCommand(parts, {});
+  if (!command) return Failure{{}, command.failure().reason, command.failure().kind};
+  if (Result<void> shown = Run(sway, *command); !shown) return shown;
+  RemoveComposedExcept(files);
   return {};
+}
+
+}  // namespace
+
+Result<std::vector<Monitor>> SwayMonitors() {
+  SwayConnection sway;
+  if (Result<void> opened = sway.Open(); !opened) return opened.failure();
+  return Outputs(sway);
+}
+
+Result<void> SetWallpaperLayoutSway(const WallpaperLayout& layout) {
+  for (const WallpaperLayout::Placed& placed : layout.pictures) {
+    if (Result<void> readable = Readable(placed.path); !readable) return readable;
+  }
+  SwayConnection sway;
+  if (Result<void> opened = sway.Open(); !opened) return opened;
+  if (layout.fit == Fit::kSpan) return ShowSpanned(sway, layout);
+  std::vector<SwayBackground> configured;
+  if (layout.fit == Fit::kDesktop) {
+    Result<std::vector<SwayBackground>> read = ConfiguredBackgrounds(sway);
+    if (!read) return read.failure();
+    configured = std::move(*read);
+  }
+  const Result<std::string> command = SwayLayoutCommand(layout, configured);
+  if (!command) return Failure{{}, command.failure().reason, command.failure().kind};
+  return Run(sway, *command);
 }
 
 }  // namespace dorvane::shell::linux_desktop

@@ -1,6 +1,13 @@
 // Runs one service of the Linux shell for the scripted tests, which look at what it left behind.
 //   dorvane_shell_probe wallpaper PATH      SetDesktopWallpaper(PATH); a failure on standard
 //                                           error as the program reports it, exit 0
+//   dorvane_shell_probe layout FIT PATH     SetWallpaperLayout: PATH on every monitor with FIT
+//                                           (desktop, fill, fit, stretch, center, tile, span);
+//                                           reported as wallpaper does
+//   dorvane_shell_probe layout-each FIT NAME PATH...
+//                                           the same with a picture per monitor NAME
+//   dorvane_shell_probe monitors            Monitors(), a line "NAME X,Y WxH PWxPH" each; exit 1
+//                                           with the failure on standard error
 //   dorvane_shell_probe autostart LINK TARGET
 //                                           WriteAutoStartLink(LINK, TARGET, "AUTO", its folder);
 //                                           exit 1 with the failure on standard error
@@ -21,7 +28,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "shell/linux/wallpaper.h"
 #include "shell/system_shell.h"
@@ -93,21 +102,51 @@ int RootPixmapPixels(int count, char** samples) {
   return status;
 }
 
-int SetRootLayout(int count, char** arguments) {
-  const std::string fit_name = arguments[0];
-  dorvane::shell::WallpaperLayout layout;
-  const struct {
-    const char* name;
-    dorvane::Fit fit;
-  } fits[] = {{"desktop", dorvane::Fit::kDesktop}, {"fill", dorvane::Fit::kFill},
-              {"fit", dorvane::Fit::kFit},         {"stretch", dorvane::Fit::kStretch},
-              {"center", dorvane::Fit::kCenter},   {"tile", dorvane::Fit::kTile},
-              {"span", dorvane::Fit::kSpan}};
-  bool known = false;
-  for (const auto& f : fits) {
-    if (fit_name == f.name) layout.fit = f.fit, known = true;
+std::optional<dorvane::Fit> FitNamed(const std::string& name) {
+  using dorvane::Fit;
+  static const std::pair<const char*, Fit> kFits[] = {
+      {"desktop", Fit::kDesktop}, {"fill", Fit::kFill},     {"fit", Fit::kFit},
+      {"stretch", Fit::kStretch}, {"center", Fit::kCenter}, {"tile", Fit::kTile},
+      {"span", Fit::kSpan},
+  };
+  for (const auto& [text, fit] : kFits) {
+    if (name == text) return fit;
   }
-  if (!known) return 2;
+  return std::nullopt;
+}
+
+// `layout` with one picture for all (count 1) or `layout-each` with NAME PATH pairs.
+int SetLayout(bool each, int count, char** args) {
+  const std::optional<dorvane::Fit> fit = FitNamed(args[0]);
+  if (!fit || count < 2 || (each ? (count - 1) % 2 != 0 : count != 2)) return 2;
+  dorvane::shell::WallpaperLayout layout{*fit, {}};
+  if (each) {
+    for (int i = 1; i + 1 < count; i += 2) layout.pictures.push_back({args[i], args[i + 1]});
+  } else {
+    layout.pictures.push_back({"", args[1]});
+  }
+  const dorvane::Result<void> set = dorvane::shell::SystemShell().SetWallpaperLayout(layout);
+  if (!set) std::fprintf(stderr, "dorvane: could not %s\n", set.failure().Describe().c_str());
+  return 0;
+}
+
+int ListMonitors() {
+  const auto monitors = dorvane::shell::SystemShell().Monitors();
+  if (!monitors) {
+    std::fprintf(stderr, "%s\n", monitors.failure().Describe().c_str());
+    return 1;
+  }
+  for (const dorvane::shell::Monitor& m : *monitors) {
+    std::printf("%s %d,%d %dx%d %dx%d\n", m.name.c_str(), m.bounds.left, m.bounds.top,
+                m.bounds.width, m.bounds.height, m.pixels.width, m.pixels.height);
+  }
+  return 0;
+}
+
+int SetRootLayout(int count, char** arguments) {
+  const std::optional<dorvane::Fit> fit = FitNamed(arguments[0]);
+  if (!fit) return 2;
+  dorvane::shell::WallpaperLayout layout{*fit, {}};
   for (int i = 1; i < count; ++i) {
     const std::string argument = arguments[i];
     const std::size_t equals = argument.find('=');
@@ -140,6 +179,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", written.failure().Describe().c_str());
     return 1;
   }
+  if (argc >= 4 && (command == "layout" || command == "layout-each")) {
+    const int status = SetLayout(command == "layout-each", argc - 2, argv + 2);
+    if (status == 0) return 0;
+  }
+  if (argc == 2 && command == "monitors") return ListMonitors();
   if (argc == 3 && command == "drawable-exists") return DrawableExists(argv[2]);
   if (argc >= 3 && command == "root-pixmap-pixels") return RootPixmapPixels(argc - 2, argv + 2);
   if (argc >= 4 && command == "x11root-layout") return SetRootLayout(argc - 2, argv + 2);
@@ -150,7 +194,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::fputs(
-      "usage: dorvane_shell_probe wallpaper PATH | autostart LINK TARGET | drawable-exists ID | "
+      "usage: dorvane_shell_probe wallpaper PATH | layout FIT PATH | layout-each FIT NAME PATH... "
+      "| "
+      "monitors | autostart LINK TARGET | drawable-exists ID | "
       "root-pixmap-pixels X,Y... | "
       "tricky-names | x11root-layout FIT [MONITOR=]PATH...\n",
       stderr);
