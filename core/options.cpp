@@ -287,7 +287,7 @@ std::string WriteOptions(const std::string& path, const WallpaperOptions& option
 bool HoldableMonitorName(std::string_view name) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; };
   return !name.empty() && name.find_first_of("=\r\n") == std::string_view::npos &&
-         !blank(name.front()) && !blank(name.back());
+         !blank(name.back());
 }
 
 WallpaperOptions LoadOptions(const std::string& path, const std::string& default_dir) {

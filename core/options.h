@@ -36,7 +36,7 @@ struct WallpaperOptions {
 };
 
 // Whether `name` can follow "WDir." or "WCur." in a key of the settings file: not empty, without a
-// line break or "=", and without blanks at either end (reading would drop them).
+// line break or "=", and without blanks at its end (reading would drop them).
 bool HoldableMonitorName(std::string_view name);
 
 inline constexpr uint8_t kChoiceSerial = 0;

@@ -85,10 +85,11 @@ TEST(LoadOptions, ReadsTheKeysOfSeveralMonitors) {
       {"WFit=\r\nWEach=0\r\n", Fit::kDesktop, false, {}, {}},
       {"WFit=fill span\r\n", Fit::kDesktop, false, {}, {}},
       {"WDir.HDMI-1=/a/\r\nwdir.eDP-1 = /b/\r\nWDir.hdmi-1=/c/\r\nWDir.HDMI-1=/dup/\r\n"
-       "WDir.=/none/\r\nWDir.DP-2=\r\nWCur.HDMI-1=/a/1.bmp\r\nWCUR.eDP-1=/b/2.bmp\r\n",
+       "WDir.=/none/\r\nWDir.DP-2=\r\nWDir. X=/x/\r\nWCur.HDMI-1=/a/1.bmp\r\n"
+       "WCUR.eDP-1=/b/2.bmp\r\n",
        Fit::kDesktop,
        false,
-       {{"HDMI-1", "/a/"}, {"eDP-1", "/b/"}, {"hdmi-1", "/c/"}},
+       {{"HDMI-1", "/a/"}, {"eDP-1", "/b/"}, {"hdmi-1", "/c/"}, {" X", "/x/"}},
        {{"HDMI-1", "/a/1.bmp"}, {"eDP-1", "/b/2.bmp"}}},
   };
   for (const auto& c : cases) {
@@ -150,7 +151,8 @@ const std::vector<std::string> kStartTexts = {
     "[General]\nWCur=/p/a.bmp\nWMask=*.png;*.bmp\n",
     "[General]\r\nWDir=/p/\r\nWCur=/p/a.bmp\r\nWChM=1\r\nWMask=*.jpg\r\n",
     "[General]\r\nWDir=/p/\r\nWCur=/p/a.bmp\r\nWChM=0\r\nwfit = Fill\r\nWEach=$1\r\n"
-    "WDir.HDMI-1=/h/\r\nwdir.hdmi-1 = \"/l/\"\r\nWDir.DP-1=\r\nWCur.HDMI-1=/h/1.bmp\r\n"
+    "WDir.HDMI-1=/h/\r\nwdir.hdmi-1 = \"/l/\"\r\nWDir.DP-1=\r\nWDir. "
+    "X=/x/\r\nWCur.HDMI-1=/h/1.bmp\r\n"
     "WCur.eDP-1=/p/b.bmp\r\n[Tail]\r\nWFit=tile\r\n",
 };
 
@@ -467,7 +469,7 @@ TEST(SettingsApply, RefusesMonitorKeysTheFileCannotHold) {
   const std::string start = "[General]\r\nWDir=/p/\r\nWCur=\r\nWChM=0\r\n";
   for (const MonitorSetting& bad :
        {MonitorSetting{"A", "/a\n[Evil]\r\n"}, MonitorSetting{"", "/a/"},
-        MonitorSetting{"A=B", "/a/"}, MonitorSetting{" A", "/a/"}, MonitorSetting{"A\rB", "/a/"}}) {
+        MonitorSetting{"A=B", "/a/"}, MonitorSetting{"A ", "/a/"}, MonitorSetting{"A\rB", "/a/"}}) {
     SCOPED_TRACE(bad.monitor);
     ProgramDir dir;
     dir.Write("dorvane.ini", start);
