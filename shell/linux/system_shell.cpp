@@ -43,7 +43,7 @@ Result<void> SetWith(Mechanism mechanism, const std::string& absolute_path) {
     case Mechanism::kSwayIpc:
       return linux_desktop::SetWallpaperSway(absolute_path);
     case Mechanism::kX11Root:
-      return linux_desktop::SetWallpaperX11Root(absolute_path);
+      return linux_desktop::SetWallpaperX11Root({Fit::kDesktop, {{"", absolute_path}}});
   }
   return Failure{};
 }

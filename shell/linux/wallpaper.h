@@ -4,6 +4,7 @@
 
 #include "base/result.h"
 #include "shell/linux/desktop_detect.h"
+#include "shell/shell.h"
 
 // The ways a Linux session shows a wallpaper. Each takes an absolute path and succeeds when the
 // desktop took the picture; a failure's reason says why. None changes the user's placement
@@ -31,8 +32,9 @@ Result<void> SetWallpaperPcmanfmQt(const std::string& absolute_path);
 // configuration gives it.
 Result<void> SetWallpaperSway(const std::string& absolute_path);
 
-// The X11 root window's background: the picture decoded and scaled to fill each monitor, kept
-// after the program ends and announced through _XROOTPMAP_ID and ESETROOT_PMAP_ID.
-Result<void> SetWallpaperX11Root(const std::string& path);
+// The X11 root window's background: the layout composed for the RandR monitors (by their names),
+// kDesktop filling each, kept after the program ends and announced through _XROOTPMAP_ID and
+// ESETROOT_PMAP_ID. A picture that cannot be read leaves the background as it was.
+Result<void> SetWallpaperX11Root(const WallpaperLayout& layout);
 
 }  // namespace dorvane::shell::linux_desktop

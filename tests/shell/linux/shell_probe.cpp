@@ -6,6 +6,11 @@
 //                                           exit 1 with the failure on standard error
 //   dorvane_shell_probe drawable-exists ID  exit 0 when the X drawable ID exists, 1 when not
 //   dorvane_shell_probe tricky-names        the tricky file names, each ended by a NUL
+//   dorvane_shell_probe x11root-layout FIT [MONITOR=]PATH...
+//                                           the X root window's background from the layout (FIT
+//                                           desktop, fill, fit, stretch, center, tile or span; a
+//                                           PATH without a monitor for every monitor); a failure
+//                                           on standard error, exit 1
 //   dorvane_shell_probe root-pixmap-pixels X,Y...
 //                                           the colour of each pixel of the pixmap _XROOTPMAP_ID
 //                                           names, one "R G B" line each; exit 1 without one
@@ -18,6 +23,7 @@
 #include <cstring>
 #include <string>
 
+#include "shell/linux/wallpaper.h"
 #include "shell/system_shell.h"
 #include "tests/shell/linux/tricky_paths.h"
 
@@ -87,6 +93,36 @@ int RootPixmapPixels(int count, char** samples) {
   return status;
 }
 
+int SetRootLayout(int count, char** arguments) {
+  const std::string fit_name = arguments[0];
+  dorvane::shell::WallpaperLayout layout;
+  const struct {
+    const char* name;
+    dorvane::Fit fit;
+  } fits[] = {{"desktop", dorvane::Fit::kDesktop}, {"fill", dorvane::Fit::kFill},
+              {"fit", dorvane::Fit::kFit},         {"stretch", dorvane::Fit::kStretch},
+              {"center", dorvane::Fit::kCenter},   {"tile", dorvane::Fit::kTile},
+              {"span", dorvane::Fit::kSpan}};
+  bool known = false;
+  for (const auto& f : fits) {
+    if (fit_name == f.name) layout.fit = f.fit, known = true;
+  }
+  if (!known) return 2;
+  for (int i = 1; i < count; ++i) {
+    const std::string argument = arguments[i];
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string::npos) {
+      layout.pictures.push_back({"", argument});
+    } else {
+      layout.pictures.push_back({argument.substr(0, equals), argument.substr(equals + 1)});
+    }
+  }
+  const dorvane::Result<void> set = dorvane::shell::linux_desktop::SetWallpaperX11Root(layout);
+  if (set) return 0;
+  std::fprintf(stderr, "%s\n", set.failure().Describe().c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +142,7 @@ int main(int argc, char** argv) {
   }
   if (argc == 3 && command == "drawable-exists") return DrawableExists(argv[2]);
   if (argc >= 3 && command == "root-pixmap-pixels") return RootPixmapPixels(argc - 2, argv + 2);
+  if (argc >= 4 && command == "x11root-layout") return SetRootLayout(argc - 2, argv + 2);
   if (argc == 2 && command == "tricky-names") {
     for (const std::string& name : dorvane::test::TrickyNames()) {
       std::fwrite(name.c_str(), 1, name.size() + 1, stdout);
@@ -115,7 +152,7 @@ int main(int argc, char** argv) {
   std::fputs(
       "usage: dorvane_shell_probe wallpaper PATH | autostart LINK TARGET | drawable-exists ID | "
       "root-pixmap-pixels X,Y... | "
-      "tricky-names\n",
+      "tricky-names | x11root-layout FIT [MONITOR=]PATH...\n",
       stderr);
   return 2;
 }
