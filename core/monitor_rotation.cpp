@@ -177,7 +177,10 @@ std::string ChangeEachMonitor(Settings& settings, const std::vector<shell::Monit
         choice->Next(options.choice_method, own ? *own : std::string(), random, first_error);
     if (!pick) continue;
     layout.pictures.push_back({monitor.name, std::move(pick->shown)});
-    if (HoldableMonitorName(monitor.name)) current.push_back({monitor.name, pick->path});
+    // A name no key can hold, or one given twice, is shown but not recorded.
+    if (HoldableMonitorName(monitor.name) && ValueFor(current, monitor.name) == nullptr) {
+      current.push_back({monitor.name, pick->path});
+    }
     if (layout.pictures.size() == 1) options.current_wallpaper = std::move(pick->path);
   }
   if (layout.pictures.empty()) return first_error.empty() ? kNoWallpapersText : first_error;

@@ -280,6 +280,17 @@ TEST_F(MonitorRotationTest, ARefusedLayoutIsSaidAndCountsAsShown) {
   EXPECT_EQ(Stored().current_wallpaper, Wall("a.bmp"));
 }
 
+// A monitor whose name no key can hold, or a name given twice, still gets its picture; the record
+// names each monitor it can once.
+TEST_F(MonitorRotationTest, NamesNoKeyCanHoldAreShownButNotRecorded) {
+  Choose({.each_monitor = true});
+  EXPECT_EQ(Rotate({"L", "A=B", "L", "R "}), (std::vector<Placed>{{"L", Wall("a.bmp")},
+                                                                  {"A=B", Wall("b.bmp")},
+                                                                  {"L", Wall("c.bmp")},
+                                                                  {"R ", Wall("d.bmp")}}));
+  EXPECT_EQ(Stored().monitor_current, (std::vector<MonitorSetting>{{"L", Wall("a.bmp")}}));
+}
+
 TEST_F(MonitorRotationTest, NoPicturesAnywhereIsTheUsualError) {
   Choose({.wallpaper_dir = program_.Path() + "nowhere", .each_monitor = true});
   const std::string before = program_.Settings();
