@@ -76,7 +76,8 @@ int RunProgramBody(StartupState& state) {
         }
         break;
       case RunMode::kSetFile:
-        if (std::string text = SetWallpaper(state.set_file_path); !text.empty()) {
+        if (std::string text = SetWallpaper(state.set_file_path, state.settings.options.fit);
+            !text.empty()) {
           exit_code = ShowErrorWindow(application, text);
         }
         break;

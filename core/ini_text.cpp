@@ -1,6 +1,7 @@
 #include "core/ini_text.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 namespace dorvane::ini {
 namespace {
@@ -25,6 +26,22 @@ bool SameName(std::string_view a, std::string_view b) {
     if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   }
   return true;
+}
+
+// A key's name: `prefix` in any letter case, then `rest` exactly.
+struct KeyName {
+  std::string_view prefix;
+  std::string_view rest;
+
+  bool Matches(std::string_view name) const {
+    return name.size() == prefix.size() + rest.size() &&
+           SameName(name.substr(0, prefix.size()), prefix) && name.substr(prefix.size()) == rest;
+  }
+};
+
+// Whether `name` starts with `prefix` in any letter case and holds more after it.
+bool HasPrefix(std::string_view name, std::string_view prefix) {
+  return name.size() > prefix.size() && SameName(name.substr(0, prefix.size()), prefix);
 }
 
 // One line of the text: [begin, end) is its content without the line break, `next` the offset
@@ -83,40 +100,44 @@ std::string_view Content(std::string_view text, const Line& line) {
   return text.substr(line.begin, line.end - line.begin);
 }
 
-}  // namespace
-
-bool HoldsLineBreak(std::string_view value) {
-  return value.find_first_of("\r\n") != std::string_view::npos;
+// An entry's value as it reads: one pair of enclosing like quotes dropped, cut to `max_length`.
+std::string ValueRead(std::string_view value, std::size_t max_length) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value.substr(0, max_length));
 }
 
-std::optional<std::string> ReadValue(std::string_view text, std::string_view section,
-                                     std::string_view key, std::size_t max_length) {
+// Calls `visit(line, parsed)` for each entry of the first section named `section`.
+template <typename Visit>
+void ForEachEntry(std::string_view text, std::string_view section, Visit visit) {
   LineReader reader(text);
   Line line;
-  bool inside = false;  // within the first section named `section`
+  bool inside = false;
   while (reader.Next(line)) {
     const ParsedLine parsed = Parse(Content(text, line));
     if (parsed.kind == LineKind::kSection) {
-      if (inside) break;
+      if (inside) return;
       inside = SameName(parsed.name, section);
       continue;
     }
-    if (!inside || parsed.kind != LineKind::kEntry || !SameName(parsed.name, key)) continue;
-    std::string_view value = parsed.value;
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-      value = value.substr(1, value.size() - 2);
-    }
-    return std::string(value.substr(0, max_length));
+    if (inside && parsed.kind == LineKind::kEntry) visit(line, parsed);
   }
-  return std::nullopt;
 }
 
-std::optional<std::string> UpdateValue(std::string_view text, std::string_view section,
-                                       std::string_view key, std::string_view value) {
-  if (HoldsLineBreak(section) || HoldsLineBreak(key) || HoldsLineBreak(value)) return std::nullopt;
+std::optional<std::string> Update(std::string_view text, std::string_view section,
+                                  const KeyName& key, std::string_view value) {
+  if (HoldsLineBreak(section) || HoldsLineBreak(key.prefix) || HoldsLineBreak(key.rest) ||
+      HoldsLineBreak(value)) {
+    return std::nullopt;
+  }
   std::string result;
-  result.reserve(text.size() + section.size() + key.size() + value.size() + 8);
+  result.reserve(text.size() + section.size() + key.prefix.size() + key.rest.size() + value.size() +
+                 8);
+  auto append_new_line = [&] {
+    result.append(key.prefix).append(key.rest).append("=").append(value).append("\r\n");
+  };
 
   LineReader reader(text);
   Line line;
@@ -133,7 +154,7 @@ std::optional<std::string> UpdateValue(std::string_view text, std::string_view s
       continue;
     }
     if (!found_section || parsed.kind != LineKind::kEntry) continue;
-    if (SameName(parsed.name, key)) {
+    if (key.Matches(parsed.name)) {
       // Replace the line's content in place, keeping the key's own spelling and the line break.
       result.append(text.substr(0, line.begin));
       result.append(parsed.name).append("=").append(value);
@@ -147,14 +168,67 @@ std::optional<std::string> UpdateValue(std::string_view text, std::string_view s
     result.append(text);
     if (!result.empty() && result.back() != '\n' && result.back() != '\r') result.append("\r\n");
     result.append("[").append(section).append("]\r\n");
-    result.append(key).append("=").append(value).append("\r\n");
+    append_new_line();
     return result;
   }
 
   result.append(text.substr(0, last_entry.next));
   if (last_entry.next == last_entry.end) result.append("\r\n");  // the text's last line
-  result.append(key).append("=").append(value).append("\r\n");
+  append_new_line();
   result.append(text.substr(last_entry.next));
+  return result;
+}
+
+}  // namespace
+
+bool HoldsLineBreak(std::string_view value) {
+  return value.find_first_of("\r\n") != std::string_view::npos;
+}
+
+std::optional<std::string> ReadValue(std::string_view text, std::string_view section,
+                                     std::string_view key, std::size_t max_length) {
+  std::optional<std::string> found;
+  ForEachEntry(text, section, [&](const Line&, const ParsedLine& parsed) {
+    if (!found && SameName(parsed.name, key)) found = ValueRead(parsed.value, max_length);
+  });
+  return found;
+}
+
+std::vector<NamedValue> ReadPrefixedValues(std::string_view text, std::string_view section,
+                                           std::string_view prefix, std::size_t max_length) {
+  std::vector<NamedValue> found;
+  std::unordered_set<std::string_view> seen;  // names within `text`
+  ForEachEntry(text, section, [&](const Line&, const ParsedLine& parsed) {
+    if (!HasPrefix(parsed.name, prefix)) return;
+    const std::string_view name = parsed.name.substr(prefix.size());
+    if (!seen.insert(name).second) return;
+    found.push_back({std::string(name), ValueRead(parsed.value, max_length)});
+  });
+  return found;
+}
+
+std::optional<std::string> UpdateValue(std::string_view text, std::string_view section,
+                                       std::string_view key, std::string_view value) {
+  return Update(text, section, KeyName{key, {}}, value);
+}
+
+std::optional<std::string> UpdatePrefixedValue(std::string_view text, std::string_view section,
+                                               std::string_view prefix, std::string_view name,
+                                               std::string_view value) {
+  return Update(text, section, KeyName{prefix, name}, value);
+}
+
+std::string RemovePrefixedValues(std::string_view text, std::string_view section,
+                                 std::string_view prefix) {
+  std::string result;
+  result.reserve(text.size());
+  std::size_t kept = 0;  // the text before it is in `result` or dropped
+  ForEachEntry(text, section, [&](const Line& line, const ParsedLine& parsed) {
+    if (!HasPrefix(parsed.name, prefix)) return;
+    result.append(text.substr(kept, line.begin - kept));
+    kept = line.next;
+  });
+  result.append(text.substr(kept));
   return result;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The INI text rules of the settings file, on text in memory: reading a key the way the system's
 // profile functions do, and updating one key while every other byte of the text stays as it was.
@@ -22,6 +23,22 @@ inline constexpr std::size_t kWholeValue = std::string_view::npos;
 std::optional<std::string> ReadValue(std::string_view text, std::string_view section,
                                      std::string_view key, std::size_t max_length = kWholeValue);
 
+// A key of a family that shares a prefix ("WDir." in "WDir.HDMI-1"): the name after the prefix,
+// and its value.
+struct NamedValue {
+  std::string name;
+  std::string value;
+  bool operator==(const NamedValue&) const = default;
+};
+
+// Every key of `section` (its first match, in any letter case) that starts with `prefix` in any
+// letter case and goes on with a name of at least one character, in the order of the text, with its
+// value read as ReadValue reads it. Names are matched exactly: of keys whose names are the same
+// byte for byte, the first counts. Nothing when there is none.
+std::vector<NamedValue> ReadPrefixedValues(std::string_view text, std::string_view section,
+                                           std::string_view prefix,
+                                           std::size_t max_length = kWholeValue);
+
 // True when `value` holds a CR or an LF: written into the text, it would end its line there.
 bool HoldsLineBreak(std::string_view value);
 
@@ -31,6 +48,17 @@ bool HoldsLineBreak(std::string_view value);
 // or the value holds a line break, which would end its line early and start lines of its own.
 std::optional<std::string> UpdateValue(std::string_view text, std::string_view section,
                                        std::string_view key, std::string_view value);
+
+// UpdateValue for the key `prefix` + `name`, the prefix matched in any letter case and the name
+// exactly: "WCur.hdmi-1" is another key than "WCur.HDMI-1".
+std::optional<std::string> UpdatePrefixedValue(std::string_view text, std::string_view section,
+                                               std::string_view prefix, std::string_view name,
+                                               std::string_view value);
+
+// `text` without the lines of the keys ReadPrefixedValues would read, each with its line break;
+// everything else kept byte for byte.
+std::string RemovePrefixedValues(std::string_view text, std::string_view section,
+                                 std::string_view prefix);
 
 // The integer a settings value stands for: decimal with an optional sign, or hexadecimal after
 // "0x" or "$"; anything that is no integer of the signed 32-bit range is nothing.

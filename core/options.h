@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/placement.h"
@@ -26,9 +27,17 @@ struct WallpaperOptions {
   // The settings of several monitors; absent or empty, the program does what it did without them.
   Fit fit = Fit::kDesktop;    // WFit: fill, fit, stretch, center, tile, span; other: the desktop's
   bool each_monitor = false;  // WEach: 1 gives each monitor its own picture
-  std::vector<MonitorSetting> monitor_dirs;     // WDir.NAME: the folder that monitor takes from
-  std::vector<MonitorSetting> monitor_current;  // WCur.NAME: the picture that monitor shows
+  // WDir.NAME: the folder that monitor takes from. WCur.NAME: the picture that monitor shows, in
+  // the order the last rotation of a picture per monitor placed them (the serial rotation goes on
+  // after the last one of each folder). Names compare exactly; an empty value is as none, so the
+  // lists hold none.
+  std::vector<MonitorSetting> monitor_dirs = {};
+  std::vector<MonitorSetting> monitor_current = {};
 };
+
+// Whether `name` can follow "WDir." or "WCur." in a key of the settings file: not empty, without a
+// line break or "=", and without blanks at its end (reading would drop them).
+bool HoldableMonitorName(std::string_view name);
 
 inline constexpr uint8_t kChoiceSerial = 0;
 inline constexpr uint8_t kChoiceRandom = 1;
@@ -39,9 +48,12 @@ WallpaperOptions LoadOptions(const std::string& path, const std::string& default
 
 // Writes WDir, WCur and WChM, in this order, each as a separate update of the settings file at
 // `path`, and WMask after them when it is not empty (a settings file without it keeps exactly three
-// keys). Throws IniWriteError at the first key that cannot be written; keys written before stay
-// written. A value holding a line break, which the file cannot hold, is refused before anything is
-// written.
+// keys). The keys of several monitors (WFit, WEach, WDir.NAME, WCur.NAME) follow in one more
+// update, each only where the file does not hold its value already (absent and "" read alike), so
+// that a file without them gets none until one is chosen; the WCur.NAME keys end as exactly those
+// of the record, in its order. Throws IniWriteError at the first key that cannot be written; keys
+// written before stay written. A value holding a line break, or a monitor name no key can hold, is
+// refused before anything is written.
 void SaveOptions(const std::string& path, const WallpaperOptions& options);
 
 // A change of some settings: each key given gets its value, the others stay.
@@ -56,12 +68,17 @@ struct OptionsChange {
   std::optional<MonitorSetting> monitor_dir = std::nullopt;
 };
 
-// The four keys' values as a settings file holds them, as they read (nothing for a missing key).
+// The keys' values as a settings file holds them, as they read (nothing for a missing key; every
+// key of a monitor, "" values too, in the order of the file).
 struct StoredKeys {
   std::optional<std::string> wallpaper_dir;
   std::optional<std::string> current_wallpaper;
   std::optional<std::string> choice_method;
   std::optional<std::string> mask;
+  std::optional<std::string> fit = std::nullopt;
+  std::optional<std::string> each_monitor = std::nullopt;
+  std::vector<MonitorSetting> monitor_dirs = {};
+  std::vector<MonitorSetting> monitor_current = {};
   bool operator==(const StoredKeys&) const = default;
 };
 
@@ -86,7 +103,8 @@ struct Settings {
   // written; every other key is written from `options` where the file still holds what this run
   // last read or wrote, and left as the file holds it where someone else (the timed rotation, a
   // hand edit) changed it since, its value then taken into `options`. With nobody else writing,
-  // the file ends as Save would leave it. Failures as SaveOptions; `options` keeps the change.
+  // the file ends as Save would leave it. Each monitor's folder counts as a key of its own; the
+  // WCur.NAME keys count as one. Failures as SaveOptions; `options` keeps the change.
   void Apply(const OptionsChange& change);
 };
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "base/path.h"
+#include "core/monitor_rotation.h"
 #include "core/recordable.h"
 #include "core/wallpaper.h"
 #include "core/wallpaper_mask.h"
@@ -51,12 +53,26 @@ uint64_t Head(std::string_view key, std::size_t depth) {
   return head;
 }
 
-// Sets `path` as the wallpaper: "" when it was set, otherwise why not. A file this user cannot
-// read, the desktop (which reads it as this user) could not show either; like one that is gone or
-// no file, it cannot be found as a picture.
-std::string SetCandidate(const std::string& path) {
-  if (!platform::FileReadable(path)) return "Can't find : " + path;
-  return SetWallpaper(path);
+// Sets `path` as the wallpaper of every monitor: "" when it was set, otherwise why not. A file
+// that cannot be shown (ShowableName) cannot be found as a picture.
+std::string SetCandidate(const std::string& path, Fit fit) {
+  const std::optional<std::string> shown = ShowableName(path);
+  if (!shown) return "Can't find : " + path;
+  ShowPicture(*shown, fit);
+  return std::string();
+}
+
+// The picture the serial rotation goes on after: once a run gave each monitor its own, the last
+// monitor's from this list, so that a run after a monitor was unplugged shows none again; WCur
+// otherwise, and for the other methods.
+const std::string& LastShown(const WallpaperOptions& options, const WallpaperList& list) {
+  if (options.choice_method == kChoiceSerial) {
+    for (auto shown = options.monitor_current.rbegin(); shown != options.monitor_current.rend();
+         ++shown) {
+      if (list.Find(shown->value) >= 0) return shown->value;
+    }
+  }
+  return options.current_wallpaper;
 }
 
 }  // namespace
@@ -255,14 +271,18 @@ std::size_t NextWallpaperIndex(std::size_t index, std::size_t count, uint8_t met
 }
 
 std::string AutoChangeWallpaper(Settings& settings, RandomGenerator& random) {
+  if (const std::vector<shell::Monitor> monitors = MonitorsOfTheirOwn(settings.options);
+      !monitors.empty()) {
+    return ChangeEachMonitor(settings, monitors, random);
+  }
   WallpaperOptions& options = settings.options;
   WallpaperList list;
   ListWallpapers(options.wallpaper_dir, list, WallpaperPatterns(options.mask));
   if (list.Empty()) return kNoWallpapersText;
 
   std::size_t index = 0;
-  if (!options.current_wallpaper.empty()) {
-    const long found = list.Find(options.current_wallpaper);
+  if (const std::string& current = LastShown(options, list); !current.empty()) {
+    const long found = list.Find(current);
     index = NextWallpaperIndex(found < 0 ? 0 : static_cast<std::size_t>(found), list.Count(),
                                options.choice_method, random);
   }
@@ -286,9 +306,11 @@ std::string AutoChangeWallpaper(Settings& settings, RandomGenerator& random) {
       index = index + 1 >= list.Count() ? 0 : index + 1;
     }
     std::string candidate = list[index];
-    std::string error_text = SetCandidate(candidate);
+    std::string error_text = SetCandidate(candidate, options.fit);
     if (error_text.empty()) {
       options.current_wallpaper = std::move(candidate);
+      // Every monitor shows it: the pictures of a run per monitor are no longer shown.
+      options.monitor_current.clear();
       settings.Save();
       return error_text;
     }

@@ -82,14 +82,17 @@ std::size_t NextWallpaperIndex(std::size_t index, std::size_t count, uint8_t met
 inline constexpr const char* kNoWallpapersText =
     "Can't find Wallpapers directory OR no wallpapers in the directory";
 
-// Chooses the next wallpaper of the wallpaper directory of `settings`, sets it and records it as
-// the current wallpaper, in the record and in the settings file. A candidate that cannot be set
-// (gone, or unreadable) is passed over, with a line on standard error, for the next one: in order,
-// or for the random method one drawn from those not yet tried; each is tried once. Returns "" once
-// one was set, otherwise the text for the error window: kNoWallpapersText for an empty list, or
-// the first candidate's "Can't find : " and its path when none could be set, leaving the record
-// and the settings file as they were. A failed settings write (after the wallpaper was set) throws
-// IniWriteError.
+// Chooses the next wallpaper of the wallpaper directory of `settings`, sets it on every monitor
+// with the settings' fit and records it as the current wallpaper, in the record (the pictures of
+// the monitors, WCur.NAME, then dropped) and in the settings file. Where the monitors take pictures
+// of their own (MonitorsOfTheirOwn), ChangeEachMonitor does the run instead. After such a run the
+// serial method goes on after the last monitor's picture of this folder rather than after WCur. A
+// candidate that cannot be set (gone, or unreadable) is passed over, with a line on standard error,
+// for the next one: in order, or for the random method one drawn from those not yet tried; each is
+// tried once. Returns "" once one was set, otherwise the text for the error window:
+// kNoWallpapersText for an empty list, or the first candidate's "Can't find : " and its path when
+// none could be set, leaving the record and the settings file as they were. A failed settings write
+// (after the wallpaper was set) throws IniWriteError.
 std::string AutoChangeWallpaper(Settings& settings, RandomGenerator& random);
 
 }  // namespace dorvane

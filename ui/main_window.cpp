@@ -285,7 +285,8 @@ void MainWindow::SetWallpaperButtonClick(Component&) {
   if (cur_picture_.empty()) return;
   // Refused before the wallpaper changes, so that what is set is always what is recorded.
   if (!Recordable(cur_picture_)) throw Error("EInOutError", UnrecordablePathText(cur_picture_));
-  SetWallpaper(cur_picture_);  // a file gone since its preview is not reported
+  // A file gone since its preview is not reported.
+  SetWallpaper(cur_picture_, settings_.options.fit);
   settings_.Apply({.current_wallpaper = cur_picture_});
   ShowOptions();
 }

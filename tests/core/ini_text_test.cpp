@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace dorvane::ini {
 namespace {
@@ -115,6 +116,74 @@ TEST(UpdateValue, RefusesLineBreaksInAnyName) {
     EXPECT_EQ(UpdateValue(text, "General", bad, "v"), std::nullopt) << bad;
     EXPECT_EQ(UpdateValue(text, bad, "WCur", "v"), std::nullopt) << bad;
   }
+}
+
+// The keys of a family ("WDir.NAME"): the prefix in any letter case, the name exactly, the first
+// of two keys that are the same byte for byte.
+TEST(ReadPrefixedValues, ReadsEveryNamedKeyOfTheSection) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<NamedValue> expected;
+    const char* prefix = "WDir.";
+  } cases[] = {
+      {"none", "[General]\r\nWDir=/p/\r\nWCur=x\r\n", {}},
+      {"no section", "WDir.A=x\r\n[Other]\r\nWDir.B=y\r\n", {}},
+      {"in the order of the text",
+       "[General]\r\nWDir.HDMI-1=/a/\r\nWDir=/p/\r\nWDir.eDP-1 = \"/b/\" \r\n",
+       {{"HDMI-1", "/a/"}, {"eDP-1", "/b/"}}},
+      {"prefix in any case, names exactly",
+       "[general]\r\nwdir.HDMI-1=a\r\nWDIR.hdmi-1=b\r\nWDir.HDMI-1=c\r\n",
+       {{"HDMI-1", "a"}, {"hdmi-1", "b"}}},
+      {"with the prefix \"WDir\"",
+       "[General]\r\nWDir.=x\r\nWDir. =y\r\nWDirX=z\r\n",
+       {{".", "x"}, {"X", "z"}},
+       "WDir"},
+      {"a name is what follows the prefix", "[General]\r\nWDir.=x\r\nWDir. =y\r\n", {}},
+      {"empty values are read", "[General]\nWDir.A=\nWDir.B\n", {{"A", ""}, {"B", ""}}},
+      {"first section only",
+       "[Other]\r\nWDir.A=no\r\n[General]\r\nWDir.A=yes\r\n[General]\r\nWDir.B=no\r\n",
+       {{"A", "yes"}}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadPrefixedValues(c.text, "General", c.prefix), c.expected) << c.what;
+  }
+  const std::string long_text = "[General]\r\nWDir.A=" + std::string(3000, 'v') + "\r\n";
+  EXPECT_EQ(ReadPrefixedValues(long_text, "General", "WDir.", 2047),
+            (std::vector<NamedValue>{{"A", std::string(2047, 'v')}}));
+}
+
+TEST(UpdatePrefixedValue, WritesTheKeyOfTheNameExactly) {
+  const struct {
+    const char* what;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"new", "[General]\r\nWDir=/p/\r\n", "[General]\r\nWDir=/p/\r\nWCur.HDMI-1=new\r\n"},
+      {"in place, spelling of the prefix kept", "[General]\nwcur.HDMI-1 = old\nX=1\n",
+       "[General]\nwcur.HDMI-1=new\nX=1\n"},
+      {"another name's case is another key", "[General]\r\nWCur.hdmi-1=old\r\n",
+       "[General]\r\nWCur.hdmi-1=old\r\nWCur.HDMI-1=new\r\n"},
+      {"WCur itself is another key", "[General]\r\nWCur=old\r\n",
+       "[General]\r\nWCur=old\r\nWCur.HDMI-1=new\r\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UpdatePrefixedValue(c.before, "General", "WCur.", "HDMI-1", "new"), c.after)
+        << c.what;
+  }
+  EXPECT_EQ(UpdatePrefixedValue("", "General", "WCur.", "A\nB", "v"), std::nullopt);
+  EXPECT_EQ(UpdatePrefixedValue("", "General", "WCur.", "A", "v\r"), std::nullopt);
+}
+
+TEST(RemovePrefixedValues, DropsTheFamilysLinesOnly) {
+  EXPECT_EQ(RemovePrefixedValues("; c\r\n[General]\r\nWCur.A=a\r\nWCur=x\nwcur.B=b\rWCur.=k\r\n"
+                                 "[Other]\r\nWCur.C=c\r\n",
+                                 "General", "WCur."),
+            "; c\r\n[General]\r\nWCur=x\nWCur.=k\r\n[Other]\r\nWCur.C=c\r\n");
+  EXPECT_EQ(RemovePrefixedValues("[General]\r\nWDir=d\r\nWCur.A=a", "General", "WCur."),
+            "[General]\r\nWDir=d\r\n");
+  EXPECT_EQ(RemovePrefixedValues("[General]\r\nWDir=d\r\n", "General", "WCur."),
+            "[General]\r\nWDir=d\r\n");
 }
 
 struct IntegerCase {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,13 +14,19 @@
 #include "tests/support/program_dir.h"
 
 namespace dorvane {
+
+void PrintTo(const MonitorSetting& setting, std::ostream* out) {
+  *out << setting.monitor << "=" << setting.value;
+}
+
 namespace {
 
 using test::ProgramDir;
 
 // The record as a tuple, to compare whole records.
 auto Fields(const WallpaperOptions& o) {
-  return std::tie(o.wallpaper_dir, o.current_wallpaper, o.choice_method, o.mask);
+  return std::tie(o.wallpaper_dir, o.current_wallpaper, o.choice_method, o.mask, o.fit,
+                  o.each_monitor, o.monitor_dirs, o.monitor_current);
 }
 
 TEST(LoadOptions, MissingFileGivesDefaults) {
@@ -55,6 +63,49 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredMethodTest,
                                            MethodCase{"\"7\"", 7}, MethodCase{"", 0},
                                            MethodCase{"4294967297", 0}),
                          [](const auto& test) { return std::to_string(test.index); });
+
+// The keys of several monitors as the file holds them, hand-written ones included.
+TEST(LoadOptions, ReadsTheKeysOfSeveralMonitors) {
+  using Dirs = std::vector<MonitorSetting>;
+  const struct {
+    const char* lines;
+    Fit fit;
+    bool each;
+    Dirs dirs;
+    Dirs current;
+  } cases[] = {
+      {"", Fit::kDesktop, false, {}, {}},
+      {"WFit=fill\r\nWEach=1\r\n", Fit::kFill, true, {}, {}},
+      {"wfit = FIT \r\nweach=257\r\n", Fit::kFit, true, {}, {}},
+      {"WFit=Stretch\r\nWEach=0x1\r\n", Fit::kStretch, true, {}, {}},
+      {"WFit=\"CENTER\"\r\nWEach=$101\r\n", Fit::kCenter, true, {}, {}},
+      {"WFit=tIlE\r\nWEach=2\r\n", Fit::kTile, false, {}, {}},
+      {"WFit=span\r\nWEach=yes\r\n", Fit::kSpan, false, {}, {}},
+      {"WFit=centre\r\nWEach=\r\n", Fit::kDesktop, false, {}, {}},
+      {"WFit=\r\nWEach=0\r\n", Fit::kDesktop, false, {}, {}},
+      {"WFit=fill span\r\n", Fit::kDesktop, false, {}, {}},
+      {"WDir.HDMI-1=/a/\r\nwdir.eDP-1 = /b/\r\nWDir.hdmi-1=/c/\r\nWDir.HDMI-1=/dup/\r\n"
+       "WDir.=/none/\r\nWDir.DP-2=\r\nWDir. X=/x/\r\nWCur.HDMI-1=/a/1.bmp\r\n"
+       "WCUR.eDP-1=/b/2.bmp\r\n",
+       Fit::kDesktop,
+       false,
+       {{"HDMI-1", "/a/"}, {"eDP-1", "/b/"}, {"hdmi-1", "/c/"}, {" X", "/x/"}},
+       {{"HDMI-1", "/a/1.bmp"}, {"eDP-1", "/b/2.bmp"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    ProgramDir dir;
+    dir.Write("dorvane.ini", std::string("[General]\r\nWDir=/p/\r\n") + c.lines +
+                                 "[Other]\r\n"
+                                 "WFit=tile\r\n");
+    WallpaperOptions expected{"/p/", "", 0, ""};
+    expected.fit = c.fit;
+    expected.each_monitor = c.each;
+    expected.monitor_dirs = c.dirs;
+    expected.monitor_current = c.current;
+    EXPECT_EQ(Fields(LoadOptions(dir.SettingsPath(), "")), Fields(expected));
+  }
+}
 
 TEST(SaveOptions, WritesAFreshFileInFourLines) {
   ProgramDir dir;
@@ -99,6 +150,10 @@ const std::vector<std::string> kStartTexts = {
     "Extra=kept\r\n\r\n[Tail]\r\nk=v",
     "[General]\nWCur=/p/a.bmp\nWMask=*.png;*.bmp\n",
     "[General]\r\nWDir=/p/\r\nWCur=/p/a.bmp\r\nWChM=1\r\nWMask=*.jpg\r\n",
+    "[General]\r\nWDir=/p/\r\nWCur=/p/a.bmp\r\nWChM=0\r\nwfit = Fill\r\nWEach=$1\r\n"
+    "WDir.HDMI-1=/h/\r\nwdir.hdmi-1 = \"/l/\"\r\nWDir.DP-1=\r\nWDir. "
+    "X=/x/\r\nWCur.HDMI-1=/h/1.bmp\r\n"
+    "WCur.eDP-1=/p/b.bmp\r\n[Tail]\r\nWFit=tile\r\n",
 };
 
 // What each of the window's buttons changes.
@@ -107,6 +162,14 @@ const std::vector<OptionsChange> kWindowChanges = {
     {.current_wallpaper = "/q/b.bmp"},
     {.choice_method = 1},
     {.choice_method = 0},
+    {.fit = Fit::kSpan},
+    {.each_monitor = true},
+    {.monitor_dir = MonitorSetting{"HDMI-1", "/m/"}},
+    {.monitor_dir = MonitorSetting{"hdmi-1", ""}},
+    {.monitor_dir = MonitorSetting{"DP-1", "/d/"}},
+    {.fit = Fit::kDesktop},
+    {.each_monitor = false},
+    {.monitor_dir = MonitorSetting{"HDMI-1", ""}},
 };
 
 WallpaperOptions Changed(WallpaperOptions options, const OptionsChange& change) {
@@ -114,6 +177,20 @@ WallpaperOptions Changed(WallpaperOptions options, const OptionsChange& change) 
   if (change.current_wallpaper) options.current_wallpaper = *change.current_wallpaper;
   if (change.choice_method) options.choice_method = *change.choice_method;
   if (change.mask) options.mask = *change.mask;
+  if (change.fit) options.fit = *change.fit;
+  if (change.each_monitor) options.each_monitor = *change.each_monitor;
+  if (change.monitor_dir) {
+    auto& dirs = options.monitor_dirs;
+    const std::string& name = change.monitor_dir->monitor;
+    auto it =
+        std::find_if(dirs.begin(), dirs.end(), [&](const auto& d) { return d.monitor == name; });
+    if (it == dirs.end()) {
+      dirs.push_back(*change.monitor_dir);
+    } else {
+      it->value = change.monitor_dir->value;
+    }
+    std::erase_if(dirs, [](const MonitorSetting& d) { return d.value.empty(); });
+  }
   return options;
 }
 
@@ -230,6 +307,180 @@ TEST(SettingsApply, FailuresLeaveTheFile) {
   elsewhere.path = dir.Path() + "missing" + dir.Path().back() + "dorvane.ini";
   EXPECT_THROW(elsewhere.Apply({.wallpaper_dir = "/q/"}), IniWriteError);
   EXPECT_EQ(elsewhere.options.wallpaper_dir, "/q/");
+}
+
+// What the window's choices of placement write: a key only where the file means another value,
+// in the file's own spelling where it has the key, and every other byte as it was.
+TEST(SettingsApply, WritesTheKeysOfSeveralMonitorsOnlyWhenChosen) {
+  const std::string kThree = "[General]\r\nWDir=/p/\r\nWCur=\r\nWChM=0\r\n";
+  const struct {
+    const char* what;
+    std::string lines;  // after the three keys
+    OptionsChange change;
+    std::string expected_lines;
+  } cases[] = {
+      {"another key leaves them out", "", {.choice_method = 0}, ""},
+      {"the desktop's placement chosen", "", {.fit = Fit::kDesktop}, ""},
+      {"a picture for all chosen", "", {.each_monitor = false}, ""},
+      {"no folder of its own chosen", "", {.monitor_dir = MonitorSetting{"HDMI-1", ""}}, ""},
+      {"a fit", "", {.fit = Fit::kSpan}, "WFit=span\r\n"},
+      {"a picture per monitor", "", {.each_monitor = true}, "WEach=1\r\n"},
+      {"a monitor's folder",
+       "",
+       {.monitor_dir = MonitorSetting{"HDMI-1", "/m/"}},
+       "WDir.HDMI-1=/m/\r\n"},
+      {"the same fit in other letters",
+       "wfit = FILL \r\n",
+       {.fit = Fit::kFill},
+       "wfit = FILL \r\n"},
+      {"on, as another number says it",
+       "WEach=0x101\r\n",
+       {.each_monitor = true},
+       "WEach=0x101\r\n"},
+      {"the same folder in quotes",
+       "WDir.A = \"/a/\"\r\n",
+       {.monitor_dir = MonitorSetting{"A", "/a/"}},
+       "WDir.A = \"/a/\"\r\n"},
+      {"the desktop's placement again", "WFit=Fill\r\n", {.fit = Fit::kDesktop}, "WFit=\r\n"},
+      {"off again", "WEach=1\r\n", {.each_monitor = false}, "WEach=0\r\n"},
+      {"a folder taken back",
+       "WDir.A=/a/\r\n",
+       {.monitor_dir = MonitorSetting{"A", ""}},
+       "WDir.A=\r\n"},
+      {"names in another case are other monitors",
+       "wdir.HDMI-1 = /m/\r\n",
+       {.monitor_dir = MonitorSetting{"hdmi-1", "/n/"}},
+       "wdir.HDMI-1 = /m/\r\nWDir.hdmi-1=/n/\r\n"},
+      {"an unknown fit is kept until another is chosen",
+       "WFit=sideways\r\nWEach=yes\r\n",
+       {.choice_method = 1},
+       "WFit=sideways\r\nWEach=yes\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramDir dir;
+    dir.Write("dorvane.ini", kThree + c.lines + "[Tail]\r\nk=v\r\n");
+    Settings settings = Settings::Load(dir.SettingsPath(), "");
+    settings.Apply(c.change);
+    const std::string method = c.change.choice_method == 1 ? "WChM=1" : "WChM=0";
+    EXPECT_EQ(dir.Settings(), "[General]\r\nWDir=/p/\r\nWCur=\r\n" + method + "\r\n" +
+                                  c.expected_lines + "[Tail]\r\nk=v\r\n");
+    // A whole save of what the window now holds writes nothing more.
+    const std::string applied = dir.Settings();
+    settings.Save();
+    EXPECT_EQ(dir.Settings(), applied);
+  }
+}
+
+// The pictures of the monitors are written in the record's order, which tells the next rotation
+// which picture came last: the same monitors in the same order keep their lines, any other order
+// or set of monitors writes them anew after the other keys.
+TEST(SaveOptions, WritesThePicturesOfTheMonitorsInTheRecordsOrder) {
+  const std::string kHead = "[General]\r\nWDir=/p/\r\nWCur=/p/a.bmp\r\nWChM=0\r\n";
+  const struct {
+    const char* what;
+    std::string lines;
+    std::vector<MonitorSetting> current;
+    std::string expected_lines;
+  } cases[] = {
+      {"none", "", {}, ""},
+      {"first run of a picture per monitor",
+       "",
+       {{"A", "/p/a.bmp"}, {"B", "/p/b.bmp"}},
+       "WCur.A=/p/a.bmp\r\nWCur.B=/p/b.bmp\r\n"},
+      {"same monitors, new pictures",
+       "wcur.A = /p/y.bmp\r\nX=1\r\nWCur.B=/p/b.bmp\r\n",
+       {{"A", "/p/a.bmp"}, {"B", "/p/b.bmp"}},
+       "wcur.A=/p/a.bmp\r\nX=1\r\nWCur.B=/p/b.bmp\r\n"},
+      {"monitors reordered",
+       "WCur.B=/p/b.bmp\r\nX=1\r\nWCur.A=/p/a.bmp\r\n",
+       {{"A", "/p/a.bmp"}, {"B", "/p/b.bmp"}},
+       "X=1\r\nWCur.A=/p/a.bmp\r\nWCur.B=/p/b.bmp\r\n"},
+      {"a monitor removed",
+       "WCur.A=/p/a.bmp\r\nWCur.B=/p/b.bmp\r\nWCur.C=/p/c.bmp\r\n",
+       {{"A", "/p/d.bmp"}, {"C", "/p/e.bmp"}},
+       "WCur.A=/p/d.bmp\r\nWCur.C=/p/e.bmp\r\n"},
+      {"one picture for all again", "WCur.A=/p/a.bmp\r\nX=1\r\nWCur.B=/p/b.bmp\r\n", {}, "X=1\r\n"},
+      {"empty values count as none",
+       "WCur.A=\r\nWCur.B=/p/b.bmp\r\n",
+       {{"B", "/p/b.bmp"}},
+       "WCur.A=\r\nWCur.B=/p/b.bmp\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramDir dir;
+    dir.Write("dorvane.ini", kHead + c.lines);
+    Settings settings = Settings::Load(dir.SettingsPath(), "");
+    settings.options.monitor_current = c.current;
+    settings.Save();
+    EXPECT_EQ(dir.Settings(), kHead + c.expected_lines);
+    EXPECT_EQ(LoadOptions(dir.SettingsPath(), "").monitor_current, c.current);
+  }
+}
+
+// Another writer's keys of the monitors stay as it left them, each monitor's folder judged on its
+// own and the monitors' pictures as a whole.
+TEST(SettingsApply, KeepsTheMonitorKeysAnotherWriterChanged) {
+  const std::string kStart =
+      "[General]\r\nWDir=/p/\r\nWCur=/p/a.bmp\r\nWChM=0\r\nWFit=fill\r\nWDir.A=/a/\r\n";
+  const struct {
+    const char* what;
+    std::string other;  // what the file holds once the other writer is done
+    OptionsChange change;
+    std::string expected;
+  } cases[] = {
+      {"a fit by hand, then a picture per monitor",
+       "[General]\r\nWDir=/p/\r\nWCur=/p/a.bmp\r\nWChM=0\r\nWFit=tile\r\nWDir.A=/a/\r\n",
+       {.each_monitor = true},
+       "[General]\r\nWDir=/p/\r\nWCur=/p/a.bmp\r\nWChM=0\r\nWFit=tile\r\nWDir.A=/a/\r\n"
+       "WEach=1\r\n"},
+      {"folders by hand, then the window's folder of one",
+       "[General]\r\nWDir=/p/\r\nWCur=/p/a.bmp\r\nWChM=0\r\nWFit=fill\r\nWDir.A=/x/\r\n"
+       "WDir.B=/b/\r\n",
+       {.monitor_dir = MonitorSetting{"A", "/w/"}},
+       "[General]\r\nWDir=/p/\r\nWCur=/p/a.bmp\r\nWChM=0\r\nWFit=fill\r\nWDir.A=/w/\r\n"
+       "WDir.B=/b/\r\n"},
+      {"a folder removed by hand stays removed",
+       "[General]\r\nWDir=/p/\r\nWCur=/p/a.bmp\r\nWChM=0\r\nWFit=fill\r\n",
+       {.monitor_dir = MonitorSetting{"B", "/b/"}},
+       "[General]\r\nWDir=/p/\r\nWCur=/p/a.bmp\r\nWChM=0\r\nWFit=fill\r\nWDir.B=/b/\r\n"},
+      {"a rotation per monitor, then a fit",
+       "[General]\r\nWDir=/p/\r\nWCur=/a/1.bmp\r\nWChM=0\r\nWFit=fill\r\nWDir.A=/a/\r\n"
+       "WCur.A=/a/1.bmp\r\nWCur.B=/p/c.bmp\r\n",
+       {.fit = Fit::kCenter},
+       "[General]\r\nWDir=/p/\r\nWCur=/a/1.bmp\r\nWChM=0\r\nWFit=center\r\nWDir.A=/a/\r\n"
+       "WCur.A=/a/1.bmp\r\nWCur.B=/p/c.bmp\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramDir dir;
+    dir.Write("dorvane.ini", kStart);
+    Settings settings = Settings::Load(dir.SettingsPath(), "/default/");
+    dir.Write("dorvane.ini", c.other);
+    settings.Apply(c.change);
+    EXPECT_EQ(dir.Settings(), c.expected);
+    EXPECT_EQ(Fields(settings.options), Fields(LoadOptions(dir.SettingsPath(), "/default/")));
+  }
+}
+
+// A folder with a line break, or a monitor name no key can hold, is refused before anything is
+// written.
+TEST(SettingsApply, RefusesMonitorKeysTheFileCannotHold) {
+  const std::string start = "[General]\r\nWDir=/p/\r\nWCur=\r\nWChM=0\r\n";
+  for (const MonitorSetting& bad :
+       {MonitorSetting{"A", "/a\n[Evil]\r\n"}, MonitorSetting{"", "/a/"},
+        MonitorSetting{"A=B", "/a/"}, MonitorSetting{"A ", "/a/"}, MonitorSetting{"A\rB", "/a/"}}) {
+    SCOPED_TRACE(bad.monitor);
+    ProgramDir dir;
+    dir.Write("dorvane.ini", start);
+    Settings settings = Settings::Load(dir.SettingsPath(), "");
+    EXPECT_THROW(settings.Apply({.monitor_dir = bad}), IniWriteError);
+    EXPECT_EQ(dir.Settings(), start);
+    settings.options.monitor_dirs.clear();
+    settings.options.monitor_current = {bad};
+    EXPECT_THROW(settings.Save(), IniWriteError);
+    EXPECT_EQ(dir.Settings(), start);
+  }
 }
 
 }  // namespace

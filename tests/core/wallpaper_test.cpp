@@ -48,6 +48,50 @@ TEST(SetWallpaper, ARefusedPictureCountsAsSetAndIsSaidOnStandardError) {
   EXPECT_EQ(shell.wallpapers, std::vector<std::string>{picture});
 }
 
+// The set-file mode with the settings' fit: the desktop's own placement as before, any other fit
+// one picture on every monitor through a layout (span: across all of them).
+TEST(SetWallpaper, PlacesThePictureByTheFit) {
+  for (const Fit fit : {Fit::kDesktop, Fit::kFill, Fit::kFit, Fit::kStretch, Fit::kCenter,
+                        Fit::kTile, Fit::kSpan}) {
+    SCOPED_TRACE(static_cast<int>(fit));
+    test::TempDir dir;
+    test::RecordingShell shell;
+    shell.monitors = {{"L", {0, 0, 1280, 720}, {1280, 720}},
+                      {"R", {1280, 0, 1024, 768}, {2048, 1536}}};
+    const std::string picture = dir.Write("a.bmp", "BM");
+    EXPECT_EQ(SetWallpaper(picture, fit), "");
+    const std::string missing = dir.Path() + "missing.bmp";
+    EXPECT_EQ(SetWallpaper(missing, fit), "Can't find : " + missing);
+#ifdef _WIN32
+    const std::string handed = picture;
+#else
+    const std::string handed = fs::canonical(picture).string();
+#endif
+    if (fit == Fit::kDesktop) {
+      EXPECT_EQ(shell.wallpapers, std::vector<std::string>{handed});
+      EXPECT_TRUE(shell.layouts.empty());
+    } else {
+      EXPECT_TRUE(shell.wallpapers.empty());
+      EXPECT_EQ(shell.layouts, (std::vector<shell::WallpaperLayout>{{fit, {{"", handed}}}}));
+    }
+  }
+}
+
+// A layout the desktop refused counts as set, as a refused picture does; why goes to standard
+// error.
+TEST(SetWallpaper, ARefusedLayoutCountsAsSetAndIsSaidOnStandardError) {
+  test::TempDir dir;
+  test::RecordingShell shell;
+  const std::string picture = dir.Write("a.bmp", "BM");
+  shell.wallpaper_failure =
+      Failure{"show the wallpaper", "no desktop takes it", FailureKind::kUnavailable};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(SetWallpaper(picture, Fit::kFill), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "dorvane: could not show the wallpaper: no desktop takes it\n");
+  EXPECT_EQ(shell.layouts.size(), 1u);
+}
+
 TEST(SetWallpaper, MissingFilesAndDirectoriesAreReported) {
   test::TempDir dir;
   test::RecordingShell shell;

@@ -1,6 +1,7 @@
 // Settings text under arbitrary input: reading never crashes; an update of one key either reads
 // back as written while every other reading and every untouched line stays as it was, or, for a
-// name or value holding a line break, is refused.
+// name or value holding a line break, is refused. The keys of a family ("WDir.NAME") read as a
+// plain reading of the text finds them, update one name alone and are removed all together.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -11,14 +12,19 @@
 #include <string_view>
 #include <vector>
 
+#include "core/fit_text.h"
 #include "core/ini_text.h"
 #include "core/wallpaper_mask.h"
 #include "tests/fuzz/property_check.h"
 
 namespace {
 
+using dorvane::ini::NamedValue;
 using dorvane::ini::ParseInteger;
+using dorvane::ini::ReadPrefixedValues;
 using dorvane::ini::ReadValue;
+using dorvane::ini::RemovePrefixedValues;
+using dorvane::ini::UpdatePrefixedValue;
 using dorvane::ini::UpdateValue;
 
 char Upper(char c) {
@@ -165,6 +171,108 @@ void CheckUntouchedLines(std::string_view before, std::string_view after, std::s
   }
 }
 
+// The blanks the settings reader drops around names and values.
+bool ReaderBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view TrimReaderBlanks(std::string_view s) {
+  while (!s.empty() && ReaderBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && ReaderBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view WithoutLineBreak(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  return line;
+}
+
+// The keys of a family, read plainly: line by line, names compared one by one.
+std::vector<NamedValue> PlainPrefixedRead(std::string_view text, std::string_view section,
+                                          std::string_view prefix) {
+  std::vector<NamedValue> found;
+  bool inside = false;
+  for (std::string_view line : Lines(text)) {
+    const std::string_view content = TrimReaderBlanks(WithoutLineBreak(line));
+    if (content.empty()) continue;
+    const std::size_t close = content.rfind(']');
+    if (content.front() == '[' && close != std::string_view::npos && close > 0) {
+      if (inside) break;
+      inside = SameName(TrimReaderBlanks(content.substr(1, close - 1)), section);
+      continue;
+    }
+    if (!inside) continue;
+    const std::size_t equals = content.find('=');
+    const std::string_view key = TrimReaderBlanks(content.substr(0, equals));
+    if (key.size() <= prefix.size() || !SameName(key.substr(0, prefix.size()), prefix)) continue;
+    const std::string name(key.substr(prefix.size()));
+    bool seen = false;
+    for (const NamedValue& known : found) seen = seen || known.name == name;
+    if (seen) continue;
+    std::string_view value = equals == std::string_view::npos
+                                 ? std::string_view()
+                                 : TrimReaderBlanks(content.substr(equals + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+      value = value.substr(1, value.size() - 2);
+    }
+    found.push_back({name, std::string(value)});
+  }
+  return found;
+}
+
+// The family `prefix` of `section`: read as a plain reading finds it; `name` updated alone, in
+// place or after the others; all of it removed with nothing else.
+void CheckPrefixed(const std::string& text, const std::string& section, const std::string& prefix,
+                   const std::string& name, const std::string& value,
+                   const std::vector<std::string>& sections, const std::vector<std::string>& keys) {
+  const std::vector<NamedValue> before = ReadPrefixedValues(text, section, prefix);
+  Check(before == PlainPrefixedRead(text, section, prefix), "a family reads as a plain reading");
+  const std::vector<NamedValue> cut = ReadPrefixedValues(text, section, prefix, 2047);
+  Check(cut.size() == before.size(), "a limited read finds the same keys");
+  for (std::size_t i = 0; i < cut.size() && i < before.size(); ++i) {
+    Check(cut[i].name == before[i].name && cut[i].value == before[i].value.substr(0, 2047),
+          "a limited read is the whole read, cut");
+  }
+
+  const std::string removed = RemovePrefixedValues(text, section, prefix);
+  Check(ReadPrefixedValues(removed, section, prefix).empty(), "a removed family is gone");
+  for (const std::string& s : sections) {
+    for (const std::string& k : keys) {
+      if (k.size() > prefix.size() && SameName(k.substr(0, prefix.size()), prefix)) continue;
+      Check(ReadValue(text, s, k) == ReadValue(removed, s, k), "other keys outlive a removal");
+    }
+  }
+
+  const std::optional<std::string> update = UpdatePrefixedValue(text, section, prefix, name, value);
+  const bool breaks =
+      HasLineBreak(section) || HasLineBreak(prefix) || HasLineBreak(name) || HasLineBreak(value);
+  Check(update.has_value() != breaks, "a line break is refused, anything else written");
+  if (name.empty() || !HoldableSection(section) || !HoldableKey(prefix + name) ||
+      !HoldableValue(value)) {
+    return;
+  }
+  std::vector<NamedValue> expected = before;
+  bool replaced = false;
+  for (NamedValue& known : expected) {
+    if (known.name == name) {
+      known.value = value;
+      replaced = true;
+    }
+  }
+  if (!replaced) expected.push_back({name, value});
+  Check(ReadPrefixedValues(*update, section, prefix) == expected,
+        "one name of a family updated alone");
+  CheckUntouchedLines(text, *update, prefix + name);
+}
+
+void CheckFit(const std::string& value) {
+  const dorvane::Fit fit = dorvane::FitFromText(value);
+  const std::string text = dorvane::FitText(fit);
+  Check(dorvane::FitFromText(text) == fit, "a fit reads back");
+  Check(text.empty() == (fit == dorvane::Fit::kDesktop), "only the desktop's placement is empty");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -199,7 +307,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     CheckPatterns(*old_value);
   }
   CheckInteger(value);
+  CheckFit(value);
   Check(ParseInteger(std::to_string(number)) == number, "decimal text of an integer reads back");
+
+  // The key split into a family's prefix and a name, or a name of the settings' own families.
+  std::string prefix = key.substr(0, static_cast<uint32_t>(number) % (key.size() + 1));
+  std::string name = key.substr(prefix.size());
+  if (mode & 32) {
+    prefix = (mode & 64) ? "WDir." : "wcur.";
+    name = key;
+  }
+  CheckPrefixed(text, section, prefix, name, value, sections, keys);
 
   const std::optional<std::string> update = UpdateValue(text, section, key, value);
   const bool breaks = HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value);
