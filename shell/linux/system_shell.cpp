@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/filesystem.h"
 #include "shell/linux/address_opener.h"
@@ -11,6 +13,7 @@
 #include "shell/linux/desktop_entry.h"
 #include "shell/linux/glib_owners.h"
 #include "shell/linux/wallpaper.h"
+#include "shell/linux/x11_monitors.h"
 
 namespace dorvane::shell {
 namespace {
@@ -28,36 +31,82 @@ std::string AbsolutePath(const std::string& path) {
   return absolute.Valid() ? std::string(absolute.Get()) : path;
 }
 
-Result<void> SetWith(Mechanism mechanism, const std::string& absolute_path) {
+// The one picture for all monitors of a layout with fit `fit` (or kDesktop), for the mechanisms
+// that know no other; nullptr for any other layout.
+const std::string* OnlyPicture(const WallpaperLayout& layout, Fit fit) {
+  const bool one = layout.pictures.size() == 1 && layout.pictures[0].monitor.empty() &&
+                   (layout.fit == Fit::kDesktop || layout.fit == fit);
+  return one ? &layout.pictures[0].path : nullptr;
+}
+
+// Shows `layout`, its paths absolute, through `mechanism`.
+Result<void> SetWith(Mechanism mechanism, const WallpaperLayout& layout,
+                     const std::vector<Monitor>& monitors) {
   switch (mechanism) {
     case Mechanism::kGnomeSettings:
     case Mechanism::kCinnamonSettings:
     case Mechanism::kMateSettings:
-      return linux_desktop::SetWallpaperGSettings(mechanism, absolute_path);
+      return linux_desktop::SetWallpaperGSettings(mechanism, layout, monitors);
     case Mechanism::kXfconf:
-      return linux_desktop::SetWallpaperXfce(absolute_path);
+      return linux_desktop::SetWallpaperXfce(layout, monitors);
     case Mechanism::kPlasmaScript:
-      return linux_desktop::SetWallpaperPlasma(absolute_path);
+      return linux_desktop::SetWallpaperPlasma(layout, monitors);
     case Mechanism::kPcmanfmQt:
-      return linux_desktop::SetWallpaperPcmanfmQt(absolute_path);
+      return linux_desktop::SetWallpaperPcmanfmQt(layout, monitors);
     case Mechanism::kSwayIpc:
-      return linux_desktop::SetWallpaperSway(absolute_path);
+      if (const std::string* path = OnlyPicture(layout, Fit::kDesktop)) {
+        return linux_desktop::SetWallpaperSway(*path);
+      }
+      return Failure{{}, "shows one picture in the configured mode", FailureKind::kUnsupported};
     case Mechanism::kX11Root:
-      return linux_desktop::SetWallpaperX11Root(absolute_path);
+      if (const std::string* path = OnlyPicture(layout, Fit::kFill)) {
+        return linux_desktop::SetWallpaperX11Root(*path);
+      }
+      return Failure{{}, "fills each monitor with one picture", FailureKind::kUnsupported};
   }
   return Failure{};
+}
+
+// The layout's pictures as the failure names them: the one path, or each monitor's.
+std::string LayoutText(const WallpaperLayout& layout) {
+  std::string text;
+  for (const WallpaperLayout::Placed& placed : layout.pictures) {
+    if (!text.empty()) text += ", ";
+    text += placed.monitor.empty() ? placed.path : placed.monitor + "=" + placed.path;
+  }
+  return text;
 }
 
 class LinuxShell final : public Shell {
  public:
   Result<void> SetDesktopWallpaper(const std::string& path) override {
-    const std::string absolute = AbsolutePath(path);
+    return SetWallpaperLayout(WallpaperLayout{Fit::kDesktop, {{std::string(), path}}});
+  }
+
+  Result<std::vector<Monitor>> Monitors() override {
+    // An X11 session, or Xwayland's view of a Wayland one: RandR's monitors.
+    if (!linux_desktop::ProcessEnv("DISPLAY").empty()) return linux_desktop::XRandrMonitors();
+    return std::vector<Monitor>();
+  }
+
+  Result<void> SetWallpaperLayout(const WallpaperLayout& layout) override {
+    WallpaperLayout absolute = layout;
+    for (WallpaperLayout::Placed& placed : absolute.pictures)
+      placed.path = AbsolutePath(placed.path);
+    Failure refused{"set the wallpaper " + LayoutText(absolute), std::string(),
+                    FailureKind::kUnavailable};
+    if (absolute.pictures.empty()) {
+      refused.reason = "the layout has no picture";
+      refused.kind = FailureKind::kInvalidData;
+      return refused;
+    }
+    Result<std::vector<Monitor>> monitors = Monitors();
+    if (!monitors) monitors = std::vector<Monitor>();
     // The desktop's own mechanism first (its windows hide the root window), then the fallbacks.
-    Failure refused{"set the wallpaper " + absolute, std::string(), FailureKind::kUnavailable};
     bool first = true;
     for (const Mechanism mechanism :
          linux_desktop::WallpaperMechanisms(&linux_desktop::ProcessEnv)) {
-      const Result<void> set = SetWith(mechanism, absolute);
+      const Result<void> set = SetWith(mechanism, absolute, *monitors);
       if (set) return {};
       if (first) {
         refused.kind = set.failure().kind;
@@ -69,15 +118,6 @@ class LinuxShell final : public Shell {
     }
     if (first) refused.reason = "no known desktop, and no X11 root window to draw on";
     return refused;
-  }
-
-  Result<std::vector<Monitor>> Monitors() override { return std::vector<Monitor>(); }
-
-  Result<void> SetWallpaperLayout(const WallpaperLayout& layout) override {
-    if (layout.pictures.size() == 1 && layout.pictures[0].monitor.empty()) {
-      return SetDesktopWallpaper(layout.pictures[0].path);
-    }
-    return Failure{"set the wallpaper", "not built yet", FailureKind::kUnsupported};
   }
 
   Result<std::string> ShellFolder(const std::string& name) override {

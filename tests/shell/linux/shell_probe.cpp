@@ -1,6 +1,12 @@
 // Runs one service of the Linux shell for the scripted tests, which look at what it left behind.
 //   dorvane_shell_probe wallpaper PATH      SetDesktopWallpaper(PATH); a failure on standard
 //                                           error as the program reports it, exit 0
+//   dorvane_shell_probe desktop-layout FIT [MONITOR=]PATH...
+//                                           SetWallpaperLayout: FIT is desktop, fill, fit, stretch,
+//                                           center, tile or span; a PATH without a MONITOR is for
+//                                           every monitor; a failure as `wallpaper` reports it
+//   dorvane_shell_probe desktop-monitors    Monitors(), one "NAME X Y WIDTH HEIGHT PX_WIDTH
+//                                           PX_HEIGHT" line each; exit 1 with a failure
 //   dorvane_shell_probe autostart LINK TARGET
 //                                           WriteAutoStartLink(LINK, TARGET, "AUTO", its folder);
 //                                           exit 1 with the failure on standard error
@@ -87,6 +93,57 @@ int RootPixmapPixels(int count, char** samples) {
   return status;
 }
 
+bool FitNamed(const std::string& name, dorvane::Fit& fit) {
+  const struct {
+    const char* name;
+    dorvane::Fit fit;
+  } fits[] = {
+      {"desktop", dorvane::Fit::kDesktop}, {"fill", dorvane::Fit::kFill},
+      {"fit", dorvane::Fit::kFit},         {"stretch", dorvane::Fit::kStretch},
+      {"center", dorvane::Fit::kCenter},   {"tile", dorvane::Fit::kTile},
+      {"span", dorvane::Fit::kSpan},
+  };
+  for (const auto& f : fits) {
+    if (name == f.name) {
+      fit = f.fit;
+      return true;
+    }
+  }
+  return false;
+}
+
+// A picture is NAME=PATH when what comes before the first '=' has no '/': paths are absolute
+// or start with "./" in the tests.
+int SetDesktopLayout(int count, char** arguments) {
+  dorvane::shell::WallpaperLayout layout;
+  if (!FitNamed(arguments[0], layout.fit)) return 2;
+  for (int i = 1; i < count; ++i) {
+    const std::string argument = arguments[i];
+    const std::size_t equals = argument.find('=');
+    if (equals != std::string::npos && argument.find('/') > equals) {
+      layout.pictures.push_back({argument.substr(0, equals), argument.substr(equals + 1)});
+    } else {
+      layout.pictures.push_back({std::string(), argument});
+    }
+  }
+  const dorvane::Result<void> set = dorvane::shell::SystemShell().SetWallpaperLayout(layout);
+  if (!set) std::fprintf(stderr, "dorvane: could not %s\n", set.failure().Describe().c_str());
+  return 0;
+}
+
+int ListDesktopMonitors() {
+  const auto monitors = dorvane::shell::SystemShell().Monitors();
+  if (!monitors) {
+    std::fprintf(stderr, "%s\n", monitors.failure().Describe().c_str());
+    return 1;
+  }
+  for (const dorvane::shell::Monitor& m : *monitors) {
+    std::printf("%s %d %d %d %d %d %d\n", m.name.c_str(), m.bounds.left, m.bounds.top,
+                m.bounds.width, m.bounds.height, m.pixels.width, m.pixels.height);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,6 +161,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", written.failure().Describe().c_str());
     return 1;
   }
+  if (argc >= 3 && command == "desktop-layout") return SetDesktopLayout(argc - 2, argv + 2);
+  if (argc == 2 && command == "desktop-monitors") return ListDesktopMonitors();
   if (argc == 3 && command == "drawable-exists") return DrawableExists(argv[2]);
   if (argc >= 3 && command == "root-pixmap-pixels") return RootPixmapPixels(argc - 2, argv + 2);
   if (argc == 2 && command == "tricky-names") {
@@ -113,7 +172,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::fputs(
-      "usage: dorvane_shell_probe wallpaper PATH | autostart LINK TARGET | drawable-exists ID | "
+      "usage: dorvane_shell_probe wallpaper PATH | desktop-layout FIT [MONITOR=]PATH... | "
+      "desktop-monitors | autostart LINK TARGET | drawable-exists ID | "
       "root-pixmap-pixels X,Y... | "
       "tricky-names\n",
       stderr);
