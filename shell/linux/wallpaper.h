@@ -34,10 +34,10 @@ Result<void> SetWallpaperXfce(const WallpaperLayout& layout, const std::vector<M
 Result<void> SetWallpaperPlasma(const WallpaperLayout& layout,
                                 const std::vector<Monitor>& monitors);
 
-// LXQt's desktop, drawn by pcmanfm-qt, over its D-Bus interface, with the fit as its wallpaper
-// mode. It shows one picture over all monitors, placed in the box around them: on more than one
-// monitor a fit, pictures by monitor or a span become one picture of the whole desktop,
-// stretched over it.
+// LXQt's desktop, drawn by pcmanfm-qt, over its D-Bus interface. It shows one picture over all
+// monitors, placed in the box around them, and redraws a picture it showed before in the mode it
+// had: any fit, pictures by monitor or a span become one picture of the whole desktop, stretched
+// over it; the fit is its own wallpaper mode only when the monitors are not known.
 Result<void> SetWallpaperPcmanfmQt(const WallpaperLayout& layout,
                                    const std::vector<Monitor>& monitors);
 

@@ -210,8 +210,10 @@ Result<void> SetWallpaperPcmanfmQt(const WallpaperLayout& layout,
   std::string picture;
   const char* mode = PcmanfmWallpaperMode(layout.fit);
   const std::string* for_all = PictureOf(layout, "");
-  // Its modes place the picture over the box around all monitors, not on each of them.
-  const bool each_monitor = layout.fit != Fit::kDesktop && monitors.size() > 1;
+  // Its modes place the picture over the box around all monitors, not on each of them, and it
+  // keeps what it drew of a picture by its path, whatever the mode: a fit is composed whenever
+  // the monitors are known, into a file of a new name.
+  const bool each_monitor = layout.fit != Fit::kDesktop && !monitors.empty();
   if (!NeedsWholeDesktopPicture(layout) && !each_monitor && for_all != nullptr) {
     picture = *for_all;
   } else {
