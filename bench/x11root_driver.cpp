@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     std::fputs("usage: x11root_driver PICTURE\n", stderr);
     return 2;
   }
-  const dorvane::Result<void> set = dorvane::shell::linux_desktop::SetWallpaperX11Root(argv[1]);
+  const dorvane::Result<void> set =
+      dorvane::shell::linux_desktop::SetWallpaperX11Root({dorvane::Fit::kDesktop, {{"", argv[1]}}});
   if (!set) {
     std::fprintf(stderr, "refused: %s\n", set.failure().Describe().c_str());
     return 3;

@@ -37,8 +37,10 @@ struct CanvasPixels {
 };
 
 // Draws the parts, in order, over the canvas, which the caller has made black. Each picture is
-// read at the smallest scale that still covers its place at the view's density. Fails at the first
-// picture that cannot be read, the reason naming it; the canvas then holds what was drawn before.
+// read at the smallest scale that still covers its place at the view's density, once for parts in
+// a row that name the same file, and not at all where its part lies off the canvas. Fails at the
+// first picture that cannot be read, the reason naming it; the canvas then holds what was drawn
+// before.
 Result<void> ComposeCanvas(const std::vector<CanvasPart>& parts, const CanvasView& view,
                            const CanvasPixels& out);
 

@@ -32,6 +32,13 @@ std::string ConfigHome() {
   return home.empty() ? std::string() : home + "/.config";
 }
 
+std::string CacheHome() {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  if (cache != nullptr && cache[0] == '/') return cache;
+  const std::string home = HomeDirectory();
+  return home.empty() ? std::string() : home + "/.cache";
+}
+
 std::string PicturesDirectoryFromUserDirs(const std::string& text, const std::string& home) {
   std::istringstream lines(text);
   std::string line;

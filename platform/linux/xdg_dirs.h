@@ -11,6 +11,9 @@ std::string HomeDirectory();
 // $XDG_CONFIG_HOME when it is absolute, otherwise HOME/.config; "" without a home.
 std::string ConfigHome();
 
+// $XDG_CACHE_HOME when it is absolute, otherwise HOME/.cache; "" without a home.
+std::string CacheHome();
+
 // The user's pictures folder: XDG_PICTURES_DIR of ConfigHome()/user-dirs.dirs, else HOME/Pictures.
 std::string PicturesDirectory();
 

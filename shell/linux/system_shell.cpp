@@ -59,10 +59,7 @@ Result<void> SetWith(Mechanism mechanism, const WallpaperLayout& layout,
       }
       return Failure{{}, "shows one picture in the configured mode", FailureKind::kUnsupported};
     case Mechanism::kX11Root:
-      if (const std::string* path = OnlyPicture(layout, Fit::kFill)) {
-        return linux_desktop::SetWallpaperX11Root(*path);
-      }
-      return Failure{{}, "fills each monitor with one picture", FailureKind::kUnsupported};
+      return linux_desktop::SetWallpaperX11Root(layout);
   }
   return Failure{};
 }

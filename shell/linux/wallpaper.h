@@ -45,8 +45,9 @@ Result<void> SetWallpaperPcmanfmQt(const WallpaperLayout& layout,
 // configuration gives it.
 Result<void> SetWallpaperSway(const std::string& absolute_path);
 
-// The X11 root window's background: the picture decoded and scaled to fill each monitor, kept
-// after the program ends and announced through _XROOTPMAP_ID and ESETROOT_PMAP_ID.
-Result<void> SetWallpaperX11Root(const std::string& path);
+// The X11 root window's background: the layout composed for the RandR monitors (by their names),
+// kDesktop filling each, kept after the program ends and announced through _XROOTPMAP_ID and
+// ESETROOT_PMAP_ID. A picture that cannot be read leaves the background as it was.
+Result<void> SetWallpaperX11Root(const WallpaperLayout& layout);
 
 }  // namespace dorvane::shell::linux_desktop

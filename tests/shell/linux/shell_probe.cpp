@@ -12,6 +12,11 @@
 //                                           exit 1 with the failure on standard error
 //   dorvane_shell_probe drawable-exists ID  exit 0 when the X drawable ID exists, 1 when not
 //   dorvane_shell_probe tricky-names        the tricky file names, each ended by a NUL
+//   dorvane_shell_probe x11root-layout FIT [MONITOR=]PATH...
+//                                           the X root window's background from the layout (FIT
+//                                           desktop, fill, fit, stretch, center, tile or span; a
+//                                           PATH without a monitor for every monitor); a failure
+//                                           on standard error, exit 1
 //   dorvane_shell_probe root-pixmap-pixels X,Y...
 //                                           the colour of each pixel of the pixmap _XROOTPMAP_ID
 //                                           names, one "R G B" line each; exit 1 without one
@@ -24,6 +29,7 @@
 #include <cstring>
 #include <string>
 
+#include "shell/linux/wallpaper.h"
 #include "shell/system_shell.h"
 #include "tests/shell/linux/tricky_paths.h"
 
@@ -144,6 +150,24 @@ int ListDesktopMonitors() {
   return 0;
 }
 
+int SetRootLayout(int count, char** arguments) {
+  dorvane::shell::WallpaperLayout layout;
+  if (!FitNamed(arguments[0], layout.fit)) return 2;
+  for (int i = 1; i < count; ++i) {
+    const std::string argument = arguments[i];
+    const std::size_t equals = argument.find('=');
+    if (equals == std::string::npos) {
+      layout.pictures.push_back({"", argument});
+    } else {
+      layout.pictures.push_back({argument.substr(0, equals), argument.substr(equals + 1)});
+    }
+  }
+  const dorvane::Result<void> set = dorvane::shell::linux_desktop::SetWallpaperX11Root(layout);
+  if (set) return 0;
+  std::fprintf(stderr, "%s\n", set.failure().Describe().c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +189,7 @@ int main(int argc, char** argv) {
   if (argc == 2 && command == "desktop-monitors") return ListDesktopMonitors();
   if (argc == 3 && command == "drawable-exists") return DrawableExists(argv[2]);
   if (argc >= 3 && command == "root-pixmap-pixels") return RootPixmapPixels(argc - 2, argv + 2);
+  if (argc >= 4 && command == "x11root-layout") return SetRootLayout(argc - 2, argv + 2);
   if (argc == 2 && command == "tricky-names") {
     for (const std::string& name : dorvane::test::TrickyNames()) {
       std::fwrite(name.c_str(), 1, name.size() + 1, stdout);
@@ -175,7 +200,7 @@ int main(int argc, char** argv) {
       "usage: dorvane_shell_probe wallpaper PATH | desktop-layout FIT [MONITOR=]PATH... | "
       "desktop-monitors | autostart LINK TARGET | drawable-exists ID | "
       "root-pixmap-pixels X,Y... | "
-      "tricky-names\n",
+      "tricky-names | x11root-layout FIT [MONITOR=]PATH...\n",
       stderr);
   return 2;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The bare X11 root window: the picture scaled to fill each monitor, the pixmap named by both
-# root properties, the previous one freed. Runs an X server of its own on PROBE_DISPLAY.
+# The bare X11 root window: the picture scaled to fill each monitor, or placed on the RandR monitors
+# with a fit, the pixmap named by both root properties, the previous one freed. Runs an X server of its own on PROBE_DISPLAY.
 source "$E2E_LIB/common.sh"
 source "$(dirname "$0")/tricky_names.sh"
 tmp=$(e2e_tempdir)
@@ -59,6 +59,33 @@ xrandr --setmonitor right 512/135x768/203+512+0 none >/dev/null
 "$PROBE" wallpaper columns.bmp
 expect_pixels "each monitor" 10:384:"srgb(255,0,0)" 500:384:"srgb(0,0,255)" \
   522:384:"srgb(255,0,0)" 1013:384:"srgb(0,0,255)"
+xrandr --delmonitor left >/dev/null
+xrandr --delmonitor right >/dev/null
+
+# Monitors of different sizes, each its part of the layout: left 640 x 768 at 0,0 and right
+# 384 x 480 at 640,0, their box 1024 x 768. box-halves.bmp is that box's shape, red left of x=512,
+# blue right of it.
+xrandr --setmonitor left 640/169x768/203+0+0 screen >/dev/null
+xrandr --setmonitor right 384/101x480/127+640+0 none >/dev/null
+convert -size 512x768 xc:red xc:blue +append BMP3:box-halves.bmp
+convert -size 8x8 xc:lime lime.bmp
+# fit | pictures | X:Y:COLOUR samples (K black, R red, B blue, L lime, Y yellow)
+while IFS='|' read -r fit pictures samples; do
+  samples=$(sed 's/:K/:srgb(0,0,0)/g; s/:R/:srgb(255,0,0)/g; s/:B/:srgb(0,0,255)/g;
+    s/:L/:srgb(0,255,0)/g; s/:Y/:srgb(255,255,0)/g' <<<"$samples")
+  # shellcheck disable=SC2086 # the pictures and samples are lists
+  if "$PROBE" x11root-layout "$fit" $pictures 2>err.txt; then
+    expect_eq "$fit quiet" "" "$(cat err.txt)"
+    expect_pixels "$fit" $samples
+  else
+    fail "$fit refused: $(cat err.txt)"
+  fi
+done <<'TABLE'
+span|box-halves.bmp|10:10:R 505:700:R 520:700:B 639:10:B 641:10:B 1020:470:B
+fit|columns.bmp|10:200:K 10:230:L 200:230:R 630:540:Y 10:550:K 700:140:K 700:150:L 1020:330:Y 700:340:K
+fill|left=lime.bmp right=blue.bmp|10:10:L 630:760:L 650:10:B 1020:470:B
+stretch|columns.bmp|10:10:L 200:760:R 400:10:B 630:400:Y 645:10:L 1020:470:Y
+TABLE
 xrandr --delmonitor left >/dev/null
 xrandr --delmonitor right >/dev/null
 
@@ -151,7 +178,7 @@ while IFS='|' read -r file outcome; do
   expect_eq "$file exit within the budget" 0 "$status"
   # Only the program's own report: the decoder may warn about the damage on its way.
   report=$(grep '^dorvane:' err.txt || true)
-  refusal="dorvane: could not set the wallpaper $tmp/claims/$file: X11 root window: cannot read the picture: "
+  refusal="dorvane: could not set the wallpaper $tmp/claims/$file: X11 root window: cannot read the picture $tmp/claims/$file: "
   case "$outcome|$report" in
     "refused|$refusal"*"16000 x 16000"* | "refused|$refusal"*"16384 x 16384"*)
       expect_eq "$file leaves the pixmap" "$before" "$(prop _XROOTPMAP_ID)" ;;

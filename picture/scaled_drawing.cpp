@@ -1,12 +1,12 @@
-#include "shell/linux/root_canvas.h"
+#include "picture/scaled_drawing.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "shell/linux/fill_geometry.h"
+#include "picture/placement_geometry.h"
 
-namespace dorvane::shell::linux_desktop {
+namespace dorvane::picture {
 namespace {
 
 // Weights are fixed point: they add up to kOne for each output pixel.
@@ -20,15 +20,16 @@ struct Taps {
   std::vector<uint32_t> weight;
 };
 
-// `shown` source pixels onto `out` output pixels: a box average when shrinking (each source pixel
-// weighed by how much of it the output pixel covers), linear interpolation when enlarging.
-Taps MakeTaps(int32_t shown, int32_t out) {
+// `shown` source pixels onto `out` output pixels, for the `count` output pixels from `from`: a box
+// average when shrinking (each source pixel weighed by how much of it the output pixel covers),
+// linear interpolation when enlarging.
+Taps MakeTaps(int32_t shown, int32_t out, int32_t from, int32_t count) {
   Taps taps;
-  taps.first.reserve(static_cast<std::size_t>(out) + 1);
+  taps.first.reserve(static_cast<std::size_t>(count) + 1);
   const double ratio = static_cast<double>(shown) / out;
   std::vector<double> weights;
   std::vector<int32_t> indices;
-  for (int32_t i = 0; i < out; ++i) {
+  for (int32_t i = from; i < from + count; ++i) {
     weights.clear();
     indices.clear();
     if (ratio >= 1) {
@@ -75,29 +76,30 @@ Taps MakeTaps(int32_t shown, int32_t out) {
 
 }  // namespace
 
-void DrawFilled(const PixelSource& source, int32_t area_width, int32_t area_height,
+void DrawScaled(const PixelSource& source, const Rect& part, Size size, const Rect& visible,
                 const std::function<void(int32_t y, const uint32_t* row)>& row) {
-  const int32_t shown_width = source.ShownWidth(), shown_height = source.ShownHeight();
-  if (source.pixels == nullptr || shown_width <= 0 || shown_height <= 0 || area_width <= 0 ||
-      area_height <= 0) {
+  if (source.pixels == nullptr || part.width <= 0 || part.height <= 0 || visible.width <= 0 ||
+      visible.height <= 0 || size.width <= 0 || size.height <= 0) {
     return;
   }
-  const Rect part = FillSourceRect(shown_width, shown_height, area_width, area_height);
-  const Taps across = MakeTaps(part.width, area_width);
-  const Taps down = MakeTaps(part.height, area_height);
-  const auto columns = static_cast<std::size_t>(part.width);
+  const Taps across = MakeTaps(part.width, size.width, visible.left, visible.width);
+  const Taps down = MakeTaps(part.height, size.height, visible.top, visible.height);
+  // Only the columns the visible part reads are weighed.
+  const int32_t first_column = across.index.front();
+  const int32_t last_column = *std::max_element(across.index.begin(), across.index.end());
+  const auto columns = static_cast<std::size_t>(last_column - first_column + 1);
+  const int32_t left = part.left + first_column;
 
   // One shown row of the part: straight from the source when it is stored upright, else gathered.
-  std::vector<uint32_t> gathered(source.orientation == picture::kUpright ? 0 : columns);
+  std::vector<uint32_t> gathered(source.orientation == kUpright ? 0 : columns);
   const auto shown_row = [&](int32_t y) -> const uint32_t* {
     const int32_t shown_y = part.top + y;
-    if (source.orientation == picture::kUpright) {
-      return source.pixels + static_cast<std::size_t>(shown_y) * source.stride + part.left;
+    if (source.orientation == kUpright) {
+      return source.pixels + static_cast<std::size_t>(shown_y) * source.stride + left;
     }
     for (std::size_t x = 0; x < columns; ++x) {
-      const picture::StoredPoint at =
-          picture::StoredPosition(source.orientation, source.width, source.height,
-                                  part.left + static_cast<int32_t>(x), shown_y);
+      const StoredPoint at = StoredPosition(source.orientation, source.width, source.height,
+                                            left + static_cast<int32_t>(x), shown_y);
       gathered[x] = source.pixels[static_cast<std::size_t>(at.y) * source.stride + at.x];
     }
     return gathered.data();
@@ -106,8 +108,8 @@ void DrawFilled(const PixelSource& source, int32_t area_width, int32_t area_heig
   // Rows first: the part's rows weighed into one row per output row, each channel with
   // kWeightBits of fraction; then columns, into the output row.
   std::vector<uint32_t> sums(columns * 3);
-  std::vector<uint32_t> out(static_cast<std::size_t>(area_width));
-  for (int32_t y = 0; y < area_height; ++y) {
+  std::vector<uint32_t> out(static_cast<std::size_t>(visible.width));
+  for (int32_t y = 0; y < visible.height; ++y) {
     std::fill(sums.begin(), sums.end(), 0u);
     for (std::size_t k = down.first[y]; k < down.first[y + 1]; ++k) {
       const uint32_t* line = shown_row(down.index[k]);
@@ -119,10 +121,10 @@ void DrawFilled(const PixelSource& source, int32_t area_width, int32_t area_heig
         sums[3 * x + 2] += (pixel & 0xFF) * weight;
       }
     }
-    for (int32_t x = 0; x < area_width; ++x) {
+    for (int32_t x = 0; x < visible.width; ++x) {
       uint32_t red = 0, green = 0, blue = 0;
       for (std::size_t k = across.first[x]; k < across.first[x + 1]; ++k) {
-        const std::size_t at = 3 * static_cast<std::size_t>(across.index[k]);
+        const std::size_t at = 3 * static_cast<std::size_t>(across.index[k] - first_column);
         const uint32_t weight = across.weight[k];
         // Both weights at once would need 36 bits: the row sums keep 6 bits of fraction here.
         red += ((sums[at] + 128) >> 8) * weight;
@@ -135,8 +137,19 @@ void DrawFilled(const PixelSource& source, int32_t area_width, int32_t area_heig
                                          std::min<uint32_t>((green + kHalf) >> kShift, 255) << 8 |
                                          std::min<uint32_t>((blue + kHalf) >> kShift, 255);
     }
-    row(y, out.data());
+    row(visible.top + y, out.data());
   }
 }
 
-}  // namespace dorvane::shell::linux_desktop
+void DrawFilled(const PixelSource& source, int32_t area_width, int32_t area_height,
+                const std::function<void(int32_t y, const uint32_t* row)>& row) {
+  const int32_t shown_width = source.ShownWidth(), shown_height = source.ShownHeight();
+  if (source.pixels == nullptr || shown_width <= 0 || shown_height <= 0 || area_width <= 0 ||
+      area_height <= 0) {
+    return;
+  }
+  const Rect part = FillSourceRect({shown_width, shown_height}, {area_width, area_height});
+  DrawScaled(source, part, {area_width, area_height}, {0, 0, area_width, area_height}, row);
+}
+
+}  // namespace dorvane::picture

@@ -1,4 +1,4 @@
-#include "shell/linux/root_canvas.h"
+#include "picture/scaled_drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace dorvane::shell::linux_desktop {
+namespace dorvane::picture {
 namespace {
 
 using Pixels = std::vector<uint32_t>;
@@ -99,5 +99,54 @@ TEST(DrawFilledTest, LargeShrinkKeepsTheAverage) {
   }
 }
 
+// A window of the scaled part is exactly that part of the whole drawing, rows numbered from the
+// top of the whole: what a monitor's clip of a picture spread wider than it relies on.
+TEST(DrawScaledTest, AVisibleWindowMatchesTheWholeDrawing) {
+  Pixels stored(7 * 5);
+  for (std::size_t i = 0; i < stored.size(); ++i) stored[i] = static_cast<uint32_t>(i * 0x050301);
+  const struct {
+    const char* name;
+    Rect part;
+    Size size;
+    int orientation;
+  } cases[] = {
+      {"shrunk", {1, 0, 6, 5}, {4, 3}, 1},
+      {"enlarged", {0, 1, 7, 3}, {17, 9}, 1},
+      {"turned", {0, 0, 5, 7}, {11, 6}, 6},
+      {"one_to_one", {2, 1, 3, 3}, {3, 3}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PixelSource source{stored.data(), 7, 5, 7, c.orientation};
+    Pixels whole;
+    DrawScaled(
+        source, c.part, c.size, {0, 0, c.size.width, c.size.height},
+        [&](int32_t, const uint32_t* row) { whole.insert(whole.end(), row, row + c.size.width); });
+    ASSERT_EQ(whole.size(), static_cast<std::size_t>(c.size.width * c.size.height));
+    for (const Rect window : {Rect{1, 1, 2, 1}, Rect{c.size.width - 1, 0, 1, c.size.height},
+                              Rect{0, c.size.height - 2, c.size.width, 2}}) {
+      int32_t next_row = window.top;
+      DrawScaled(source, c.part, c.size, window, [&](int32_t y, const uint32_t* row) {
+        ASSERT_EQ(y, next_row++);
+        for (int32_t x = 0; x < window.width; ++x) {
+          EXPECT_EQ(row[x], whole[static_cast<std::size_t>(y * c.size.width + window.left + x)])
+              << "at " << window.left + x << "," << y;
+        }
+      });
+      EXPECT_EQ(next_row, window.top + window.height);
+    }
+  }
+}
+
+// One to one, every pixel is its source pixel: no blur where the picture is read at the size it
+// is shown.
+TEST(DrawScaledTest, OneToOneCopiesThePixels) {
+  const Pixels stored{R, G, B, W, K, 0x123456};
+  Pixels out;
+  DrawScaled(PixelSource{stored.data(), 3, 2, 3, 1}, {0, 0, 3, 2}, {3, 2}, {0, 0, 3, 2},
+             [&](int32_t, const uint32_t* row) { out.insert(out.end(), row, row + 3); });
+  EXPECT_EQ(out, stored);
+}
+
 }  // namespace
-}  // namespace dorvane::shell::linux_desktop
+}  // namespace dorvane::picture

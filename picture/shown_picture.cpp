@@ -1,0 +1,85 @@
+#include "picture/shown_picture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/errors.h"
+#include "picture/limits.h"
+#include "picture/photo_orientation.h"
+#include "picture/picture.h"
+#include "platform/file_bytes.h"
+
+namespace dorvane::picture {
+namespace {
+
+Failure Refused(std::string why, FailureKind kind = FailureKind::kInvalidData, long code = 0) {
+  return Failure{{}, std::move(why), kind, code};
+}
+
+// The size a bitmap is drawn at: the smallest that covers `cover` with the bitmap's proportions,
+// never larger than the bitmap itself nor than the one picture budget.
+Size BitmapDrawSize(Size own, Size cover) {
+  double scale = std::max(static_cast<double>(cover.width) / own.width,
+                          static_cast<double>(cover.height) / own.height);
+  scale = std::min(scale, 1.0);
+  const double budget = static_cast<double>(kMaxDecodedPhotoBytes / 4);
+  const double pixels = scale * scale * own.width * own.height;
+  if (pixels > budget) scale *= std::sqrt(budget / pixels);
+  const auto side = [scale](int32_t length) {
+    return static_cast<int>(std::clamp<double>(std::ceil(length * scale - 1e-9), 1, length));
+  };
+  return {side(own.width), side(own.height)};
+}
+
+}  // namespace
+
+Result<ShownPicture> ReadShownPicture(const std::string& path, const CoverSize& cover) {
+  // Refuses a pipe or a device unread, and never waits in opening one.
+  Result<platform::FileBytes> read = platform::ReadFileBytes(path);
+  if (!read) return Refused(read.failure().reason, read.failure().kind, read.failure().code);
+  platform::FileBytes bytes = std::move(*read);
+  if (bytes.size == 0) return Refused("the file is empty");
+  const uint8_t* data = bytes.data.get();
+
+  ShownPicture result;
+  if (bytes.size >= 2 && data[0] == 'B' && data[1] == 'M') {
+    Picture bitmap;
+    try {
+      bitmap.LoadFromBytes(std::move(bytes), PictureKind::kBitmap);
+    } catch (const Error& error) {
+      return Refused(error.what());
+    }
+    if (bitmap.Width() <= 0 || bitmap.Height() <= 0) return Refused("the picture is empty");
+    result.own = {bitmap.Width(), bitmap.Height()};
+    const Size size = BitmapDrawSize(result.own, cover(result.own));
+    result.drawn.resize(static_cast<std::size_t>(size.width) * size.height);
+    bitmap.StretchDraw(size.width, size.height, result.drawn.data(),
+                       static_cast<std::size_t>(size.width));
+    result.source = {result.drawn.data(), size.width, size.height,
+                     static_cast<std::size_t>(size.width), kUpright};
+    return result;
+  }
+
+  const PhotoOrientation orientation = ReadPhotoOrientation(data, bytes.size);
+  // A picture shown turned a quarter is decoded to cover its place turned a quarter.
+  const bool swapped = SwapsAxes(orientation);
+  Size at_least{INT32_MAX, INT32_MAX};
+  if (const std::optional<PhotoHeader> header = ReadPhotoHeader(data, bytes.size)) {
+    const Size own =
+        swapped ? Size{header->height, header->width} : Size{header->width, header->height};
+    const Size shown = cover(own);
+    at_least = swapped ? Size{shown.height, shown.width} : shown;
+  }
+  Result<DecodedPhoto> photo = DecodePhoto(data, bytes.size, at_least.width, at_least.height);
+  if (!photo) return Refused(photo.failure().reason, photo.failure().kind);
+  result.photo = std::move(*photo);
+  const PhotoHeader& header = result.photo.header;
+  result.own = swapped ? Size{header.height, header.width} : Size{header.width, header.height};
+  const DecodedPicture& pixels = result.photo.picture;
+  if (pixels.width <= 0 || pixels.height <= 0) return Refused("the picture is empty");
+  result.source = {pixels.pixels.data(), pixels.width, pixels.height,
+                   static_cast<std::size_t>(pixels.width), orientation};
+  return result;
+}
+
+}  // namespace dorvane::picture
