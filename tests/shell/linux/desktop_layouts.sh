@@ -14,8 +14,9 @@ cd "$tmp" || exit 1
 e2e_on_exit "bash '$E2E_LIB/xvfb.sh' stop '$PROBE_STATE'"
 bash "$E2E_LIB/xvfb.sh" start "$PROBE_STATE" "${PROBE_DISPLAY#:}"
 export DISPLAY=$PROBE_DISPLAY
-xrandr --setmonitor LEFT-1 640/169x768/203+0+0 screen >/dev/null
+# Made right to left, so that RandR's own order is not the one the program gives.
 xrandr --setmonitor RIGHT-2 384/101x480/127+640+144 none >/dev/null
+xrandr --setmonitor LEFT-1 640/169x768/203+0+0 screen >/dev/null
 
 mkdir "pics dir"
 for colour in red lime blue yellow; do convert -size 64x48 "xc:$colour" "BMP3:pics dir/$colour.bmp"; done

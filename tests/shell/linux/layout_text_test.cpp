@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/linux/x11_monitors.h"
+
 namespace dorvane::shell::linux_desktop {
 namespace {
 
@@ -79,6 +81,30 @@ TEST(LayoutTextTest, XfceMonitorsAreFoundByNameThenByNumber) {
   };
   for (const auto& c : cases) EXPECT_EQ(XfceMonitorIndex(c.name, monitors), c.index) << c.name;
   EXPECT_EQ(XfceMonitorIndex("0", {}), -1);
+}
+
+// Left to right, then top to bottom: a monitor above another at the same left comes first,
+// whatever order the system lists them in.
+TEST(LayoutTextTest, MonitorsAreOrderedLeftToRightThenTopToBottom) {
+  const auto at = [](const char* name, int left, int top) {
+    return Monitor{name, {left, top, 100, 100}, {100, 100}};
+  };
+  const struct {
+    std::vector<Monitor> listed;
+    std::vector<std::string> ordered;
+  } cases[] = {
+      {{at("B", 1920, 0), at("A", 0, 0)}, {"A", "B"}},
+      {{at("LOW", 0, 1080), at("HIGH", 0, 0), at("RIGHT", 1920, 500)}, {"HIGH", "LOW", "RIGHT"}},
+      {{at("R", 0, 0), at("L", -1280, 200)}, {"L", "R"}},
+      {{at("SAME-1", 0, 0), at("SAME-2", 0, 0)}, {"SAME-1", "SAME-2"}},  // mirrors keep their order
+      {{}, {}},
+  };
+  for (auto c : cases) {
+    OrderLeftToRight(c.listed);
+    std::vector<std::string> names;
+    for (const Monitor& m : c.listed) names.push_back(m.name);
+    EXPECT_EQ(names, c.ordered);
+  }
 }
 
 }  // namespace
