@@ -55,15 +55,8 @@ void DrawTiles(const PixelSource& shown, const Rect& area, const Rect& clip,
   const int32_t width = shown.ShownWidth(), height = shown.ShownHeight();
   std::vector<uint32_t> row(static_cast<std::size_t>(width));
   for (int32_t y = clip.top; y < clip.top + clip.height; ++y) {
-    const auto shown_y = static_cast<int32_t>((int64_t{y} - area.top) % height);
-    for (int32_t x = 0; x < width; ++x) {
-      const StoredPoint at =
-          shown.orientation == kUpright
-              ? StoredPoint{x, shown_y}
-              : StoredPosition(shown.orientation, shown.width, shown.height, x, shown_y);
-      row[static_cast<std::size_t>(x)] =
-          shown.pixels[static_cast<std::size_t>(at.y) * shown.stride + at.x];
-    }
+    ReadShownRow(shown, static_cast<int32_t>((int64_t{y} - area.top) % height), 0, width,
+                 row.data());
     uint32_t* target = out.pixels + static_cast<std::size_t>(y) * out.stride;
     for (int32_t x = clip.left; x < clip.left + clip.width; ++x) {
       target[x] = row[static_cast<std::size_t>((int64_t{x} - area.left) % width)];

@@ -45,6 +45,38 @@ class BitmapSource final : public Picture::Source {
   BitmapLayout layout_;
 };
 
+// A run-length bitmap's palette indices. Rows the stream never drew are palette entry 0 and are
+// never read: their memory, zeroed by the system, is never brought in, whatever the picture claims.
+class RunLengthSource final : public Picture::Source {
+ public:
+  RunLengthSource(std::shared_ptr<const uint8_t> indices, BitmapLayout layout,
+                  std::vector<bool> drawn_rows)
+      : indices_(std::move(indices)),
+        layout_(std::move(layout)),
+        drawn_rows_(std::move(drawn_rows)),
+        blank_row_(layout_.stride == 0 ? 1 : layout_.stride, 0) {
+    blank_layout_ = layout_;
+    blank_layout_.height = 1;
+  }
+  int32_t Width() const override { return layout_.width; }
+  int32_t Height() const override { return layout_.height; }
+  void Row(int32_t y, const std::vector<int32_t>& columns, uint32_t* out) const override {
+    const auto file_row = static_cast<std::size_t>(layout_.height - 1 - y);
+    const bool drawn = file_row < drawn_rows_.size() && drawn_rows_[file_row];
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      out[i] = drawn ? BitmapPixel(indices_.get(), layout_, columns[i], y)
+                     : BitmapPixel(blank_row_.data(), blank_layout_, columns[i], 0);
+    }
+  }
+
+ private:
+  std::shared_ptr<const uint8_t> indices_;
+  BitmapLayout layout_;
+  std::vector<bool> drawn_rows_;
+  std::vector<uint8_t> blank_row_;
+  BitmapLayout blank_layout_;
+};
+
 // Pixels the system decoded.
 class DecodedSource final : public Picture::Source {
  public:
@@ -184,10 +216,13 @@ void Picture::LoadFromBytes(platform::FileBytes bytes, picture::PictureKind kind
       source_ = std::make_unique<BitmapSource>(std::move(bytes.data), std::move(layout));
       return;
     case BitmapFileKind::kRunLength: {
-      std::shared_ptr<const uint8_t> indices = DecodeRunLength(data, bytes.size, layout);
+      std::vector<bool> drawn_rows;
+      std::shared_ptr<const uint8_t> indices =
+          DecodeRunLength(data, bytes.size, layout, &drawn_rows);
       if (!indices) InvalidGraphic("Bitmap image is not valid");
       layout.pixel_offset = 0;
-      source_ = std::make_unique<BitmapSource>(std::move(indices), std::move(layout));
+      source_ = std::make_unique<RunLengthSource>(std::move(indices), std::move(layout),
+                                                  std::move(drawn_rows));
       return;
     }
     case BitmapFileKind::kNeedsDecoder:
@@ -231,6 +266,20 @@ void Picture::StretchDraw(int32_t width, int32_t height, uint32_t* out,
     const auto source_y = static_cast<int32_t>(static_cast<int64_t>(y) * source_height / height);
     source_->Row(source_y, columns, out + static_cast<std::size_t>(y) * out_stride);
   }
+}
+
+void Picture::StretchDrawRow(int32_t width, int32_t height, int32_t y, int32_t left, int32_t count,
+                             uint32_t* out) const {
+  const int32_t source_width = source_->PixelWidth();
+  const int32_t source_height = source_->PixelHeight();
+  if (width <= 0 || height <= 0 || count <= 0 || source_width <= 0 || source_height <= 0) return;
+  std::vector<int32_t> columns(static_cast<std::size_t>(count));
+  for (int32_t x = 0; x < count; ++x) {
+    columns[static_cast<std::size_t>(x)] =
+        static_cast<int32_t>(static_cast<int64_t>(left + x) * source_width / width);
+  }
+  source_->Row(static_cast<int32_t>(static_cast<int64_t>(y) * source_height / height), columns,
+               out);
 }
 
 }  // namespace dorvane::picture

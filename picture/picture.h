@@ -44,6 +44,10 @@ class Picture {
   // `out_stride` pixels apart) by dropping or repeating rows and columns, without smoothing. Costs
   // only the output's pixels. Does nothing for an empty picture or area.
   void StretchDraw(int32_t width, int32_t height, uint32_t* out, std::size_t out_stride) const;
+  // Row `y` of what StretchDraw draws over width x height, its `count` pixels from column `left`
+  // (all within the area): a drawing of any size at the cost of one row.
+  void StretchDrawRow(int32_t width, int32_t height, int32_t y, int32_t left, int32_t count,
+                      uint32_t* out) const;
 
   class Source;
 

@@ -1,6 +1,7 @@
 #include "picture/run_length.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace dorvane::picture {
 namespace {
@@ -8,14 +9,15 @@ namespace {
 // Where the decoded pixels go: each pixel lies in the picture or is dropped.
 class IndexRows {
  public:
-  IndexRows(uint8_t* rows, const BitmapLayout& layout)
-      : rows_(rows), layout_(layout), width_(layout.width), height_(layout.height) {}
+  IndexRows(uint8_t* rows, const BitmapLayout& layout, std::vector<bool>* drawn)
+      : rows_(rows), layout_(layout), drawn_(drawn), width_(layout.width), height_(layout.height) {}
 
   bool Done() const { return y_ >= height_; }
   bool PastRightEdge() const { return x_ >= width_; }
 
   void Put(uint8_t index) {
     if (x_ < width_) {
+      if (drawn_ != nullptr) (*drawn_)[static_cast<std::size_t>(y_)] = true;
       uint8_t* line = rows_ + static_cast<std::size_t>(y_) * layout_.stride;
       if (layout_.bits_per_pixel == 8) {
         line[x_] = index;
@@ -41,6 +43,7 @@ class IndexRows {
  private:
   uint8_t* rows_;
   const BitmapLayout& layout_;
+  std::vector<bool>* drawn_;
   int64_t x_ = 0;
   int64_t y_ = 0;  // rows in the file's order: 0 is the bottom row
   int64_t width_;
@@ -96,12 +99,14 @@ void Expand(const uint8_t* data, std::size_t size, std::size_t at, uint16_t bits
 }  // namespace
 
 std::shared_ptr<const uint8_t> DecodeRunLength(const uint8_t* data, std::size_t size,
-                                               const BitmapLayout& layout) {
+                                               const BitmapLayout& layout,
+                                               std::vector<bool>* drawn_rows) {
   // Zeroed memory from the system: rows the stream never draws cost no memory until read.
   auto* rows = static_cast<uint8_t*>(
       std::calloc(static_cast<std::size_t>(layout.height), layout.stride == 0 ? 1 : layout.stride));
   if (rows == nullptr) return nullptr;
-  IndexRows target(rows, layout);
+  if (drawn_rows != nullptr) drawn_rows->assign(static_cast<std::size_t>(layout.height), false);
+  IndexRows target(rows, layout, drawn_rows);
   if (layout.pixel_offset <= size)
     Expand(data, size, layout.pixel_offset, layout.bits_per_pixel, target);
   return std::shared_ptr<const uint8_t>(

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "picture/bitmap_layout.h"
 
@@ -16,8 +17,10 @@ namespace dorvane::picture {
 // A damaged stream never reaches outside the picture: pixels of a run past the right edge are
 // dropped, a move or line end past the last row ends the picture, and a stream that ends early (a
 // cut run, no end mark) keeps what it drew. Pixels the stream never draws are palette entry 0.
-// Nothing when the memory cannot be had.
+// Nothing when the memory cannot be had. With `drawn_rows`, also which rows the stream drew
+// anything in (in the file's order, the bottom row first): the others need never be read.
 std::shared_ptr<const uint8_t> DecodeRunLength(const uint8_t* data, std::size_t size,
-                                               const BitmapLayout& layout);
+                                               const BitmapLayout& layout,
+                                               std::vector<bool>* drawn_rows = nullptr);
 
 }  // namespace dorvane::picture

@@ -76,9 +76,24 @@ Taps MakeTaps(int32_t shown, int32_t out, int32_t from, int32_t count) {
 
 }  // namespace
 
+void ReadShownRow(const PixelSource& source, int32_t y, int32_t left, int32_t count,
+                  uint32_t* out) {
+  if (source.pixels == nullptr) {
+    source.rows(y, left, count, out);
+    return;
+  }
+  for (int32_t x = 0; x < count; ++x) {
+    const StoredPoint at =
+        source.orientation == kUpright
+            ? StoredPoint{left + x, y}
+            : StoredPosition(source.orientation, source.width, source.height, left + x, y);
+    out[x] = source.pixels[static_cast<std::size_t>(at.y) * source.stride + at.x];
+  }
+}
+
 void DrawScaled(const PixelSource& source, const Rect& part, Size size, const Rect& visible,
                 const std::function<void(int32_t y, const uint32_t* row)>& row) {
-  if (source.pixels == nullptr || part.width <= 0 || part.height <= 0 || visible.width <= 0 ||
+  if (source.Empty() || part.width <= 0 || part.height <= 0 || visible.width <= 0 ||
       visible.height <= 0 || size.width <= 0 || size.height <= 0) {
     return;
   }
@@ -90,18 +105,14 @@ void DrawScaled(const PixelSource& source, const Rect& part, Size size, const Re
   const auto columns = static_cast<std::size_t>(last_column - first_column + 1);
   const int32_t left = part.left + first_column;
 
-  // One shown row of the part: straight from the source when it is stored upright, else gathered.
-  std::vector<uint32_t> gathered(source.orientation == kUpright ? 0 : columns);
+  // One shown row of the part: straight from the pixels when they are stored upright, else
+  // gathered or made.
+  const bool direct = source.pixels != nullptr && source.orientation == kUpright;
+  std::vector<uint32_t> gathered(direct ? 0 : columns);
   const auto shown_row = [&](int32_t y) -> const uint32_t* {
     const int32_t shown_y = part.top + y;
-    if (source.orientation == kUpright) {
-      return source.pixels + static_cast<std::size_t>(shown_y) * source.stride + left;
-    }
-    for (std::size_t x = 0; x < columns; ++x) {
-      const StoredPoint at = StoredPosition(source.orientation, source.width, source.height,
-                                            left + static_cast<int32_t>(x), shown_y);
-      gathered[x] = source.pixels[static_cast<std::size_t>(at.y) * source.stride + at.x];
-    }
+    if (direct) return source.pixels + static_cast<std::size_t>(shown_y) * source.stride + left;
+    ReadShownRow(source, shown_y, left, static_cast<int32_t>(columns), gathered.data());
     return gathered.data();
   };
 
@@ -144,7 +155,7 @@ void DrawScaled(const PixelSource& source, const Rect& part, Size size, const Re
 void DrawFilled(const PixelSource& source, int32_t area_width, int32_t area_height,
                 const std::function<void(int32_t y, const uint32_t* row)>& row) {
   const int32_t shown_width = source.ShownWidth(), shown_height = source.ShownHeight();
-  if (source.pixels == nullptr || shown_width <= 0 || shown_height <= 0 || area_width <= 0 ||
+  if (source.Empty() || shown_width <= 0 || shown_height <= 0 || area_width <= 0 ||
       area_height <= 0) {
     return;
   }

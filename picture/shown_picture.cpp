@@ -4,9 +4,7 @@
 #include <cmath>
 
 #include "base/errors.h"
-#include "picture/limits.h"
 #include "picture/photo_orientation.h"
-#include "picture/picture.h"
 #include "platform/file_bytes.h"
 
 namespace dorvane::picture {
@@ -17,14 +15,11 @@ Failure Refused(std::string why, FailureKind kind = FailureKind::kInvalidData, l
 }
 
 // The size a bitmap is drawn at: the smallest that covers `cover` with the bitmap's proportions,
-// never larger than the bitmap itself nor than the one picture budget.
+// never larger than the bitmap itself.
 Size BitmapDrawSize(Size own, Size cover) {
   double scale = std::max(static_cast<double>(cover.width) / own.width,
                           static_cast<double>(cover.height) / own.height);
   scale = std::min(scale, 1.0);
-  const double budget = static_cast<double>(kMaxDecodedPhotoBytes / 4);
-  const double pixels = scale * scale * own.width * own.height;
-  if (pixels > budget) scale *= std::sqrt(budget / pixels);
   const auto side = [scale](int32_t length) {
     return static_cast<int>(std::clamp<double>(std::ceil(length * scale - 1e-9), 1, length));
   };
@@ -43,20 +38,21 @@ Result<ShownPicture> ReadShownPicture(const std::string& path, const CoverSize& 
 
   ShownPicture result;
   if (bytes.size >= 2 && data[0] == 'B' && data[1] == 'M') {
-    Picture bitmap;
+    auto bitmap = std::make_shared<Picture>();
     try {
-      bitmap.LoadFromBytes(std::move(bytes), PictureKind::kBitmap);
+      bitmap->LoadFromBytes(std::move(bytes), PictureKind::kBitmap);
     } catch (const Error& error) {
       return Refused(error.what());
     }
-    if (bitmap.Width() <= 0 || bitmap.Height() <= 0) return Refused("the picture is empty");
-    result.own = {bitmap.Width(), bitmap.Height()};
+    if (bitmap->Width() <= 0 || bitmap->Height() <= 0) return Refused("the picture is empty");
+    result.own = {bitmap->Width(), bitmap->Height()};
     const Size size = BitmapDrawSize(result.own, cover(result.own));
-    result.drawn.resize(static_cast<std::size_t>(size.width) * size.height);
-    bitmap.StretchDraw(size.width, size.height, result.drawn.data(),
-                       static_cast<std::size_t>(size.width));
-    result.source = {result.drawn.data(), size.width, size.height,
-                     static_cast<std::size_t>(size.width), kUpright};
+    result.source.width = size.width;
+    result.source.height = size.height;
+    result.source.rows = [bitmap, size](int32_t y, int32_t left, int32_t count, uint32_t* out) {
+      bitmap->StretchDrawRow(size.width, size.height, y, left, count, out);
+    };
+    result.bitmap = std::move(bitmap);
     return result;
   }
 
@@ -77,8 +73,9 @@ Result<ShownPicture> ReadShownPicture(const std::string& path, const CoverSize& 
   result.own = swapped ? Size{header.height, header.width} : Size{header.width, header.height};
   const DecodedPicture& pixels = result.photo.picture;
   if (pixels.width <= 0 || pixels.height <= 0) return Refused("the picture is empty");
-  result.source = {pixels.pixels.data(), pixels.width, pixels.height,
-                   static_cast<std::size_t>(pixels.width), orientation};
+  result.source = {pixels.pixels.data(), pixels.width,
+                   pixels.height,        static_cast<std::size_t>(pixels.width),
+                   orientation,          {}};
   return result;
 }
 

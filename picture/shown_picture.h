@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/geometry.h"
 #include "base/result.h"
+#include "picture/picture.h"
 #include "picture/scaled_drawing.h"
 #include "picture/system_decoder.h"
 
@@ -15,11 +17,11 @@
 namespace dorvane::picture {
 
 // The pixels drawn from, and what holds them: a photo decoded at a reduced scale, or a bitmap
-// drawn at a reduced size.
+// as its file holds it, its rows drawn at a reduced size as they are asked for.
 struct ShownPicture {
   Size own;  // the picture's own size, as shown
   DecodedPhoto photo;
-  std::vector<uint32_t> drawn;
+  std::shared_ptr<const Picture> bitmap;
   PixelSource source;  // its shown size may be smaller than `own`, never larger
 };
 
@@ -27,10 +29,11 @@ struct ShownPicture {
 // without enlarging it where it is larger than its place.
 using CoverSize = std::function<Size(Size own)>;
 
-// Reads `path`: a bitmap by the program (held at the smallest size that covers `cover`, never
-// larger than its own, within the one picture budget); any other picture by the system's decoder,
-// a JPEG at the smallest scale it decodes that still covers `cover`. A pipe or a device is refused
-// unread. Fails with the reason ("the file is empty", the decoder's) and the kind of failure.
+// Reads `path`: a bitmap by the program (drawn at the smallest size that covers `cover`, never
+// larger than its own, a row at a time, so that no copy of it is made); any other picture by the
+// system's decoder, a JPEG at the smallest scale it decodes that still covers `cover`. A pipe or a
+// device is refused unread. Fails with the reason ("the file is empty", the decoder's) and the kind
+// of failure.
 Result<ShownPicture> ReadShownPicture(const std::string& path, const CoverSize& cover);
 
 }  // namespace dorvane::picture

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/cache_folder.h"
 #include "platform/filesystem.h"
@@ -51,15 +53,16 @@ void PutLittleEndian(std::string& bytes, std::size_t at, uint32_t value, int cou
 
 // A 24-bit bitmap file of the pixels (0x00RRGGBB, `width` a row), its rows bottom-up as bitmaps
 // keep them.
-std::string BitmapFile(const std::vector<uint32_t>& pixels, Size size) {
+std::string BitmapFile(const uint32_t* pixels, Size size) {
   const std::size_t stride = (static_cast<std::size_t>(size.width) * 3 + 3) / 4 * 4;
   constexpr std::size_t kHeaders = 14 + 40;
   const std::size_t image = stride * static_cast<std::size_t>(size.height);
-  std::string file(kHeaders + image, '\0');
+  std::string file(kHeaders, '\0');
   file[0] = 'B';
   file[1] = 'M';
   // Files over 4 GiB cannot be told their size: the field then says 0, as readers accept.
-  PutLittleEndian(file, 2, file.size() > UINT32_MAX ? 0 : static_cast<uint32_t>(file.size()), 4);
+  const std::size_t total = kHeaders + image;
+  PutLittleEndian(file, 2, total > UINT32_MAX ? 0 : static_cast<uint32_t>(total), 4);
   PutLittleEndian(file, 10, kHeaders, 4);
   PutLittleEndian(file, 14, 40, 4);
   PutLittleEndian(file, 18, static_cast<uint32_t>(size.width), 4);
@@ -69,14 +72,17 @@ std::string BitmapFile(const std::vector<uint32_t>& pixels, Size size) {
   PutLittleEndian(file, 34, image > UINT32_MAX ? 0 : static_cast<uint32_t>(image), 4);
   PutLittleEndian(file, 38, 2835, 4);  // 72 dots an inch
   PutLittleEndian(file, 42, 2835, 4);
-  for (int y = 0; y < size.height; ++y) {
-    char* row = file.data() + kHeaders + stride * static_cast<std::size_t>(size.height - 1 - y);
-    const uint32_t* from = pixels.data() + static_cast<std::size_t>(y) * size.width;
+  // Appended row by row, so that the memory is written once.
+  file.reserve(kHeaders + image);
+  std::string row(stride, '\0');
+  for (int y = size.height - 1; y >= 0; --y) {
+    const uint32_t* from = pixels + static_cast<std::size_t>(y) * size.width;
     for (int x = 0; x < size.width; ++x) {
       row[3 * x] = static_cast<char>(from[x] & 0xFF);
       row[3 * x + 1] = static_cast<char>(from[x] >> 8 & 0xFF);
       row[3 * x + 2] = static_cast<char>(from[x] >> 16 & 0xFF);
     }
+    file += row;
   }
   return file;
 }
@@ -145,13 +151,20 @@ Result<std::string> WriteComposed(const std::vector<picture::CanvasPart>& parts,
 
   std::string file;
   {
-    // The canvas goes once the file's bytes hold it.
-    std::vector<uint32_t> pixels(static_cast<std::size_t>(view.pixels.width) *
-                                 static_cast<std::size_t>(view.pixels.height));
+    // The canvas goes once the file's bytes hold it. Zeroed memory from the system is black
+    // without a pass over it.
+    const std::size_t count =
+        static_cast<std::size_t>(view.pixels.width) * static_cast<std::size_t>(view.pixels.height);
+    const std::unique_ptr<uint32_t, void (*)(void*)> pixels(
+        static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))), &std::free);
+    if (pixels == nullptr) {
+      return Failure{"compose the wallpaper", "no memory for a canvas of its size",
+                     FailureKind::kOther};
+    }
     const Result<void> composed = picture::ComposeCanvas(
-        parts, view, {pixels.data(), static_cast<std::size_t>(view.pixels.width)});
+        parts, view, {pixels.get(), static_cast<std::size_t>(view.pixels.width)});
     if (!composed) return composed.failure();
-    file = BitmapFile(pixels, view.pixels);
+    file = BitmapFile(pixels.get(), view.pixels);
   }
 
   // A new name each time, from the clock, and past any file already there.

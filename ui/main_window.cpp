@@ -54,6 +54,40 @@ BitBtn* MakeButton(Form* form, Control* parent, const char* name, Rect bounds, c
   return button;
 }
 
+// The placements in the order the preview's menu offers them.
+struct FitChoice {
+  const char* caption;
+  Fit fit;
+};
+constexpr FitChoice kFitChoices[] = {
+    {"Fill", Fit::kFill},
+    {"Fit", Fit::kFit},
+    {"Stretch", Fit::kStretch},
+    {"Center", Fit::kCenter},
+    {"Tile", Fit::kTile},
+    {"Span", Fit::kSpan},
+    {"Desktop's own", Fit::kDesktop},
+};
+
+// `text` shown as it is in a caption where "&" marks an accelerator.
+std::string Literal(const std::string& text) {
+  std::string shown;
+  for (char c : text) {
+    if (c == '&') shown += '&';
+    shown += c;
+  }
+  return shown;
+}
+
+// A folder as the directory list names it: without a separator at its end, but for a root.
+std::string WithoutEndSeparator(std::string dir) {
+  while (dir.size() > 1 && (dir.back() == '/' || dir.back() == kPathSeparator) &&
+         dir[dir.size() - 2] != ':') {
+    dir.pop_back();
+  }
+  return dir;
+}
+
 std::string SizeText(const char* format, int width, int height) {
   char text[64];
   std::snprintf(text, sizeof text, format, width, height);
@@ -148,6 +182,14 @@ MainWindow::MainWindow(Component* owner, Settings& settings) : Form(owner), sett
   wallpaper_dir_label = MakeLabel(this, options_group, "WPDirL", 16, 17);
   current_wallpaper_label = MakeLabel(this, options_group, "WPCurWPL", 16, 35);
 
+  // The preview's menu, on the picture and the panel around it; the keyboard reaches it from
+  // wherever the focus is, since the picture never takes it.
+  preview_menu = new PopupMenu(this);
+  preview_menu->SetName("PreviewPM");
+  preview_image->SetPopupMenu(preview_menu);
+  preview_panel->SetPopupMenu(preview_menu);
+  SetKeyboardMenuControl(preview_image);
+
   // Tab order among siblings, first to last.
   right_panel->SetTabOrder(0);
   preview_panel->SetTabOrder(1);
@@ -176,6 +218,7 @@ MainWindow::MainWindow(Component* owner, Settings& settings) : Form(owner), sett
   method_group->OnClick = [this](Component& sender) { MethodGroupClick(sender); };
   autostart_check->OnClick = [this](Component& sender) { AutostartCheckClick(sender); };
   preview_panel->OnResize = [this](Component& sender) { PreviewPanelResize(sender); };
+  preview_menu->OnPopup = [this](Component& sender) { PreviewMenuPopup(sender); };
 }
 
 void MainWindow::FormCreate(Component&) {
@@ -281,6 +324,53 @@ void MainWindow::AutostartCheckClick(Component&) {
 
 void MainWindow::PreviewPanelResize(Component&) {
   RedrawPreview();
+}
+
+// Built at every opening, so that the marks say what the settings hold now: a save since the last
+// opening may have taken in what another writer (the rotation, a hand edit) put in the file.
+void MainWindow::PreviewMenuPopup(Component&) {
+  const WallpaperOptions& options = settings_.options;
+  preview_menu->Clear();
+  for (const FitChoice& choice : kFitChoices) {
+    const Fit fit = choice.fit;
+    MenuItem& item = preview_menu->Add(choice.caption,
+                                       [this, fit](Component&) { settings_.Apply({.fit = fit}); });
+    item.radio = true;
+    item.checked = options.fit == fit;
+  }
+  preview_menu->AddSeparator();
+  preview_menu
+      ->Add("A picture per monitor",
+            [this](Component&) {
+              settings_.Apply({.each_monitor = !settings_.options.each_monitor});
+            })
+      .checked = options.each_monitor;
+  const std::string screen = ScreenName();
+  MenuItem& folder = preview_menu->Add(
+      screen.empty() ? "This folder for this monitor" : "This folder for " + Literal(screen),
+      [this, screen](Component&) { ToggleScreenFolder(screen); });
+  folder.enabled = !screen.empty();
+  folder.checked = !screen.empty() && ShownFolderIsScreens(screen);
+}
+
+bool MainWindow::ShownFolderIsScreens(const std::string& screen) const {
+  for (const MonitorSetting& setting : settings_.options.monitor_dirs) {
+    if (setting.monitor == screen && !setting.value.empty()) {
+      return WithoutEndSeparator(setting.value) == WithoutEndSeparator(dir_list->Directory());
+    }
+  }
+  return false;
+}
+
+// Chosen while the shown folder is the monitor's, the monitor goes back to the shared folder.
+void MainWindow::ToggleScreenFolder(const std::string& screen) {
+  if (ShownFolderIsScreens(screen)) {
+    settings_.Apply({.monitor_dir = MonitorSetting{screen, ""}});
+    return;
+  }
+  const std::string dir = dir_list->Directory();
+  if (!Recordable(dir)) throw Error("EInOutError", UnrecordablePathText(dir));
+  settings_.Apply({.monitor_dir = MonitorSetting{screen, dir}});
 }
 
 void MainWindow::ShowPicture(const std::string& path) {

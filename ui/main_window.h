@@ -8,6 +8,7 @@
 #include "ui/framework/ext_controls.h"
 #include "ui/framework/file_controls.h"
 #include "ui/framework/form.h"
+#include "ui/framework/popup_menu.h"
 #include "ui/framework/std_controls.h"
 
 namespace dorvane::ui {
@@ -47,6 +48,9 @@ class MainWindow : public Form {
   GroupBox* options_group;         // GroupBox1
   Label* wallpaper_dir_label;      // WPDirL
   Label* current_wallpaper_label;  // WPCurWPL
+  // The preview's context menu: the placement, a picture per monitor, the folder of the monitor
+  // under the window. Each choice is saved at once.
+  PopupMenu* preview_menu;  // PreviewPM
 
   void FormCreate(Component& sender);
   void FormDestroy(Component& sender);
@@ -58,6 +62,7 @@ class MainWindow : public Form {
   void MethodGroupClick(Component& sender);
   void AutostartCheckClick(Component& sender);
   void PreviewPanelResize(Component& sender);
+  void PreviewMenuPopup(Component& sender);
 
   // For tests: what the window holds.
   const std::string& CurDir() const { return cur_dir_; }
@@ -69,6 +74,9 @@ class MainWindow : public Form {
   void ShowOptions();
   void ShowPicture(const std::string& path);
   void RedrawPreview();
+  // Whether `screen`'s own folder is the directory the list shows.
+  bool ShownFolderIsScreens(const std::string& screen) const;
+  void ToggleScreenFolder(const std::string& screen);
   picture::Picture& CurrentPicture();
 
   Settings& settings_;

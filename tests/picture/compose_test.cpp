@@ -103,6 +103,12 @@ TEST_F(ComposeTest, EachFitDrawsWhereItBelongs) {
     Rect monitor;
     std::vector<Probe> probes;
   } cases[] = {
+      // A bitmap three times the monitor's size, drawn at the monitor's size: bands kept sharp.
+      {"fill_shrunk",
+       thirds,
+       Fit::kFill,
+       {0, 0, 30, 10},
+       {{0, 0, R}, {9, 9, R}, {10, 0, G}, {19, 9, G}, {20, 0, B}, {29, 9, B}}},
       // A portrait monitor filled from a landscape picture keeps its centre: green only.
       {"fill_portrait",
        thirds,

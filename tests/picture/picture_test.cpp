@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "base/errors.h"
@@ -60,6 +61,22 @@ TEST(StretchDraw, DropsAndRepeatsRowsAndColumns) {
                     0x000000, 0x000000, 0xFF00FF, 0xFF00FF}));
   EXPECT_EQ(Draw(picture, 2, 1), (Pixels{0xFF0000, 0x00FF00}));
   EXPECT_EQ(Draw(picture, 0, 5), Pixels{});
+}
+
+// A row at a time, any part of it: the same pixels as the whole drawing.
+TEST(StretchDraw, ARowAtATimeDrawsTheSame) {
+  test::TempDir dir;
+  Picture picture;
+  picture.LoadFromFile(dir.Write("p.bmp", MakeBitmap(3, 2, kQuad, 24)));
+  for (const auto& [w, h] : {std::pair{6, 2}, std::pair{2, 1}, std::pair{7, 5}, std::pair{3, 2}}) {
+    const Pixels whole = Draw(picture, w, h);
+    for (int32_t y = 0; y < h; ++y) {
+      Pixels row(static_cast<std::size_t>(w - 1), 0xDEADBEEF);
+      picture.StretchDrawRow(w, h, y, 1, w - 1, row.data());
+      EXPECT_EQ(row, Pixels(whole.begin() + y * w + 1, whole.begin() + (y + 1) * w))
+          << w << "x" << h << " row " << y;
+    }
+  }
 }
 
 std::string ErrorOf(Picture& picture, const std::string& path) {

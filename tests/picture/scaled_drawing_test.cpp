@@ -15,7 +15,7 @@ using Pixels = std::vector<uint32_t>;
 Pixels Draw(const Pixels& stored, int32_t width, int32_t height, int orientation,
             int32_t area_width, int32_t area_height) {
   const PixelSource source{stored.data(), width, height, static_cast<std::size_t>(width),
-                           orientation};
+                           orientation,   {}};
   Pixels out;
   int32_t next_row = 0;
   DrawFilled(source, area_width, area_height, [&](int32_t y, const uint32_t* row) {
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DrawFilledTest, StrideSkipsTheRowsEnd) {
   // Two pixels wide, stored four apart.
   const Pixels stored{R, G, K, K, B, W, K, K};
-  const PixelSource source{stored.data(), 2, 2, 4, 1};
+  const PixelSource source{stored.data(), 2, 2, 4, 1, {}};
   Pixels out;
   DrawFilled(source, 2, 2,
              [&](int32_t, const uint32_t* row) { out.insert(out.end(), row, row + 2); });
@@ -82,10 +82,10 @@ TEST(DrawFilledTest, NothingToDrawDrawsNothing) {
   const Pixels stored{R};
   int rows = 0;
   const auto count = [&](int32_t, const uint32_t*) { ++rows; };
-  DrawFilled(PixelSource{stored.data(), 1, 1, 1, 1}, 0, 5, count);
-  DrawFilled(PixelSource{stored.data(), 1, 1, 1, 1}, 5, -1, count);
-  DrawFilled(PixelSource{stored.data(), 0, 1, 1, 1}, 5, 5, count);
-  DrawFilled(PixelSource{nullptr, 1, 1, 1, 1}, 5, 5, count);
+  DrawFilled(PixelSource{stored.data(), 1, 1, 1, 1, {}}, 0, 5, count);
+  DrawFilled(PixelSource{stored.data(), 1, 1, 1, 1, {}}, 5, -1, count);
+  DrawFilled(PixelSource{stored.data(), 0, 1, 1, 1, {}}, 5, 5, count);
+  DrawFilled(PixelSource{nullptr, 1, 1, 1, 1, {}}, 5, 5, count);
   EXPECT_EQ(rows, 0);
 }
 
@@ -117,7 +117,7 @@ TEST(DrawScaledTest, AVisibleWindowMatchesTheWholeDrawing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const PixelSource source{stored.data(), 7, 5, 7, c.orientation};
+    const PixelSource source{stored.data(), 7, 5, 7, c.orientation, {}};
     Pixels whole;
     DrawScaled(
         source, c.part, c.size, {0, 0, c.size.width, c.size.height},
@@ -143,7 +143,7 @@ TEST(DrawScaledTest, AVisibleWindowMatchesTheWholeDrawing) {
 TEST(DrawScaledTest, OneToOneCopiesThePixels) {
   const Pixels stored{R, G, B, W, K, 0x123456};
   Pixels out;
-  DrawScaled(PixelSource{stored.data(), 3, 2, 3, 1}, {0, 0, 3, 2}, {3, 2}, {0, 0, 3, 2},
+  DrawScaled(PixelSource{stored.data(), 3, 2, 3, 1, {}}, {0, 0, 3, 2}, {3, 2}, {0, 0, 3, 2},
              [&](int32_t, const uint32_t* row) { out.insert(out.end(), row, row + 3); });
   EXPECT_EQ(out, stored);
 }

@@ -152,6 +152,12 @@ TEST_F(ComposedFileTest, WritesTheCanvasAsABitmapUnderANewNameEachTime) {
       WriteComposed(DesktopParts(monitors, layout), {box, {box.width, box.height}}, "desktop");
   ASSERT_TRUE(first) << first.failure().Describe();
   EXPECT_EQ(first->rfind(Folder(), 0), 0u) << *first;
+  // Its header tells its true length, which stricter readers check.
+  const std::string bytes = platform::ReadWholeFile(*first).value_or(std::string());
+  ASSERT_GE(bytes.size(), 54u);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[2]) | static_cast<uint8_t>(bytes[3]) << 8 |
+                static_cast<uint8_t>(bytes[4]) << 16 | static_cast<uint8_t>(bytes[5]) << 24,
+            static_cast<int>(bytes.size()));
   picture::Picture read;
   read.LoadFromFile(*first);
   ASSERT_EQ(read.Width(), 180);

@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "ui/framework/dispatch.h"
 #include "ui/framework/form.h"
+#include "ui/framework/popup_menu.h"
 
 namespace dorvane::ui {
 
@@ -337,6 +338,35 @@ void Control::Notify(const NotifyEvent& handler) {
 
 void Control::NativeClicked() {
   Dispatch([this] { Click(); });
+}
+
+void Control::NativeContextMenu(std::optional<Point> at) {
+  Dispatch([this, at] { ContextMenuAsked(at); });
+}
+
+// The pointer opens the menu of the control under it or, without one, of the nearest parent, at
+// the pointer. The keyboard opens the focused control's (or its nearest parent's) at its corner;
+// where none of them has a menu, the menu of the form's keyboard menu control.
+void Control::ContextMenuAsked(std::optional<Point> at) {
+  Point place = at.value_or(Point{});
+  for (Control* c = this; c; c = c->parent_) {
+    if (c->popup_menu_) {
+      if (at) {
+        c->popup_menu_->Popup(*c, place);
+      } else {
+        c->popup_menu_->PopupFor(*c);
+      }
+      return;
+    }
+    place.x += c->Left();
+    place.y += c->Top();
+  }
+  if (at) return;
+  Form* form = ParentForm();
+  Control* fallback = form ? form->KeyboardMenuControl() : nullptr;
+  if (fallback && fallback->popup_menu_ && fallback->ParentForm() == form) {
+    fallback->popup_menu_->PopupFor(*fallback);
+  }
 }
 
 void Control::NativeFocusChanged(bool focused) {

@@ -12,6 +12,7 @@
 namespace dorvane::ui {
 
 class Form;
+class PopupMenu;
 
 // A visible control: its place in its parent (bounds in pixels at 96 dpi, Align, Anchors), what
 // it shows (text, hint, font, colour) and its events. Every control may hold child controls. The
@@ -87,6 +88,11 @@ class Control : public Component, protected ui::backend::WidgetSink {
   bool Focused() const;
   void SetFocus();
 
+  // The menu the user opens on the control (right mouse button, menu key, Shift+F10), or nullptr:
+  // then the nearest parent's. The menu outlives the control, or is unset before it goes.
+  ui::PopupMenu* GetPopupMenu() const { return popup_menu_; }
+  void SetPopupMenu(ui::PopupMenu* menu) { popup_menu_ = menu; }
+
   NotifyEvent OnClick;
   NotifyEvent OnResize;
 
@@ -141,6 +147,7 @@ class Control : public Component, protected ui::backend::WidgetSink {
 
   void NativeClicked() override;
   void NativeFocusChanged(bool focused) override;
+  void NativeContextMenu(std::optional<Point> at) override;
 
   // Bounds set by the layout, not by the program: anchors keep the program's placement.
   void SetBoundsFromLayout(const Rect& bounds);
@@ -162,6 +169,7 @@ class Control : public Component, protected ui::backend::WidgetSink {
   void ScaleTree(int to, int from);
   void LayOutTree();
   void ParentPropertiesChanged();
+  void ContextMenuAsked(std::optional<Point> at);
 
   ui::backend::WidgetKind kind_;
   Control* parent_ = nullptr;
@@ -182,6 +190,7 @@ class Control : public Component, protected ui::backend::WidgetSink {
   bool enabled_ = true;
   bool tab_stop_ = false;
   bool in_layout_ = false;
+  ui::PopupMenu* popup_menu_ = nullptr;
   std::unique_ptr<ui::backend::Widget> peer_;
   ui::backend::WidgetDesc applied_;
 

@@ -140,6 +140,10 @@ void Form::SetModalResult(MessageResult result) {
   if (modal_ && result != MessageResult::kNone) backend::CurrentBackend().Wake();
 }
 
+std::string Form::ScreenName() const {
+  return Peer() ? backend::CurrentBackend().ScreenName(*Peer()) : std::string();
+}
+
 void Form::SetActiveControl(Control* control) {
   if (control && control->ParentForm() != this) {
     throw Error("EInvalidOperation", "The control lies on another window");
@@ -160,6 +164,9 @@ void Form::ControlRemoved(Control* control) {
   }
   for (Control* c = focused_; c; c = c->Parent()) {
     if (c == control) focused_ = nullptr;
+  }
+  for (Control* c = keyboard_menu_control_; c; c = c->Parent()) {
+    if (c == control) keyboard_menu_control_ = nullptr;
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "ui/framework/control.h"
 
 namespace dorvane::ui {
@@ -45,6 +47,15 @@ class Form : public Control {
   void SetActiveControl(Control* control);
   // The control whose peer has the keyboard focus, or nullptr.
   Control* FocusedControl() const { return focused_; }
+
+  // The control whose menu the menu key and Shift+F10 open when neither the focused control nor
+  // its parents have one: a picture, say, which never takes the focus. nullptr for none.
+  Control* KeyboardMenuControl() const { return keyboard_menu_control_; }
+  void SetKeyboardMenuControl(Control* control) { keyboard_menu_control_ = control; }
+
+  // The name the system gives the screen the form lies on (see Backend::ScreenName); "" while the
+  // form has no window or the system names none.
+  std::string ScreenName() const;
 
   bool Showing() const { return showing_; }
   // Normal, minimized or maximized, as the window system last reported.
@@ -99,6 +110,7 @@ class Form : public Control {
   FormPosition position_ = FormPosition::kDesigned;
   Control* active_ = nullptr;
   Control* focused_ = nullptr;
+  Control* keyboard_menu_control_ = nullptr;
   bool showing_ = false;
   ShowState window_state_ = ShowState::kNormal;
   int pixels_per_inch_ = kDesignPixelsPerInch;  // the density the form is laid out for

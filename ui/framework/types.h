@@ -16,6 +16,13 @@ namespace dorvane::ui {
 using dorvane::Rect;
 using dorvane::Size;
 
+// A place in a control's client area, in the framework's pixels.
+struct Point {
+  int x = 0;
+  int y = 0;
+  bool operator==(const Point&) const = default;
+};
+
 // Colours as 0x00BBGGRR; with the top byte 0xFF the low byte names a system colour by its Windows
 // index instead (clBtnFace and friends).
 using Color = uint32_t;

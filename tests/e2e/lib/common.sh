@@ -141,6 +141,13 @@ expect_no_file() {
 # ini_text VAR WDIR WCUR WCHM: sets VAR to the settings file the program writes from scratch (a
 # variable, since a command substitution would drop the last line break).
 ini_text() { printf -v "$1" '[General]\r\nWDir=%s\r\nWCur=%s\r\nWChM=%s\r\n' "$2" "$3" "$4"; }
+# ini_value FILE KEY: the value the settings file FILE gives KEY (its last line for it), or nothing.
+ini_value() {
+  [ -f "$1" ] || return 0
+  KEY="$2=" awk '{ sub(/\r$/, "") }
+                 index($0, ENVIRON["KEY"]) == 1 { value = substr($0, length(ENVIRON["KEY"]) + 1) }
+                 END { printf "%s", value }' "$1"
+}
 # write_settings FILE WDIR WCUR WCHM: FILE holds just those settings.
 write_settings() {
   local text
@@ -377,6 +384,27 @@ await_pixel() {
   expect_eq "$1" "$5" "$(pixel "$2" "$3" "$4")"
 }
 _shows_pixel() { screenshot "$1" && [ "$(pixel "$1" "$2" "$3")" == "$4" ]; }
+# choose_in_menu WHAT X Y DOWNS COMMAND...: runs COMMAND, which opens a popup menu over the point
+# X,Y of the screen; once the screen shows something else there, chooses the entry DOWNS steps
+# down by keys (Down DOWNS times, then Return) and waits until the menu has gone. Fails, counted,
+# when no menu comes.
+choose_in_menu() {
+  local what=$1 x=$2 y=$3 downs=$4 shot=$E2E_ROOT/menu.png before i
+  shift 4
+  screenshot "$shot"
+  before=$(pixel "$shot" "$x" "$y")
+  "$@"
+  if ! wait_for "$what: a menu over $x,$y" _shows_other_pixel "$shot" "$x" "$y" "$before"; then
+    fail "$what: no menu"
+    return 1
+  fi
+  for ((i = 0; i < downs; i++)); do xdotool key Down; done
+  xdotool key Return
+  wait_for "$what: the menu to go" _shows_pixel "$shot" "$x" "$y" "$before" || true
+}
+_shows_other_pixel() { screenshot "$1" && [ "$(pixel "$1" "$2" "$3")" != "$4" ]; }
+# right_click X Y: the right mouse button at a point of the screen.
+right_click() { xdotool mousemove "$1" "$2" click 3; }
 # screenshot_window FILE WINDOW: the window's client area as an image.
 screenshot_window() {
   local left top size

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -74,6 +75,9 @@ class WidgetSink {
   virtual void NativePointerPressed() {}
   virtual void NativePointerReleased(bool /*inside*/) {}
   virtual void NativePointerCancelled() {}
+  // The user asked for the context menu on the peer: the right mouse button at `at` (the peer's
+  // client coordinates), or the menu key or Shift+F10 while the peer has the focus (nothing).
+  virtual void NativeContextMenu(std::optional<Point> /*at*/) {}
 
  protected:
   ~WidgetSink() = default;
@@ -229,6 +233,17 @@ class Widget {
   virtual void* Handle() = 0;
 };
 
+// One entry of a popup menu as the framework describes it.
+enum class MenuMark { kNone, kCheck, kRadio };
+struct MenuEntry {
+  std::string text;  // "&" marks an accelerator
+  bool separator = false;
+  MenuMark mark = MenuMark::kNone;  // drawn only while checked
+  bool checked = false;
+  bool enabled = true;
+  bool operator==(const MenuEntry&) const = default;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -259,6 +274,15 @@ class Backend {
   virtual MessageResult MessageBox(Widget* owner, const std::string& text,
                                    const std::string& caption, MessageButtons buttons,
                                    MessageIcon icon) = 0;
+
+  // Shows a popup menu of `entries` with its top left corner at `at` in `owner`'s client area and
+  // waits until the user chooses an entry or dismisses the menu. Returns the index of the chosen
+  // entry, or -1. Nothing else of the framework runs meanwhile except what the system dispatches.
+  virtual int TrackPopupMenu(Widget& owner, Point at, const std::vector<MenuEntry>& entries) = 0;
+
+  // The name the system gives the screen that holds most of `form` (an X output, a Wayland
+  // output, a Windows display device such as "\\.\DISPLAY1"); "" where it gives none.
+  virtual std::string ScreenName(Widget& form) = 0;
 
   // How the system asked the process to show its first window.
   virtual ShowState StartupShowState() = 0;

@@ -3,6 +3,7 @@
 // the framework holds, and the user's clicks, choices and double-clicks reaching the framework.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,19 +15,25 @@
 #include "ui/framework/ext_controls.h"
 #include "ui/framework/file_controls.h"
 #include "ui/framework/form.h"
+#include "ui/framework/popup_menu.h"
 #include "ui/framework/std_controls.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
 #endif
 
 namespace dorvane::test {
@@ -155,6 +162,69 @@ bool HasFocus(const ui::Control* control) {
   return focus && (focus == Of(control) || GetParent(focus) == Of(control));
 }
 
+// The entries of the popup menu being shown, read once as its loop runs.
+std::vector<std::string>* menu_seen = nullptr;
+HHOOK menu_hook = nullptr;
+
+std::string Describe(HMENU menu, int index) {
+  char text[128] = {};
+  MENUITEMINFOA item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_STRING;
+  item.dwTypeData = text;
+  item.cch = sizeof text;
+  GetMenuItemInfoA(menu, static_cast<UINT>(index), TRUE, &item);
+  if (item.fType & MFT_SEPARATOR) return "-";
+  std::string mark;
+  if (item.fType & MFT_RADIOCHECK)
+    mark = (item.fState & MFS_CHECKED) ? "(o) " : "( ) ";
+  else if (item.fState & MFS_CHECKED)
+    mark = "[x] ";
+  return mark + text + ((item.fState & MFS_DISABLED) ? " (disabled)" : "");
+}
+
+LRESULT CALLBACK MenuFilter(int code, WPARAM wparam, LPARAM lparam) {
+  if (code == MSGF_MENU && menu_seen && menu_seen->empty()) {
+    if (HWND window = FindWindowA("#32768", nullptr)) {
+      auto menu = reinterpret_cast<HMENU>(SendMessageA(window, MN_GETHMENU, 0, 0));
+      for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+        menu_seen->push_back(Describe(menu, i));
+      }
+    }
+  }
+  return CallNextHookEx(menu_hook, code, wparam, lparam);
+}
+
+// Runs `ask`, which opens a popup menu, and chooses in it by keys: Down `downs` times, then
+// Enter. Returns the entries the menu showed. The keys wait in the queue for the menu's loop.
+std::vector<std::string> ChooseInMenu(const ui::Control* form, const std::function<void()>& ask,
+                                      int downs) {
+  std::vector<std::string> seen;
+  menu_seen = &seen;
+  menu_hook = SetWindowsHookExA(WH_MSGFILTER, MenuFilter, nullptr, GetCurrentThreadId());
+  for (int i = 0; i < downs; ++i) PostMessageA(Of(form), WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageA(Of(form), WM_KEYDOWN, VK_RETURN, 0);
+  ask();
+  UnhookWindowsHookEx(menu_hook);
+  menu_seen = nullptr;
+  Pump();
+  return seen;
+}
+
+void RightClick(const ui::Control* control, int x, int y) {
+  SendMessageA(Of(control), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+  SendMessageA(Of(control), WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+// What the system sends for Shift+F10 or the menu key in the form's focused window.
+void MenuKey(const ui::Control*) {
+  HWND focus = GetFocus();
+  SendMessageA(focus, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(focus), MAKELPARAM(-1, -1));
+}
+void ShiftF10(const ui::Control* form) {
+  MenuKey(form);
+}
+
 #else
 
 QWidget* Of(const ui::Control* control) {
@@ -259,6 +329,58 @@ void Press(Key key) {
 bool HasFocus(const ui::Control* control) {
   QWidget* focus = QApplication::focusWidget();
   return focus && (focus == Of(control) || focus->parentWidget() == Of(control));
+}
+
+std::string Describe(const QAction* action) {
+  if (action->isSeparator()) return "-";
+  std::string mark;
+  const bool radio = action->actionGroup() && action->actionGroup()->isExclusive();
+  if (radio) {
+    mark = action->isChecked() ? "(o) " : "( ) ";
+  } else if (action->isChecked()) {
+    mark = "[x] ";
+  }
+  return mark + action->text().toStdString() + (action->isEnabled() ? "" : " (disabled)");
+}
+
+// Runs `ask`, which opens a popup menu, and, once the menu shows, chooses in it by keys: Down
+// `downs` times, then Enter. Returns the entries the menu showed.
+std::vector<std::string> ChooseInMenu(const ui::Control*, const std::function<void()>& ask,
+                                      int downs) {
+  std::vector<std::string> seen;
+  int ticks_after = 0;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    if (seen.empty()) {
+      for (const QAction* action : menu->actions()) seen.push_back(Describe(action));
+      for (int i = 0; i < downs; ++i) QTest::keyClick(menu, Qt::Key_Down);
+      QTest::keyClick(menu, Qt::Key_Return);
+    } else if (++ticks_after > 3000) {
+      menu->close();  // the keys did not end it: fail rather than wait forever
+    }
+  });
+  poll.start();
+  ask();
+  poll.stop();
+  Pump();
+  return seen;
+}
+
+// The user's input comes through the window, as the platform delivers it: Qt itself makes the
+// context menu request of a right click, and the keys reach the focused widget.
+void RightClick(const ui::Control* control, int x, int y) {
+  QWidget* widget = Of(control);
+  QTest::mouseClick(widget->window()->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                    widget->mapTo(widget->window(), QPoint(x, y)));
+}
+void MenuKey(const ui::Control* form) {
+  QTest::keyClick(Of(form)->windowHandle(), Qt::Key_Menu);
+}
+void ShiftF10(const ui::Control* form) {
+  QTest::keyClick(Of(form)->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
 }
 
 #endif
@@ -435,6 +557,71 @@ TEST_F(NativeControls, TabFollowsTheFrameworksOrderAndArrowsStayInTheRadioGroup)
   EXPECT_EQ(form->log, (std::vector<std::string>{"radio 1", "radio 0"}));
   native::Press(native::Key::kTab);
   EXPECT_TRUE(native::HasFocus(form->check));
+}
+
+// The right mouse button on a control with a menu, and Shift+F10 and the menu key while another
+// control has the focus, open the framework's menu as it describes it; the keys choose in it.
+TEST_F(NativeControls, TheContextMenuOpensByMouseAndKeyboardAndTakesAChoiceByKeys) {
+  auto* menu = new ui::PopupMenu(form);
+  int openings = 0;
+  menu->OnPopup = [&](ui::Component&) {
+    ++openings;
+    menu->Clear();
+    const auto log = [&](const char* what) {
+      return [this, what](ui::Component&) { form->log.push_back(what); };
+    };
+    ui::MenuItem& first = menu->Add("First", log("first"));
+    first.radio = true;
+    ui::MenuItem& second = menu->Add("Second", log("second"));
+    second.radio = true;
+    second.checked = true;
+    menu->AddSeparator();
+    menu->Add("Per monitor", log("per monitor")).checked = true;
+    menu->Add("Elsewhere", log("elsewhere")).enabled = false;
+  };
+  form->image->SetPopupMenu(menu);
+  form->SetKeyboardMenuControl(form->image);
+  native::Activate(form);
+  form->files->SetFocus();
+  native::Pump();
+  const std::vector<std::string> shown = {"( ) First", "(o) Second", "-", "[x] Per monitor",
+                                          "Elsewhere (disabled)"};
+  struct Case {
+    const char* name;
+    std::function<void()> ask;
+    int downs;
+    const char* chosen;
+  };
+  const Case cases[] = {
+      {"right button on the picture", [this] { native::RightClick(form->image, 5, 5); }, 2,
+       "second"},
+      {"Shift+F10 in the file list", [this] { native::ShiftF10(form); }, 1, "first"},
+      {"menu key in the file list", [this] { native::MenuKey(form); }, 3, "per monitor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->log.clear();
+    openings = 0;
+    native::Activate(form);
+    EXPECT_TRUE(native::HasFocus(form->files));
+    EXPECT_EQ(native::ChooseInMenu(form, c.ask, c.downs), shown);
+    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(form->log, std::vector<std::string>{c.chosen});
+  }
+  // A right click where no control has a menu opens none.
+  openings = 0;
+  native::RightClick(form->files, 5, 5);
+  native::Pump();
+  EXPECT_EQ(openings, 0);
+}
+
+TEST_F(NativeControls, TheFormNamesItsScreenAsTheSystemDoes) {
+#ifdef _WIN32
+  EXPECT_EQ(form->ScreenName(), "\\\\.\\DISPLAY1");
+#else
+  // Offscreen names its screen with nothing; the X server's output is checked end to end.
+  EXPECT_EQ(form->ScreenName(), QGuiApplication::primaryScreen()->name().toStdString());
+#endif
 }
 
 #ifndef _WIN32

@@ -115,6 +115,18 @@ MessageResult NullBackend::MessageBox(Widget* owner, const std::string& text,
   return MessageResult::kOk;
 }
 
+int NullBackend::TrackPopupMenu(Widget& owner, Point at, const std::vector<MenuEntry>& entries) {
+  popup_menus.push_back({static_cast<NullWidget*>(&owner), at, entries});
+  if (menu_choices.empty()) return -1;
+  const std::string choice = std::move(menu_choices.front());
+  menu_choices.pop_front();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const MenuEntry& entry = entries[i];
+    if (entry.text == choice && !entry.separator) return entry.enabled ? static_cast<int>(i) : -1;
+  }
+  return -1;
+}
+
 void NullBackend::RunLoop(const std::function<bool()>& done) {
   while (!done()) {
     if (user_actions.empty()) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ class NullWidget : public Widget {
   void PointerPresses() { sink_.NativePointerPressed(); }
   void PointerReleases(bool inside) { sink_.NativePointerReleased(inside); }
   void CaptureLost() { sink_.NativePointerCancelled(); }
+  // The right mouse button at `at` in the peer, or the menu key (nothing) while it has the focus.
+  void ContextMenuAsked(std::optional<Point> at) { sink_.NativeContextMenu(at); }
 
  private:
   void Report();
@@ -82,6 +85,12 @@ class NullBackend : public Backend {
     bool had_owner;
   };
 
+  struct PopupMenuCall {
+    NullWidget* owner;
+    Point at;
+    std::vector<MenuEntry> entries;
+  };
+
   std::unique_ptr<Widget> CreateWidget(const WidgetDesc& desc, Widget* parent,
                                        WidgetSink& sink) override;
   void SetTabOrder(const std::vector<Widget*>&) override {}
@@ -98,6 +107,12 @@ class NullBackend : public Backend {
   Pixels ApplicationIcon() override;
   MessageResult MessageBox(Widget* owner, const std::string& text, const std::string& caption,
                            MessageButtons buttons, MessageIcon icon) override;
+  // Records the menu and answers with the next of `menu_choices`: the entry of that text, as the
+  // user would choose it. Nothing queued, no such entry, a separator or a disabled entry: -1, the
+  // menu dismissed.
+  int TrackPopupMenu(Widget& owner, Point at, const std::vector<MenuEntry>& entries) override;
+  std::string ScreenName(Widget&) override { return screen_name; }
+  std::string screen_name = "NULL-1";
   ShowState StartupShowState() override { return startup_show_state; }
   // Runs the queued user actions one by one until `done`; fails when `done` is still false and
   // nothing is queued, since a real loop would wait for the user there forever.
@@ -115,6 +130,9 @@ class NullBackend : public Backend {
   // Message boxes shown, and the answers they get (the first button when none is queued).
   std::vector<MessageBoxCall> message_boxes;
   std::deque<MessageResult> message_box_answers;
+  // Popup menus shown, and the texts of the entries the user chooses in them.
+  std::vector<PopupMenuCall> popup_menus;
+  std::deque<std::string> menu_choices;
   ShowState startup_show_state = ShowState::kNormal;
   // Runs as a form's peer is hidden, for tests of what holds at that moment.
   std::function<void(NullWidget&)> on_hide;

@@ -2,15 +2,18 @@
 #include <dlfcn.h>
 
 #include <QAbstractEventDispatcher>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QEnterEvent>
 #include <QFrame>
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPixmap>
@@ -24,10 +27,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "ui/framework/backend/backend.h"
 #include "ui/framework/backend/faces.h"
@@ -906,6 +911,21 @@ void MoveFocus(QWidget* window, QWidget* focus, bool forward) {
   stops[index]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
+// The peer of `widget` or of its nearest parent that has one: Qt reports on the inner widgets of
+// a peer too (a list's viewport).
+QtPeer* PeerAtOrAbove(QWidget* widget) {
+  for (; widget; widget = widget->parentWidget()) {
+    if (auto it = Peers().find(widget); it != Peers().end()) return it->second;
+  }
+  return nullptr;
+}
+
+// The menu key and Shift+F10, as the systems that Qt runs on ask for a context menu by keyboard.
+bool AsksForMenu(const QKeyEvent& key, Qt::KeyboardModifiers modifiers) {
+  return (key.key() == Qt::Key_Menu && modifiers == Qt::NoModifier) ||
+         (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
+}
+
 // Enter and Escape go to the framework before the focused widget sees them, Tab and the arrow keys
 // in a radio group walk the framework's order, and a form disabled under a modal one takes no
 // input.
@@ -926,6 +946,12 @@ class InputFilter : public QObject {
                     key->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier));
           return true;
         }
+        if (AsksForMenu(*key, modifiers)) {
+          if (QtPeer* peer = PeerAtOrAbove(static_cast<QWidget*>(object))) {
+            peer->Sink().NativeContextMenu(std::nullopt);
+          }
+          return true;
+        }
         if (modifiers) return false;
         if (auto* radio = qobject_cast<QRadioButton*>(static_cast<QWidget*>(object))) {
           auto* group = dynamic_cast<RadioGroupPeer*>(Peers()[radio->parentWidget()]);
@@ -943,6 +969,17 @@ class InputFilter : public QObject {
         }
         if (key->key() == Qt::Key_Escape) return form->Sink().NativeDialogKey(DialogKey::kEscape);
         return false;
+      }
+      case QEvent::ContextMenu: {
+        // The keyboard's requests were taken as keys above; Qt's own would ask a second time.
+        const auto* request = static_cast<QContextMenuEvent*>(event);
+        if (form->InputBlocked() || request->reason() != QContextMenuEvent::Mouse) return true;
+        auto* widget = static_cast<QWidget*>(object);
+        QtPeer* peer = PeerAtOrAbove(widget);
+        if (!peer) return false;
+        const QPoint at = widget->mapTo(static_cast<QWidget*>(peer->Handle()), request->pos());
+        peer->Sink().NativeContextMenu(Point{at.x(), at.y()});
+        return true;
       }
       case QEvent::KeyRelease:
       case QEvent::MouseButtonPress:
@@ -1067,6 +1104,40 @@ class QtBackend : public Backend {
     const QAbstractButton* clicked = box.clickedButton();
     return clicked ? ToResult(box.standardButton(const_cast<QAbstractButton*>(clicked)))
                    : MessageResult::kCancel;
+  }
+
+  int TrackPopupMenu(Widget& owner, Point at, const std::vector<MenuEntry>& entries) override {
+    auto* widget = static_cast<QWidget*>(owner.Handle());
+    QMenu menu(widget);
+    std::vector<QAction*> actions;
+    QActionGroup* radios = nullptr;  // the run of radio entries being added
+    for (const MenuEntry& entry : entries) {
+      if (entry.separator) {
+        actions.push_back(menu.addSeparator());
+        radios = nullptr;
+        continue;
+      }
+      QAction* action = menu.addAction(ToQString(entry.text));
+      action->setEnabled(entry.enabled);
+      if (entry.mark == MenuMark::kRadio) {
+        if (!radios) radios = new QActionGroup(&menu);
+        action->setCheckable(true);
+        action->setActionGroup(radios);
+      } else {
+        radios = nullptr;
+        action->setCheckable(entry.checked);  // an unchecked one shows no empty box
+      }
+      action->setChecked(entry.checked);
+      actions.push_back(action);
+    }
+    const QAction* chosen = menu.exec(widget->mapToGlobal(QPoint(at.x, at.y)));
+    const auto it = std::find(actions.begin(), actions.end(), chosen);
+    return chosen && it != actions.end() ? static_cast<int>(it - actions.begin()) : -1;
+  }
+
+  std::string ScreenName(Widget& form) override {
+    const QScreen* screen = static_cast<QWidget*>(form.Handle())->screen();
+    return screen ? screen->name().toStdString() : std::string();
   }
 
   ShowState StartupShowState() override { return ShowState::kNormal; }

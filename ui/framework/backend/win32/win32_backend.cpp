@@ -12,8 +12,10 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/win32/pixel_canvas.h"
 #include "ui/framework/backend/backend.h"
@@ -233,6 +235,25 @@ bool HandleChildMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& res
         return true;
       }
       return false;
+    case WM_CONTEXTMENU:
+      // Passed up from the window the user right-clicked or that had the focus (wparam), here
+      // told to its peer, or to the peer whose inner window it is (a radio, a combo box's edit).
+      for (HWND hwnd = reinterpret_cast<HWND>(wparam); hwnd; hwnd = GetParent(hwnd)) {
+        Win32Peer* peer = PeerOf(hwnd);
+        if (!peer || peer->Hwnd() != hwnd) continue;
+        const auto x = static_cast<short>(LOWORD(lparam));
+        const auto y = static_cast<short>(HIWORD(lparam));
+        std::optional<Point> at;
+        if (x != -1 || y != -1) {  // -1, -1: asked by keyboard
+          POINT point{x, y};
+          ScreenToClient(hwnd, &point);
+          at = Point{point.x, point.y};
+        }
+        peer->Sink().NativeContextMenu(at);
+        break;
+      }
+      result = 0;
+      return true;
     default:
       return false;
   }
@@ -1111,6 +1132,45 @@ class Win32Backend : public Backend {
     HWND parent = owner ? static_cast<HWND>(owner->Handle()) : nullptr;
     if (!parent) flags |= MB_TASKMODAL;
     return static_cast<MessageResult>(MessageBoxA(parent, text.c_str(), caption.c_str(), flags));
+  }
+
+  int TrackPopupMenu(Widget& owner, Point at, const std::vector<MenuEntry>& entries) override {
+    HMENU menu = CreatePopupMenu();
+    if (!menu) return -1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const MenuEntry& entry = entries[i];
+      MENUITEMINFOA item{};
+      item.cbSize = sizeof item;
+      item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
+      item.fType = entry.separator                  ? MFT_SEPARATOR
+                   : entry.mark == MenuMark::kRadio ? MFT_STRING | MFT_RADIOCHECK
+                                                    : MFT_STRING;
+      item.fState = (entry.checked ? MFS_CHECKED : 0u) | (entry.enabled ? 0u : MFS_DISABLED);
+      item.wID = static_cast<UINT>(i + 1);  // 0 is what TrackPopupMenu returns for nothing
+      item.dwTypeData = const_cast<char*>(entry.text.c_str());
+      InsertMenuItemA(menu, static_cast<UINT>(i), TRUE, &item);
+    }
+    HWND hwnd = static_cast<HWND>(owner.Handle());
+    POINT point{at.x, at.y};
+    ClientToScreen(hwnd, &point);
+    // The menu closes when its owner stops being the foreground window; the message after it lets
+    // the owner notice that the menu's loop ended.
+    HWND root = GetAncestor(hwnd, GA_ROOT);
+    SetForegroundWindow(root);
+    const int chosen = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
+                                        point.x, point.y, 0, root, nullptr);
+    PostMessageA(root, WM_NULL, 0, 0);
+    DestroyMenu(menu);
+    return chosen - 1;
+  }
+
+  std::string ScreenName(Widget& form) override {
+    HMONITOR monitor =
+        MonitorFromWindow(static_cast<HWND>(form.Handle()), MONITOR_DEFAULTTONEAREST);
+    MONITORINFOEXA info{};
+    info.cbSize = sizeof info;
+    if (!monitor || !GetMonitorInfoA(monitor, &info)) return {};
+    return info.szDevice;
   }
 
   ShowState StartupShowState() override {
