@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/filesystem.h"
 #include "shell/linux/address_opener.h"
@@ -11,6 +13,7 @@
 #include "shell/linux/desktop_entry.h"
 #include "shell/linux/glib_owners.h"
 #include "shell/linux/wallpaper.h"
+#include "shell/linux/x11_monitors.h"
 
 namespace dorvane::shell {
 namespace {
@@ -28,68 +31,94 @@ std::string AbsolutePath(const std::string& path) {
   return absolute.Valid() ? std::string(absolute.Get()) : path;
 }
 
-Result<void> SetWith(Mechanism mechanism, const std::string& absolute_path) {
+// The one picture for all monitors of a layout with fit `fit` (or kDesktop), for the mechanisms
+// that know no other; nullptr for any other layout.
+const std::string* OnlyPicture(const WallpaperLayout& layout, Fit fit) {
+  const bool one = layout.pictures.size() == 1 && layout.pictures[0].monitor.empty() &&
+                   (layout.fit == Fit::kDesktop || layout.fit == fit);
+  return one ? &layout.pictures[0].path : nullptr;
+}
+
+// Shows `layout`, its paths absolute, through `mechanism`.
+Result<void> SetWith(Mechanism mechanism, const WallpaperLayout& layout,
+                     const std::vector<Monitor>& monitors) {
   switch (mechanism) {
     case Mechanism::kGnomeSettings:
     case Mechanism::kCinnamonSettings:
     case Mechanism::kMateSettings:
-      return linux_desktop::SetWallpaperGSettings(mechanism, absolute_path);
+      return linux_desktop::SetWallpaperGSettings(mechanism, layout, monitors);
     case Mechanism::kXfconf:
-      return linux_desktop::SetWallpaperXfce(absolute_path);
+      return linux_desktop::SetWallpaperXfce(layout, monitors);
     case Mechanism::kPlasmaScript:
-      return linux_desktop::SetWallpaperPlasma(absolute_path);
+      return linux_desktop::SetWallpaperPlasma(layout, monitors);
     case Mechanism::kPcmanfmQt:
-      return linux_desktop::SetWallpaperPcmanfmQt(absolute_path);
+      return linux_desktop::SetWallpaperPcmanfmQt(layout, monitors);
     case Mechanism::kSwayIpc:
-      return linux_desktop::SetWallpaperSway(absolute_path);
+      // sway knows its outputs itself; a plain picture keeps each output's configured mode.
+      if (const std::string* path = OnlyPicture(layout, Fit::kDesktop)) {
+        return linux_desktop::SetWallpaperSway(*path);
+      }
+      return linux_desktop::SetWallpaperLayoutSway(layout);
     case Mechanism::kX11Root:
-      return linux_desktop::SetWallpaperX11Root({Fit::kDesktop, {{"", absolute_path}}});
+      return linux_desktop::SetWallpaperX11Root(layout);
   }
   return Failure{};
 }
 
-// --- sway: its outputs and its per-output backgrounds, over its IPC socket ---------------------
-
+// Whether the session's own mechanism is sway's socket.
 bool OnSway() {
   const std::vector<Mechanism> mechanisms =
       linux_desktop::WallpaperMechanisms(&linux_desktop::ProcessEnv);
   return !mechanisms.empty() && mechanisms.front() == Mechanism::kSwayIpc;
 }
 
-Result<std::vector<Monitor>> SwayMonitors() {
-  Result<std::vector<Monitor>> monitors = linux_desktop::SwayMonitors();
-  if (!monitors) {
-    const Failure& failure = monitors.failure();
-    return Failure{"list the monitors", "sway: " + failure.reason, failure.kind, failure.code};
+// The layout's pictures as the failure names them: the one path, or each monitor's.
+std::string LayoutText(const WallpaperLayout& layout) {
+  std::string text;
+  for (const WallpaperLayout::Placed& placed : layout.pictures) {
+    if (!text.empty()) text += ", ";
+    text += placed.monitor.empty() ? placed.path : placed.monitor + "=" + placed.path;
   }
-  return monitors;
+  return text;
 }
-
-Result<void> SetSwayLayout(WallpaperLayout layout) {
-  std::string paths;
-  for (WallpaperLayout::Placed& placed : layout.pictures) {
-    placed.path = AbsolutePath(placed.path);
-    paths += (paths.empty() ? "" : ", ") + placed.path;
-  }
-  const Result<void> set = linux_desktop::SetWallpaperLayoutSway(layout);
-  if (set) return {};
-  const Failure& failure = set.failure();
-  return Failure{"set the wallpaper " + paths, "sway: " + failure.reason, failure.kind,
-                 failure.code};
-}
-
-// --- The shell ----------------------------------------------------------------------------------
 
 class LinuxShell final : public Shell {
  public:
   Result<void> SetDesktopWallpaper(const std::string& path) override {
-    const std::string absolute = AbsolutePath(path);
+    return SetWallpaperLayout(WallpaperLayout{Fit::kDesktop, {{std::string(), path}}});
+  }
+
+  Result<std::vector<Monitor>> Monitors() override {
+    // sway names its outputs and measures them itself; Xwayland inside it would not.
+    if (OnSway()) {
+      Result<std::vector<Monitor>> outputs = linux_desktop::SwayMonitors();
+      if (outputs) return outputs;
+      const Failure& failure = outputs.failure();
+      return Failure{"list the monitors", "sway: " + failure.reason, failure.kind, failure.code};
+    }
+    // An X11 session, or Xwayland's view of a Wayland one: RandR's monitors.
+    if (!linux_desktop::ProcessEnv("DISPLAY").empty()) return linux_desktop::XRandrMonitors();
+    return std::vector<Monitor>();
+  }
+
+  Result<void> SetWallpaperLayout(const WallpaperLayout& layout) override {
+    WallpaperLayout absolute = layout;
+    for (WallpaperLayout::Placed& placed : absolute.pictures)
+      placed.path = AbsolutePath(placed.path);
+    Failure refused{"set the wallpaper " + LayoutText(absolute), std::string(),
+                    FailureKind::kUnavailable};
+    if (absolute.pictures.empty()) {
+      refused.reason = "the layout has no picture";
+      refused.kind = FailureKind::kInvalidData;
+      return refused;
+    }
+    Result<std::vector<Monitor>> monitors = Monitors();
+    if (!monitors) monitors = std::vector<Monitor>();
     // The desktop's own mechanism first (its windows hide the root window), then the fallbacks.
-    Failure refused{"set the wallpaper " + absolute, std::string(), FailureKind::kUnavailable};
     bool first = true;
     for (const Mechanism mechanism :
          linux_desktop::WallpaperMechanisms(&linux_desktop::ProcessEnv)) {
-      const Result<void> set = SetWith(mechanism, absolute);
+      const Result<void> set = SetWith(mechanism, absolute, *monitors);
       if (set) return {};
       if (first) {
         refused.kind = set.failure().kind;
@@ -101,21 +130,6 @@ class LinuxShell final : public Shell {
     }
     if (first) refused.reason = "no known desktop, and no X11 root window to draw on";
     return refused;
-  }
-
-  Result<std::vector<Monitor>> Monitors() override {
-    if (OnSway()) return SwayMonitors();
-    return std::vector<Monitor>();
-  }
-
-  Result<void> SetWallpaperLayout(const WallpaperLayout& layout) override {
-    const bool one_for_all = layout.pictures.size() == 1 && layout.pictures[0].monitor.empty();
-    if (one_for_all && layout.fit == Fit::kDesktop) {
-      return SetDesktopWallpaper(layout.pictures[0].path);
-    }
-    if (OnSway()) return SetSwayLayout(layout);
-    if (one_for_all) return SetDesktopWallpaper(layout.pictures[0].path);
-    return Failure{"set the wallpaper", "not built yet", FailureKind::kUnsupported};
   }
 
   Result<std::string> ShellFolder(const std::string& name) override {

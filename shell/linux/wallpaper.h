@@ -7,28 +7,39 @@
 #include "shell/linux/desktop_detect.h"
 #include "shell/shell.h"
 
-// The ways a Linux session shows a wallpaper. Each takes an absolute path and succeeds when the
-// desktop took the picture; a failure's reason says why. None changes the user's placement
-// (centred, filled, tiled...) unless a layout asks for one. The path reaches each desktop only as
-// data: a GSettings value, a D-Bus argument, or a string quoted by the rules of the protocol or
-// script that carries it.
+// The ways a Linux session shows a wallpaper. Each takes absolute paths and succeeds when the
+// desktop took the pictures; a failure's reason says why. A layout's kDesktop leaves the user's
+// placement (centred, filled, tiled...) as it is; any other fit is the desktop's own placement of
+// that name. A path reaches each desktop only as data: a GSettings value, a D-Bus argument, or a
+// string quoted by the rules of the protocol or script that carries it. Those given the monitors
+// take them in the desktop's order (left to right, then top to bottom); a picture composed by the
+// program replaces the one composed before it only once the desktop has taken it.
 namespace dorvane::shell::linux_desktop {
 
 // The GSettings keys of the GNOME family, Cinnamon or MATE: a file:// URI in picture-uri (and
-// picture-uri-dark where the schema has it), or a plain path in MATE's picture-filename. Fails
-// when the schema or key is not installed or the key cannot be written.
-Result<void> SetWallpaperGSettings(Mechanism settings, const std::string& absolute_path);
+// picture-uri-dark where the schema has it), or a plain path in MATE's picture-filename, and the
+// fit in picture-options. Pictures by monitor, or a span, become one picture of the whole desktop
+// shown 'spanned'. Fails when the schema or a key is not installed or cannot be written.
+Result<void> SetWallpaperGSettings(Mechanism settings, const WallpaperLayout& layout,
+                                   const std::vector<Monitor>& monitors);
 
 // XFCE's xfconf, over D-Bus: every monitor and workspace of the xfce4-desktop channel that has a
-// picture gets this one; with none yet, workspace 0 of each connected output of the X screen.
-Result<void> SetWallpaperXfce(const std::string& absolute_path);
+// picture gets its monitor's, and its image-style the fit; with none yet, workspace 0 of each
+// monitor, by its name.
+Result<void> SetWallpaperXfce(const WallpaperLayout& layout, const std::vector<Monitor>& monitors);
 
-// KDE Plasma 5 and 6: a script, run by the shell over D-Bus, that shows the picture on every
-// desktop.
-Result<void> SetWallpaperPlasma(const std::string& absolute_path);
+// KDE Plasma 5 and 6: a script, run by the shell over D-Bus, that shows on every desktop its
+// screen's picture, with the fit as the picture plug-in's FillMode; a span is one composed
+// picture per monitor.
+Result<void> SetWallpaperPlasma(const WallpaperLayout& layout,
+                                const std::vector<Monitor>& monitors);
 
-// LXQt's desktop, drawn by pcmanfm-qt, over its D-Bus interface.
-Result<void> SetWallpaperPcmanfmQt(const std::string& absolute_path);
+// LXQt's desktop, drawn by pcmanfm-qt, over its D-Bus interface. It shows one picture over all
+// monitors, placed in the box around them, and redraws a picture it showed before in the mode it
+// had: any fit, pictures by monitor or a span become one picture of the whole desktop, stretched
+// over it; the fit is its own wallpaper mode only when the monitors are not known.
+Result<void> SetWallpaperPcmanfmQt(const WallpaperLayout& layout,
+                                   const std::vector<Monitor>& monitors);
 
 // sway, over the IPC socket named by SWAYSOCK: every output shows the picture in the mode the
 // configuration gives it.

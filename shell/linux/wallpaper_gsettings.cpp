@@ -1,8 +1,12 @@
 #include <gio/gio.h>
 
 #include <string>
+#include <vector>
 
+#include "shell/composed_wallpaper.h"
+#include "shell/linux/composed_desktop.h"
 #include "shell/linux/glib_owners.h"
+#include "shell/linux/layout_text.h"
 #include "shell/linux/wallpaper.h"
 
 namespace dorvane::shell::linux_desktop {
@@ -52,6 +56,13 @@ Result<void> SetStringKey(const BackgroundKey& target, const char* value) {
   if (!g_utf8_validate(value, -1, nullptr)) {
     return Failure{{}, "the path is not UTF-8 text", FailureKind::kInvalidData};
   }
+  // A choice (picture-options) takes only its own names; another would be refused with a warning.
+  const GVariantOwner checked(g_variant_ref_sink(g_variant_new_string(value)));
+  if (!g_settings_schema_key_range_check(key.Get(), checked.Get())) {
+    return Failure{{},
+                   std::string(target.schema) + " " + target.key + " does not take " + value,
+                   FailureKind::kInvalidData};
+  }
   const GObjectOwner<GSettings> settings(g_settings_new_full(schema.Get(), nullptr, nullptr));
   if (g_settings_set_string(settings.Get(), target.key, value) == FALSE) {
     return Failure{{}, std::string(target.schema) + " " + target.key + " cannot be written"};
@@ -61,7 +72,8 @@ Result<void> SetStringKey(const BackgroundKey& target, const char* value) {
 
 }  // namespace
 
-Result<void> SetWallpaperGSettings(Mechanism settings, const std::string& absolute_path) {
+Result<void> SetWallpaperGSettings(Mechanism settings, const WallpaperLayout& layout,
+                                   const std::vector<Monitor>& monitors) {
   const BackgroundKey* begin;
   const BackgroundKey* end;
   switch (settings) {
@@ -77,17 +89,43 @@ Result<void> SetWallpaperGSettings(Mechanism settings, const std::string& absolu
     default:
       return Failure{{}, "not a GSettings desktop"};
   }
-  // g_filename_to_uri percent-encodes every byte a URI may not hold as it is.
-  const GTextOwner uri(g_filename_to_uri(absolute_path.c_str(), nullptr, nullptr));
-  if (!uri.Valid())
-    return Failure{{}, "the path cannot be written as a URI", FailureKind::kInvalidData};
 
-  for (const BackgroundKey* target = begin; target != end; ++target) {
-    Result<void> set = SetStringKey(*target, target->uri ? uri.Get() : absolute_path.c_str());
-    if (target == begin && !set) return set;
+  // The desktop shows one picture: on every monitor, or spanned over all of them.
+  std::string picture;
+  const char* option = GSettingsPictureOption(layout.fit);
+  std::vector<std::string> composed;
+  const std::string* for_all = PictureOf(layout, "");
+  if (!NeedsWholeDesktopPicture(layout) && for_all != nullptr) {
+    picture = *for_all;
+  } else if (layout.fit == Fit::kSpan && monitors.empty() && for_all != nullptr) {
+    // Monitors it does not tell: the desktop spans the picture itself.
+    picture = *for_all;
+  } else {
+    Result<std::string> whole = ComposeWholeDesktop(layout, monitors, "gsettings");
+    if (!whole) return whole.failure();
+    picture = *whole;
+    composed.push_back(std::move(*whole));
+    option = GSettingsPictureOption(Fit::kSpan);
+  }
+
+  // g_filename_to_uri percent-encodes every byte a URI may not hold as it is.
+  const GTextOwner uri(g_filename_to_uri(picture.c_str(), nullptr, nullptr));
+  Result<void> set =
+      uri.Valid() ? Result<void>()
+                  : Failure{{}, "the path cannot be written as a URI", FailureKind::kInvalidData};
+  if (set && option != nullptr)
+    set = SetStringKey({begin->schema, "picture-options", false}, option);
+  for (const BackgroundKey* target = begin; set && target != end; ++target) {
+    Result<void> key = SetStringKey(*target, target->uri ? uri.Get() : picture.c_str());
+    if (target == begin) set = std::move(key);
+  }
+  if (!set) {
+    DiscardComposed(composed);
+    return set;
   }
   // Writes are asynchronous; the program may end right after this call.
   g_settings_sync();
+  RemoveComposedExcept(composed);
   return {};
 }
 

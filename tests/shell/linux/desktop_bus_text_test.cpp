@@ -26,6 +26,29 @@ TEST(DesktopBusTextTest, XfceImagePropertiesAreThoseOfAMonitorAndWorkspace) {
   for (const auto& c : cases) EXPECT_EQ(IsXfceBackdropImage(c.property), c.image) << c.property;
 }
 
+TEST(DesktopBusTextTest, XfceImagePropertiesNameTheirMonitorAndStyle) {
+  const struct {
+    const char* property;
+    const char* monitor;
+    const char* style;
+  } cases[] = {
+      {"/backdrop/screen0/monitor0/workspace0/last-image", "0",
+       "/backdrop/screen0/monitor0/workspace0/image-style"},
+      {"/backdrop/screen1/monitorHDMI-1/workspace12/last-image", "HDMI-1",
+       "/backdrop/screen1/monitorHDMI-1/workspace12/image-style"},
+      {"/backdrop/screen0/monitoreDP-1/workspace3/last-image", "eDP-1",
+       "/backdrop/screen0/monitoreDP-1/workspace3/image-style"},
+      {"/backdrop/screen0/monitormonitor/workspace0/last-image", "monitor",
+       "/backdrop/screen0/monitormonitor/workspace0/image-style"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(XfceBackdropMonitor(c.property), c.monitor) << c.property;
+    EXPECT_EQ(XfceImageStyleProperty(c.property), c.style) << c.property;
+  }
+  EXPECT_EQ(XfceBackdropMonitor("/backdrop/screen0/monitor0/workspace0/image-style"), "");
+  EXPECT_EQ(XfceBackdropMonitor(""), "");
+}
+
 TEST(DesktopBusTextTest, JsStringLiteralsEscapeWhatWouldEndOrChangeThem) {
   const struct {
     std::string text;
@@ -54,6 +77,20 @@ TEST(DesktopBusTextTest, PlasmaScriptSetsTheImageOfEveryDesktop) {
             "  all[i].currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
             "  all[i].writeConfig(\"Image\", image);\n"
             "}\n");
+}
+
+TEST(DesktopBusTextTest, PlasmaScriptForEveryDesktopSetsTheFillModeWhenGiven) {
+  EXPECT_EQ(PlasmaEverywhereScript("file:///w/a.bmp", 6),
+            "var image = \"file:///w/a.bmp\";\n"
+            "var all = desktops();\n"
+            "for (var i = 0; i < all.length; i++) {\n"
+            "  all[i].wallpaperPlugin = \"org.kde.image\";\n"
+            "  all[i].currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
+            "  all[i].writeConfig(\"Image\", image);\n"
+            "  all[i].writeConfig(\"FillMode\", 6);\n"
+            "}\n");
+  EXPECT_EQ(PlasmaEverywhereScript("file:///w/a.bmp", std::nullopt),
+            PlasmaWallpaperScript("file:///w/a.bmp"));
 }
 
 }  // namespace

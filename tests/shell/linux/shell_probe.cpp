@@ -8,6 +8,12 @@
 //                                           the same with a picture per monitor NAME
 //   dorvane_shell_probe monitors            Monitors(), a line "NAME X,Y WxH PWxPH" each; exit 1
 //                                           with the failure on standard error
+//   dorvane_shell_probe desktop-layout FIT [MONITOR=]PATH...
+//                                           SetWallpaperLayout: FIT is desktop, fill, fit, stretch,
+//                                           center, tile or span; a PATH without a MONITOR is for
+//                                           every monitor; a failure as `wallpaper` reports it
+//   dorvane_shell_probe desktop-monitors    Monitors(), one "NAME X Y WIDTH HEIGHT PX_WIDTH
+//                                           PX_HEIGHT" line each; exit 1 with a failure
 //   dorvane_shell_probe autostart LINK TARGET
 //                                           WriteAutoStartLink(LINK, TARGET, "AUTO", its folder);
 //                                           exit 1 with the failure on standard error
@@ -115,6 +121,26 @@ std::optional<dorvane::Fit> FitNamed(const std::string& name) {
   return std::nullopt;
 }
 
+// `desktop-layout`: a picture is NAME=PATH when what comes before the first '=' has no '/': paths
+// are absolute or start with "./" in the tests.
+int SetDesktopLayout(int count, char** arguments) {
+  const std::optional<dorvane::Fit> fit = FitNamed(arguments[0]);
+  if (!fit) return 2;
+  dorvane::shell::WallpaperLayout layout{*fit, {}};
+  for (int i = 1; i < count; ++i) {
+    const std::string argument = arguments[i];
+    const std::size_t equals = argument.find('=');
+    if (equals != std::string::npos && argument.find('/') > equals) {
+      layout.pictures.push_back({argument.substr(0, equals), argument.substr(equals + 1)});
+    } else {
+      layout.pictures.push_back({std::string(), argument});
+    }
+  }
+  const dorvane::Result<void> set = dorvane::shell::SystemShell().SetWallpaperLayout(layout);
+  if (!set) std::fprintf(stderr, "dorvane: could not %s\n", set.failure().Describe().c_str());
+  return 0;
+}
+
 // `layout` with one picture for all (count 1) or `layout-each` with NAME PATH pairs.
 int SetLayout(bool each, int count, char** args) {
   const std::optional<dorvane::Fit> fit = FitNamed(args[0]);
@@ -130,15 +156,17 @@ int SetLayout(bool each, int count, char** args) {
   return 0;
 }
 
-int ListMonitors() {
+// Monitors(), one line each: "NAME X,Y WxH PWxPH", or with `fields` its numbers apart.
+int ListMonitors(bool fields) {
   const auto monitors = dorvane::shell::SystemShell().Monitors();
   if (!monitors) {
     std::fprintf(stderr, "%s\n", monitors.failure().Describe().c_str());
     return 1;
   }
   for (const dorvane::shell::Monitor& m : *monitors) {
-    std::printf("%s %d,%d %dx%d %dx%d\n", m.name.c_str(), m.bounds.left, m.bounds.top,
-                m.bounds.width, m.bounds.height, m.pixels.width, m.pixels.height);
+    std::printf(fields ? "%s %d %d %d %d %d %d\n" : "%s %d,%d %dx%d %dx%d\n", m.name.c_str(),
+                m.bounds.left, m.bounds.top, m.bounds.width, m.bounds.height, m.pixels.width,
+                m.pixels.height);
   }
   return 0;
 }
@@ -183,7 +211,9 @@ int main(int argc, char** argv) {
     const int status = SetLayout(command == "layout-each", argc - 2, argv + 2);
     if (status == 0) return 0;
   }
-  if (argc == 2 && command == "monitors") return ListMonitors();
+  if (argc == 2 && command == "monitors") return ListMonitors(false);
+  if (argc >= 3 && command == "desktop-layout") return SetDesktopLayout(argc - 2, argv + 2);
+  if (argc == 2 && command == "desktop-monitors") return ListMonitors(true);
   if (argc == 3 && command == "drawable-exists") return DrawableExists(argv[2]);
   if (argc >= 3 && command == "root-pixmap-pixels") return RootPixmapPixels(argc - 2, argv + 2);
   if (argc >= 4 && command == "x11root-layout") return SetRootLayout(argc - 2, argv + 2);
@@ -195,8 +225,8 @@ int main(int argc, char** argv) {
   }
   std::fputs(
       "usage: dorvane_shell_probe wallpaper PATH | layout FIT PATH | layout-each FIT NAME PATH... "
-      "| "
-      "monitors | autostart LINK TARGET | drawable-exists ID | "
+      "| desktop-layout FIT [MONITOR=]PATH... | monitors | desktop-monitors | "
+      "autostart LINK TARGET | drawable-exists ID | "
       "root-pixmap-pixels X,Y... | "
       "tricky-names | x11root-layout FIT [MONITOR=]PATH...\n",
       stderr);

@@ -8,10 +8,13 @@
 
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "shell/linux/desktop_bus_text.h"
 #include "shell/system_shell.h"
 #include "tests/shell/linux/scoped_env.h"
 #include "tests/shell/linux/tricky_paths.h"
@@ -107,10 +110,18 @@ struct StandInRun {
   std::string error;
 };
 
-StandInRun RunStandIn(const test::TempDir& dir, const std::string& script) {
+// With `screens` (the stand-in's JSON of screens and desktops), the desktops have screens and
+// the images are the stand-in's JSON of what each desktop shows.
+StandInRun RunStandIn(const test::TempDir& dir, const std::string& script,
+                      const std::string& screens = "") {
   const std::string script_file = dir.Write("script.js", script);
   const std::string out_file = dir.Write("images", "");
-  const char* argv[] = {"node", DORVANE_PLASMA_STANDIN, script_file.c_str(), out_file.c_str(),
+  const std::string screens_file = screens.empty() ? "" : dir.Write("screens.json", screens);
+  const char* argv[] = {"node",
+                        DORVANE_PLASMA_STANDIN,
+                        script_file.c_str(),
+                        out_file.c_str(),
+                        screens.empty() ? nullptr : screens_file.c_str(),
                         nullptr};
   gchar* err = nullptr;
   gint status = 0;
@@ -209,6 +220,102 @@ TEST_F(DesktopBusTest, SessionWithoutAWorkingMechanismIsReported) {
               0u)
         << set.failure().Describe();
     EXPECT_EQ(set.failure().kind, c.kind) << c.desktop;
+  }
+}
+
+// What the stand-in says a desktop shows: its picture's path ("" for none) and fill mode (-1 for
+// none), as its JSON.
+std::string Shown(const std::vector<std::pair<std::string, int>>& desktops) {
+  std::string json = "[";
+  for (const auto& [image, fill_mode] : desktops) {
+    if (json.size() > 1) json += ",";
+    json += "{\"image\":" + (image.empty() ? std::string("null") : "\"" + image + "\"");
+    json += ",\"fillMode\":" + (fill_mode < 0 ? std::string("null") : std::to_string(fill_mode));
+    json += "}";
+  }
+  return json + "]";
+}
+
+// A layout of one picture for all monitors reaches every desktop with the fit's FillMode; the
+// desktop's own placement keeps its FillMode.
+TEST_F(DesktopBusTest, PlasmaTakesTheFitAsEveryDesktopsFillMode) {
+  FakePlasmaShell plasma;
+  const std::string picture = pictures_.Write("a b.bmp");
+  const struct {
+    Fit fit;
+    int fill_mode;
+  } cases[] = {
+      {Fit::kDesktop, -1}, {Fit::kFill, 2},   {Fit::kFit, 1},
+      {Fit::kStretch, 0},  {Fit::kCenter, 6}, {Fit::kTile, 3},
+  };
+  const ScopedEnv current("XDG_CURRENT_DESKTOP", "KDE");
+  const ScopedEnv display("DISPLAY", nullptr);
+  for (const auto& c : cases) {
+    EXPECT_EQ(Said(SystemShell().SetWallpaperLayout({c.fit, {{"", picture}}})), "");
+  }
+  const std::vector<std::string> scripts = plasma.Scripts();
+  ASSERT_EQ(scripts.size(), std::size(cases));
+  for (std::size_t i = 0; i < scripts.size(); ++i) {
+    const StandInRun run = RunStandIn(pictures_, scripts[i],
+                                      R"({"screens": [[0, 0, 800, 600]], "desktops": [0, -1]})");
+    EXPECT_EQ(run.error, "") << scripts[i];
+    EXPECT_EQ(run.images, Shown({{picture, cases[i].fill_mode}, {picture, cases[i].fill_mode}}))
+        << scripts[i];
+  }
+}
+
+// Monitors in the desktop's order, each matched to Plasma's screens by geometry, or where none
+// matches (logical units on a scaled Wayland output) by place from the left.
+TEST(PlasmaScreensScriptTest, EachDesktopShowsItsScreensMonitor) {
+  const test::TempDir dir;
+  const std::string a = dir.Write("a.bmp"), b = dir.Write("b \"q\".bmp");
+  const std::string b_json = dir.Path() + "b \\\"q\\\".bmp";
+  const auto uri = [](const std::string& path) {
+    gchar* text = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    std::string owned = text;
+    g_free(text);
+    return owned;
+  };
+  const std::vector<linux_desktop::PlasmaScreenPicture> two = {{{0, 0, 1280, 720}, uri(a)},
+                                                               {{1280, 0, 1024, 768}, uri(b)}};
+  const struct {
+    const char* what;
+    std::vector<linux_desktop::PlasmaScreenPicture> monitors;
+    std::optional<int> fill_mode;
+    std::string screens;
+    std::vector<std::pair<std::string, int>> shown;
+  } cases[] = {
+      {"geometry decides, not the screen's number; a desktop on no screen stays",
+       two,
+       2,
+       R"({"screens": [[1280, 0, 1024, 768], [0, 0, 1280, 720]], "desktops": [0, 1, -1]})",
+       {{b_json, 2}, {a, 2}, {"", -1}}},
+      {"two desktops (activities) of one screen",
+       two,
+       std::nullopt,
+       R"({"screens": [[0, 0, 1280, 720], [1280, 0, 1024, 768]], "desktops": [1, 0, 1]})",
+       {{b_json, -1}, {a, -1}, {b_json, -1}}},
+      {"scaled screens: by place from the left",
+       two,
+       1,
+       R"({"screens": [[1280, 0, 512, 384], [0, 0, 1280, 720]], "desktops": [0, 1]})",
+       {{b_json, 1}, {a, 1}}},
+      {"a monitor without a picture keeps its own",
+       {{{0, 0, 1280, 720}, uri(a)}, {{1280, 0, 1024, 768}, ""}},
+       0,
+       R"({"screens": [[0, 0, 1280, 720], [1280, 0, 1024, 768]], "desktops": [0, 1]})",
+       {{a, 0}, {"", -1}}},
+      {"screens that match neither by geometry nor by number stay",
+       two,
+       2,
+       R"({"screens": [[0, 0, 640, 480]], "desktops": [0]})",
+       {{"", -1}}},
+  };
+  for (const auto& c : cases) {
+    const std::string script = linux_desktop::PlasmaScreensScript(c.monitors, c.fill_mode);
+    const StandInRun run = RunStandIn(dir, script, c.screens);
+    EXPECT_EQ(run.error, "") << c.what << "\n" << script;
+    EXPECT_EQ(run.images, Shown(c.shown)) << c.what << "\n" << script;
   }
 }
 
