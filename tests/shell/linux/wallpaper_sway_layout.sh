@@ -90,7 +90,7 @@ await_output "a picture per output" HEADLESS-1 640,360=$red 20,20=$red
 await_output "a picture per output" HEADLESS-2 512,384=$blue 20,20=$blue
 "$PROBE" layout-each fill 'HEADLESS-"2' "$tmp/pics/halves.png" 2>err.txt
 expect_eq "an output name sway cannot hold" \
-  "dorvane: could not set the wallpaper $tmp/pics/halves.png: sway: sway's commands cannot name the output HEADLESS-\"2" \
+  "dorvane: could not set the wallpaper HEADLESS-\"2=$tmp/pics/halves.png: sway: sway's commands cannot name the output HEADLESS-\"2" \
   "$(cat err.txt)"
 "$PROBE" layout fit "$tmp/pics/missing.png" 2>err.txt
 expect_eq "a picture that is not there" \
