@@ -121,11 +121,11 @@ std::optional<dorvane::Fit> FitNamed(const std::string& name) {
   return std::nullopt;
 }
 
-// `desktop-layout`: a picture is NAME=PATH when what comes before the first '=' has no '/': paths
-// are absolute or start with "./" in the tests.
-int SetDesktopLayout(int count, char** arguments) {
+// FIT and its pictures: a picture is NAME=PATH when what comes before the first '=' has no '/'
+// (paths are absolute or start with "./" in the tests), otherwise PATH for every monitor.
+std::optional<dorvane::shell::WallpaperLayout> LayoutOf(int count, char** arguments) {
   const std::optional<dorvane::Fit> fit = FitNamed(arguments[0]);
-  if (!fit) return 2;
+  if (!fit) return std::nullopt;
   dorvane::shell::WallpaperLayout layout{*fit, {}};
   for (int i = 1; i < count; ++i) {
     const std::string argument = arguments[i];
@@ -136,7 +136,14 @@ int SetDesktopLayout(int count, char** arguments) {
       layout.pictures.push_back({std::string(), argument});
     }
   }
-  const dorvane::Result<void> set = dorvane::shell::SystemShell().SetWallpaperLayout(layout);
+  return layout;
+}
+
+// `desktop-layout FIT [NAME=]PATH...`
+int SetDesktopLayout(int count, char** arguments) {
+  const std::optional<dorvane::shell::WallpaperLayout> layout = LayoutOf(count, arguments);
+  if (!layout) return 2;
+  const dorvane::Result<void> set = dorvane::shell::SystemShell().SetWallpaperLayout(*layout);
   if (!set) std::fprintf(stderr, "dorvane: could not %s\n", set.failure().Describe().c_str());
   return 0;
 }
@@ -172,19 +179,9 @@ int ListMonitors(bool fields) {
 }
 
 int SetRootLayout(int count, char** arguments) {
-  const std::optional<dorvane::Fit> fit = FitNamed(arguments[0]);
-  if (!fit) return 2;
-  dorvane::shell::WallpaperLayout layout{*fit, {}};
-  for (int i = 1; i < count; ++i) {
-    const std::string argument = arguments[i];
-    const std::size_t equals = argument.find('=');
-    if (equals == std::string::npos) {
-      layout.pictures.push_back({"", argument});
-    } else {
-      layout.pictures.push_back({argument.substr(0, equals), argument.substr(equals + 1)});
-    }
-  }
-  const dorvane::Result<void> set = dorvane::shell::linux_desktop::SetWallpaperX11Root(layout);
+  const std::optional<dorvane::shell::WallpaperLayout> layout = LayoutOf(count, arguments);
+  if (!layout) return 2;
+  const dorvane::Result<void> set = dorvane::shell::linux_desktop::SetWallpaperX11Root(*layout);
   if (set) return 0;
   std::fprintf(stderr, "%s\n", set.failure().Describe().c_str());
   return 1;
