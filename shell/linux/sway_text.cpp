@@ -6,6 +6,7 @@
 #include <map>
 
 #include "shell/linux/json_value.h"
+#include "shell/monitor_order.h"
 
 namespace dorvane::shell::linux_desktop {
 namespace {
@@ -327,10 +328,7 @@ Result<std::vector<Monitor>> SwayOutputs(std::string_view reply) {
                                    [&](const Monitor& m) { return m.name == monitor->name; });
     if (!known) monitors.push_back(std::move(*monitor));
   }
-  std::stable_sort(monitors.begin(), monitors.end(), [](const Monitor& a, const Monitor& b) {
-    return a.bounds.left != b.bounds.left ? a.bounds.left < b.bounds.left
-                                          : a.bounds.top < b.bounds.top;
-  });
+  OrderMonitors(monitors);
   return monitors;
 }
 

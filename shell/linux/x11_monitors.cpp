@@ -1,18 +1,11 @@
 #include "shell/linux/x11_monitors.h"
 
-#include <algorithm>
 #include <string>
-#include <tuple>
 
 #include "shell/linux/x11_owners.h"
+#include "shell/monitor_order.h"
 
 namespace dorvane::shell::linux_desktop {
-
-void OrderLeftToRight(std::vector<Monitor>& monitors) {
-  std::stable_sort(monitors.begin(), monitors.end(), [](const Monitor& a, const Monitor& b) {
-    return std::tie(a.bounds.left, a.bounds.top) < std::tie(b.bounds.left, b.bounds.top);
-  });
-}
 
 std::vector<Monitor> XRandrMonitors() {
   std::vector<Monitor> monitors;
@@ -35,7 +28,7 @@ std::vector<Monitor> XRandrMonitors() {
     const Rect bounds{info.x, info.y, info.width, info.height};
     monitors.push_back(Monitor{name.Get(), bounds, Size{info.width, info.height}});
   }
-  OrderLeftToRight(monitors);
+  OrderMonitors(monitors);
   return monitors;
 }
 

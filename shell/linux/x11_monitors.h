@@ -12,7 +12,4 @@ namespace dorvane::shell::linux_desktop {
 // is no X display or it has no RandR 1.5.
 std::vector<Monitor> XRandrMonitors();
 
-// `monitors` ordered left to right, then top to bottom, by their bounds' top left corners.
-void OrderLeftToRight(std::vector<Monitor>& monitors);
-
 }  // namespace dorvane::shell::linux_desktop

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/linux/x11_monitors.h"
+#include "shell/monitor_order.h"
 
 namespace dorvane::shell::linux_desktop {
 namespace {
@@ -100,7 +100,7 @@ TEST(LayoutTextTest, MonitorsAreOrderedLeftToRightThenTopToBottom) {
       {{}, {}},
   };
   for (auto c : cases) {
-    OrderLeftToRight(c.listed);
+    OrderMonitors(c.listed);
     std::vector<std::string> names;
     for (const Monitor& m : c.listed) names.push_back(m.name);
     EXPECT_EQ(names, c.ordered);
