@@ -11,25 +11,8 @@ make_tricky_pictures "$tmp/pics dir" red
 
 # The bus starts xfconfd with its own environment: the configuration folder is set first.
 export XDG_CONFIG_HOME=$tmp/config
-bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
-DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
-export DBUS_SESSION_BUS_ADDRESS
-bus_pid=$(sed -n 2p <<<"$bus")
-# xfconfd saves the channel when it ends: it must be gone before its folder is removed.
-stop_xfconf() {
-  local pid
-  pid=$(gdbus call --session -d org.freedesktop.DBus -o /org/freedesktop/DBus \
-    -m org.freedesktop.DBus.GetConnectionUnixProcessID org.xfce.Xfconf 2>/dev/null |
-    sed -n 's/^(uint32 \([0-9]*\),)$/\1/p')
-  kill "$bus_pid"
-  [ -n "$pid" ] || return 0
-  kill "$pid" 2>/dev/null || return 0
-  for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.1
-  done
-}
-e2e_on_exit stop_xfconf
+source "$(dirname "$0")/xfconf_bus.sh"
+start_xfconf_bus
 e2e_on_exit "bash '$E2E_LIB/xvfb.sh' stop '$PROBE_STATE'"
 bash "$E2E_LIB/xvfb.sh" start "$PROBE_STATE" "${PROBE_DISPLAY#:}"
 
