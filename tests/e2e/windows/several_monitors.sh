@@ -27,7 +27,7 @@ env -i PATH="$PATH" HOME="$tmp" XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless
 sway_pid=$!
 e2e_on_exit "kill $sway_pid"
 sway_socket() { find "$runtime" -name 'sway-ipc.*.sock' 2>/dev/null | head -n 1 | grep .; }
-wait_for "sway's socket" sway_socket || give_up "sway did not start: $(tail -n 5 "$tmp/sway.log")"
+wait_for "sway's socket" sway_socket >/dev/null || give_up "sway did not start: $(tail -n 5 "$tmp/sway.log")"
 SWAYSOCK=$(sway_socket)
 export SWAYSOCK
 # Xwayland starts with its first client; sway's children know its display.
@@ -46,7 +46,8 @@ wineboot -i >/dev/null 2>&1
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
 wineserver -w
 
-layout() { wine "$LAYOUT_PROBE" "$@" 2>&1 | tr -d '\r'; }
+# The probe's errors stay in its answer; a busy wineserver's complaints about its socket do not.
+layout() { wine "$LAYOUT_PROBE" "$@" 2>&1 | tr -d '\r' | { grep -v '^wine client error' || true; }; }
 profile_value() {
   wine reg query 'HKCU\Control Panel\Desktop' /v "$1" 2>/dev/null |
     tr -d '\r' | sed -n "s/^ *$1 *REG_SZ *//p"
