@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/framework/backend/backend.h"
@@ -23,6 +24,12 @@ struct DisplayChoice {
 // The display named by QT_QPA_PLATFORM, else DISPLAY and WAYLAND_DISPLAY, asked through the client
 // libraries loaded for the question only.
 DisplayChoice ChooseDisplay();
+
+// The Qt platform to ask for on `display` (usable) when Qt has, or lacks, its Wayland plugin: the
+// one chosen ("" for Qt's own choice), or "xcb" through Xwayland where a Wayland display would
+// need the missing plugin. Nothing where no platform Qt has answers; `reason` then says why.
+std::optional<std::string> QtPlatformFor(const DisplayChoice& display, bool has_wayland_plugin,
+                                         std::string& reason);
 
 // Qt's backend on `display` (usable), or, when Qt cannot show windows there, the standard error's
 // with the reason. Linked in for the tests; the program loads it with the module "qt-windows".

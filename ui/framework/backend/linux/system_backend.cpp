@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/framework/backend/backend.h"
@@ -82,6 +83,18 @@ DisplayChoice ChooseDisplay() {
     named += (named.empty() ? "" : " or ") + std::string("WAYLAND_DISPLAY=") + wayland_display;
   }
   return {false, {}, "no display answers at " + named};
+}
+
+std::optional<std::string> QtPlatformFor(const DisplayChoice& display, bool has_wayland_plugin,
+                                         std::string& reason) {
+  const bool wayland_wanted =
+      display.platform == "wayland" || (display.platform.empty() && display.wayland_answers);
+  if (!wayland_wanted || has_wayland_plugin) return display.platform;
+  if (display.x_answers) return std::string("xcb");
+  reason =
+      "Qt's Wayland platform plugin (package qt6-wayland) is not installed, and no X display "
+      "answers";
+  return std::nullopt;
 }
 
 Backend& SystemBackend() {

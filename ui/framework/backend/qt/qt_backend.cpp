@@ -1173,18 +1173,11 @@ bool HasPlatformPlugin(const std::string& name) {
 std::unique_ptr<Backend> MakeQtBackend(const DisplayChoice& display) {
   // Without its Wayland plugin Qt would end the process on a Wayland-only display: the windows
   // go through Xwayland where it answers, and the reports to standard error where not.
-  std::string platform = display.platform;
-  const bool wayland_wanted =
-      platform == "wayland" || (platform.empty() && display.wayland_answers);
-  if (wayland_wanted && !HasPlatformPlugin("wayland")) {
-    if (!display.x_answers) {
-      return MakeStderrBackend(
-          "Qt's Wayland platform plugin (package qt6-wayland) is not installed, and no X display "
-          "answers");
-    }
-    platform = "xcb";
-  }
-  return std::make_unique<QtBackend>(platform);
+  std::string reason;
+  const std::optional<std::string> platform =
+      QtPlatformFor(display, HasPlatformPlugin("wayland"), reason);
+  if (!platform) return MakeStderrBackend(reason);
+  return std::make_unique<QtBackend>(*platform);
 }
 
 }  // namespace dorvane::ui::backend
