@@ -125,14 +125,16 @@ TEST_F(SettingsCrashTest, FullSavesKeepUnknownLines) {
 TEST_F(SettingsCrashTest, SaveKilledAtRandomMomentsLeavesAWholeState) {
   const std::map<std::string, WallpaperOptions> states = ValidStates();
 
-  // Kill within a few saves' time, so that the kills spread over every step of a save.
+  // Kill within a few saves' time, so that the kills spread over every step of a save. A save
+  // changes the file only once, after its flush to disk, which a busy disk makes slow: the window
+  // follows the time a save takes, and so does the time the test goes on.
   const Clock::time_point timing_start = Clock::now();
   for (int i = 0; i < 3; ++i) {
     Save(i % 2 == 0 ? kSaveA : kSaveB);
   }
   const auto save_time = (Clock::now() - timing_start) / 3;
   const auto window = std::clamp<Clock::duration>(3 * save_time, std::chrono::milliseconds(1),
-                                                  std::chrono::milliseconds(50));
+                                                  std::chrono::seconds(1));
 
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("random seed " + std::to_string(seed));
@@ -140,7 +142,8 @@ TEST_F(SettingsCrashTest, SaveKilledAtRandomMomentsLeavesAWholeState) {
   std::uniform_int_distribution<Clock::rep> delay(0, window.count());
 
   std::map<std::string, int> seen;
-  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(4);
+  const Clock::time_point deadline =
+      Clock::now() + std::max<Clock::duration>(std::chrono::seconds(4), 40 * window);
   int rounds = 0;
   for (; rounds < 200 && Clock::now() < deadline; ++rounds) {
     dir_.Write("dorvane.ini", kStartText);
