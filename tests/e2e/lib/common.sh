@@ -217,6 +217,10 @@ install_program() {
   [ ! -d "$modules" ] || cp -R "$modules" "$1/"
 }
 
+# program_folder DIR: the names in the program folder DIR, as `echo *` gives them, less the modules
+# install_program put there.
+program_folder() { (cd "$1" && GLOBIGNORE=dorvane-modules && echo *); }
+
 # PROGRAM_LIMIT: the seconds that a program start_program started may last at most (a window that
 # nobody closes); far beyond any one wait, since the test drives it through many.
 PROGRAM_LIMIT=${PROGRAM_LIMIT:-$((E2E_WAIT * 3))}

@@ -59,6 +59,6 @@ esac
 expect_eq "the wallpaper is changed" "'file://$tmp/pictures/two.bmp'" \
   "$(gsettings_get "$tmp/config" picture-uri)"
 expect_file "the settings file is unchanged" "$app/dorvane.ini" "$settings"
-expect_eq "nothing left beside it" "dorvane dorvane.ini" "$(cd "$app" && echo *)"
+expect_eq "nothing left beside it" "dorvane dorvane.ini" "$(program_folder "$app")"
 
 e2e_finish

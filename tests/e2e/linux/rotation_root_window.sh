@@ -38,7 +38,7 @@ for i in "${!names[@]}"; do
     fail "$run: pixmap [$pixmap] after [$previous]"; fi
   previous=$pixmap
 done
-expect_eq "no temporary files" "dorvane dorvane.ini" "$(cd "$app" && echo *)"
+expect_eq "no temporary files" "dorvane dorvane.ini" "$(program_folder "$app")"
 expect_eq "nothing on standard error" "" "$(program_stderr)"
 
 e2e_finish

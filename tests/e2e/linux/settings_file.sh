@@ -126,7 +126,7 @@ check_closed_folder() {
   expect_eq "closed folder: exit code" 0 "$rc"
   settings text "$pictures" two.bmp
   expect_file "closed folder: updated in place" "$app/dorvane.ini" "$text"
-  expect_eq "closed folder: nothing beside it" "dorvane dorvane.ini" "$(cd "$app" && echo *)"
+  expect_eq "closed folder: nothing beside it" "dorvane dorvane.ini" "$(program_folder "$app")"
 }
 
 case_cr_only() {  # root: lines that end in a lone CR, as old Mac editors write them
@@ -172,7 +172,7 @@ check_strangers_link() {
   settings text "$pictures" one.bmp
   expect_file "stranger's link: its target is untouched" "$tmp/roots.ini" "$text"
   expect_eq "stranger's link: the link stays" "$tmp/roots.ini" "$(readlink "$app/dorvane.ini")"
-  expect_eq "stranger's link: nothing beside it" "dorvane dorvane.ini" "$(cd "$app" && echo *)"
+  expect_eq "stranger's link: nothing beside it" "dorvane dorvane.ini" "$(program_folder "$app")"
 }
 
 case_dangling_link() {  # root: dorvane.ini is a link to nothing
