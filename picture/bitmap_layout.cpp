@@ -183,4 +183,19 @@ uint32_t BitmapPixel(const uint8_t* data, const BitmapLayout& layout, int32_t x,
   }
 }
 
+void BitmapRow(const uint8_t* data, const BitmapLayout& layout, int32_t y, int32_t left,
+               int32_t count, uint32_t* out) {
+  const int32_t row = layout.top_down ? y : layout.height - 1 - y;
+  const uint8_t* line = data + layout.pixel_offset + static_cast<std::size_t>(row) * layout.stride;
+  if (layout.bits_per_pixel == 24) {
+    // The common case, and the one that makes large pictures: three bytes, blue first.
+    const uint8_t* p = line + static_cast<std::size_t>(left) * 3;
+    for (int32_t x = 0; x < count; ++x, p += 3) {
+      out[x] = static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+    }
+    return;
+  }
+  for (int32_t x = 0; x < count; ++x) out[x] = BitmapPixel(data, layout, left + x, y);
+}
+
 }  // namespace dorvane::picture

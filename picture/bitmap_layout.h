@@ -40,4 +40,9 @@ BitmapFileKind ParseBitmapFile(const uint8_t* data, std::size_t size, BitmapLayo
 // that lie `layout.pixel_offset` bytes after `data`.
 uint32_t BitmapPixel(const uint8_t* data, const BitmapLayout& layout, int32_t x, int32_t y);
 
+// The `count` pixels of row y from column `left` (all within the picture), as BitmapPixel reads
+// them, in one pass over the row.
+void BitmapRow(const uint8_t* data, const BitmapLayout& layout, int32_t y, int32_t left,
+               int32_t count, uint32_t* out);
+
 }  // namespace dorvane::picture

@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/result.h"
@@ -12,11 +15,33 @@
 // picture/limits.h.
 namespace dorvane::picture {
 
+// Memory for pixels that a decoder writes every one of: taken without being filled first, so that
+// a large picture's pages are touched once, by the decoder.
+template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnfilledAllocator<U>;
+  };
+  UnfilledAllocator() = default;
+  template <typename U>
+  explicit UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+using PixelBuffer = std::vector<uint32_t, UnfilledAllocator<uint32_t>>;
+
 // A picture decoded by the system: 0x00RRGGBB pixels, rows from the top.
 struct DecodedPicture {
   int32_t width = 0;
   int32_t height = 0;
-  std::vector<uint32_t> pixels;
+  PixelBuffer pixels;
 };
 
 // Bitmaps, icons and metafiles

@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <algorithm>
 
+#include "picture/jpeg_decoder.h"
 #include "picture/photo_plan.h"
 #include "picture/system_decoder.h"
 
@@ -101,7 +102,17 @@ bool ConvertInto(const QImage& image, uint32_t* result) {
 
 Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t at_least_width,
                                  int32_t at_least_height) {
+  if (const Result<void> checked = CheckPhotoFile(data, size); !checked) return checked.failure();
   const std::optional<PhotoClaim> claimed = ClaimedPhotoSize(data, size);
+  if (claimed && claimed->kind == PhotoKind::kJpeg) {
+    // JPEG by its own library, at the smallest eighth of its size that covers what is asked.
+    const Result<PhotoPlan> plan =
+        PlanPhotoDecode(*claimed, at_least_width, at_least_height, JpegScales::kEighths);
+    if (!plan) return plan.failure();
+    Result<DecodedPicture> picture = DecodeJpeg(data, size, *plan);
+    if (!picture) return PhotoRefusal(picture.failure().reason);
+    return DecodedPhoto{PhotoHeader{plan->width, plan->height}, std::move(*picture)};
+  }
   if (claimed) {
     if (Result<PhotoPlan> plan = PlanPhotoDecode(*claimed, at_least_width, at_least_height);
         !plan) {
