@@ -37,13 +37,22 @@ struct JpegScans {
 // and skips the entropy-coded data between them as decoders do: a 0xFF there is followed by 0x00
 // (a stuffed byte), a restart marker or another 0xFF, or it starts the next segment; other bytes
 // before a marker are passed over.
-JpegScans CountJpegScans(const uint8_t* data, std::size_t size, std::size_t at) {
+JpegScans CountJpegScans(const uint8_t* data, std::size_t size, std::size_t at,
+                         const BytesPassed& passed) {
+  constexpr std::size_t kReportEvery = std::size_t{1} << 20;
+  std::size_t reported = at;
   JpegScans scans;
   while (at + 1 < size) {
+    if (passed && at - reported >= kReportEvery) {
+      passed(at);
+      reported = at;
+    }
     if (data[at] != 0xFF) {
-      const void* next = std::memchr(data + at, 0xFF, size - at);
-      if (next == nullptr) break;
-      at = static_cast<std::size_t>(static_cast<const uint8_t*>(next) - data);
+      // A megabyte at most at a time, so that the way is told as it goes.
+      const std::size_t span = std::min(size - at, kReportEvery);
+      const void* next = std::memchr(data + at, 0xFF, span);
+      at = next == nullptr ? at + span
+                           : static_cast<std::size_t>(static_cast<const uint8_t*>(next) - data);
       continue;
     }
     const uint8_t marker = data[at + 1];
@@ -93,7 +102,8 @@ int64_t JpegCoefficientBytes(const uint8_t* data, std::size_t size, std::size_t 
 }
 
 // The frame header (SOFn) among the markers before the first scan, and the scans after it.
-std::optional<PhotoClaim> JpegClaim(const uint8_t* data, std::size_t size) {
+std::optional<PhotoClaim> JpegClaim(const uint8_t* data, std::size_t size,
+                                    const BytesPassed& passed) {
   for (std::optional<JpegSegment> segment = NextJpegHeaderSegment(data, size, 2); segment;
        segment = NextJpegHeaderSegment(data, size, segment->at + 2 + segment->length)) {
     const std::size_t at = segment->at;
@@ -103,7 +113,7 @@ std::optional<PhotoClaim> JpegClaim(const uint8_t* data, std::size_t size) {
     const int64_t height = BigEndian(data + at + 5, 2);
     std::optional<PhotoClaim> claim = Claim(width, height, PhotoKind::kJpeg);
     if (!claim) return claim;
-    const JpegScans scans = CountJpegScans(data, size, at + 2 + segment->length);
+    const JpegScans scans = CountJpegScans(data, size, at + 2 + segment->length, passed);
     claim->scans = scans.count;
     claim->whole = scans.ended;
     // One scan of all components is decoded as it is read; any other keeps every coefficient.
@@ -162,9 +172,10 @@ int64_t ScaledUp(int64_t length, int32_t eighths) {
 
 }  // namespace
 
-std::optional<PhotoClaim> ClaimedPhotoSize(const uint8_t* data, std::size_t size) {
+std::optional<PhotoClaim> ClaimedPhotoSize(const uint8_t* data, std::size_t size,
+                                           const BytesPassed& passed) {
   if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
-    return JpegClaim(data, size);
+    return JpegClaim(data, size, passed);
   }
   if (StartsWith(data, size, 0, "\x89PNG\r\n\x1A\n") && StartsWith(data, size, 12, "IHDR") &&
       size >= 24) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -32,10 +33,15 @@ struct PhotoClaim {
   bool whole = true;
 };
 
+// Told now and then, as a JPEG is read through, how far the reading has gone: what lies before is
+// not looked at again.
+using BytesPassed = std::function<void(std::size_t upto)>;
+
 // The size a JPEG, PNG, GIF or WebP file claims in its header, and what decoding it would hold;
 // nothing for other data, or when the header is cut short or claims no size. Reads a JPEG through
-// to its end marker, in time that grows with its bytes.
-std::optional<PhotoClaim> ClaimedPhotoSize(const uint8_t* data, std::size_t size);
+// to its end marker, in time that grows with its bytes, telling `passed` its way every megabyte.
+std::optional<PhotoClaim> ClaimedPhotoSize(const uint8_t* data, std::size_t size,
+                                           const BytesPassed& passed = {});
 
 // The largest of 8, 4, 2 and 1 that divides a width x height picture into one still at least
 // at_least_width x at_least_height: the scales at which JPEG decoders decode cheaply. The divided

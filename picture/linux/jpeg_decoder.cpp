@@ -4,12 +4,14 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "picture/limits.h"
+#include "platform/file_bytes.h"
 
 namespace dorvane::picture {
 namespace {
@@ -52,6 +54,54 @@ void CmykRow(const JSAMPLE* cmyk, JDIMENSION width, uint32_t* out) {
   }
 }
 
+// The file's bytes handed to the decoder a part at a time, the parts it has read let go of.
+struct ChunkSource {
+  jpeg_source_mgr manager;
+  const uint8_t* data;
+  std::size_t size;
+  std::size_t handed = 0;  // bytes handed to the decoder so far
+};
+
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+constexpr JOCTET kEndMarker[2] = {0xFF, JPEG_EOI};
+
+ChunkSource& SourceOf(j_decompress_ptr info) {
+  return *reinterpret_cast<ChunkSource*>(info->src);
+}
+
+void StartSource(j_decompress_ptr) {}
+
+boolean FillSource(j_decompress_ptr info) {
+  ChunkSource& source = SourceOf(info);
+  // The decoder asks for more only once it has used every byte handed to it.
+  platform::ForgetFileBytes(source.data, 0, source.handed);
+  if (source.handed >= source.size) {
+    // Past the end: an end marker, as libjpeg's own sources do, after the warning that refuses it.
+    WARNMS(info, JWRN_JPEG_EOF);
+    info->src->next_input_byte = kEndMarker;
+    info->src->bytes_in_buffer = 2;
+    return TRUE;
+  }
+  const std::size_t part = std::min(kChunkBytes, source.size - source.handed);
+  info->src->next_input_byte = source.data + source.handed;
+  info->src->bytes_in_buffer = part;
+  source.handed += part;
+  return TRUE;
+}
+
+void SkipSource(j_decompress_ptr info, long count) {
+  while (count > 0) {
+    if (info->src->bytes_in_buffer == 0) FillSource(info);
+    const std::size_t step =
+        std::min<std::size_t>(static_cast<std::size_t>(count), info->src->bytes_in_buffer);
+    info->src->next_input_byte += step;
+    info->src->bytes_in_buffer -= step;
+    count -= static_cast<long>(step);
+  }
+}
+
+void EndSource(j_decompress_ptr) {}
+
 // What Decode works on, set up by its caller, so that the function that calls setjmp holds no
 // object with a destructor that a longjmp would skip.
 struct Job {
@@ -76,7 +126,15 @@ bool Decode(Job& job, ErrorTrap& trap) {
   jpeg_create_decompress(&info);
   // The decoder's own memory, held to the budget of a decoded photo.
   info.mem->max_memory_to_use = kMaxDecodedPhotoBytes;
-  jpeg_mem_src(&info, job.data, static_cast<unsigned long>(job.size));
+  ChunkSource source{};
+  source.manager.init_source = StartSource;
+  source.manager.fill_input_buffer = FillSource;
+  source.manager.skip_input_data = SkipSource;
+  source.manager.resync_to_restart = jpeg_resync_to_restart;
+  source.manager.term_source = EndSource;
+  source.data = job.data;
+  source.size = job.size;
+  info.src = &source.manager;
   jpeg_read_header(&info, TRUE);
   info.scale_num = static_cast<unsigned int>(job.plan->eighths);
   info.scale_denom = 8;
@@ -132,6 +190,22 @@ Result<DecodedPicture> DecodeJpeg(const uint8_t* data, std::size_t size, const P
   // The decoder leaves the unused byte at 0xFF.
   for (uint32_t& pixel : picture.pixels) pixel &= 0x00FFFFFFu;
   return picture;
+}
+
+Result<DecodedPhoto> DecodeJpegPhoto(const uint8_t* data, std::size_t size, int32_t at_least_width,
+                                     int32_t at_least_height) {
+  if (const Result<void> checked = CheckPhotoFile(data, size); !checked) return checked.failure();
+  const std::optional<PhotoClaim> claim = ClaimedPhotoSize(
+      data, size, [data](std::size_t upto) { platform::ForgetFileBytes(data, 0, upto); });
+  platform::ForgetFileBytes(data, 0, size);
+  if (!claim || claim->kind != PhotoKind::kJpeg)
+    return PhotoRefusal("the picture's header is damaged");
+  const Result<PhotoPlan> plan =
+      PlanPhotoDecode(*claim, at_least_width, at_least_height, JpegScales::kEighths);
+  if (!plan) return plan.failure();
+  Result<DecodedPicture> picture = DecodeJpeg(data, size, *plan);
+  if (!picture) return PhotoRefusal(picture.failure().reason);
+  return DecodedPhoto{PhotoHeader{plan->width, plan->height}, std::move(*picture)};
 }
 
 }  // namespace dorvane::picture

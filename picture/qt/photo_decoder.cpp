@@ -103,16 +103,11 @@ bool ConvertInto(const QImage& image, uint32_t* result) {
 Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t at_least_width,
                                  int32_t at_least_height) {
   if (const Result<void> checked = CheckPhotoFile(data, size); !checked) return checked.failure();
-  const std::optional<PhotoClaim> claimed = ClaimedPhotoSize(data, size);
-  if (claimed && claimed->kind == PhotoKind::kJpeg) {
+  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
     // JPEG by its own library, at the smallest eighth of its size that covers what is asked.
-    const Result<PhotoPlan> plan =
-        PlanPhotoDecode(*claimed, at_least_width, at_least_height, JpegScales::kEighths);
-    if (!plan) return plan.failure();
-    Result<DecodedPicture> picture = DecodeJpeg(data, size, *plan);
-    if (!picture) return PhotoRefusal(picture.failure().reason);
-    return DecodedPhoto{PhotoHeader{plan->width, plan->height}, std::move(*picture)};
+    return DecodeJpegPhoto(data, size, at_least_width, at_least_height);
   }
+  const std::optional<PhotoClaim> claimed = ClaimedPhotoSize(data, size);
   if (claimed) {
     if (Result<PhotoPlan> plan = PlanPhotoDecode(*claimed, at_least_width, at_least_height);
         !plan) {
