@@ -225,8 +225,8 @@ int32_t PhotoScaleEighths(int64_t width, int64_t height, int32_t at_least_width,
   return 8;
 }
 
+// By its first bytes alone: a JPEG is not read through here.
 bool LooksLikePicture(const uint8_t* data, std::size_t size) {
-  if (ClaimedPhotoSize(data, size)) return true;
   for (const char* signature : {"\xFF\xD8\xFF", "\x89PNG", "GIF8", "BM"}) {
     if (StartsWith(data, size, 0, signature)) return true;
   }

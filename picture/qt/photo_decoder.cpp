@@ -7,6 +7,7 @@
 #include "picture/jpeg_decoder.h"
 #include "picture/photo_plan.h"
 #include "picture/system_decoder.h"
+#include "platform/file_bytes.h"
 
 namespace dorvane::picture {
 namespace {
@@ -56,7 +57,10 @@ class BytesReader {
 }  // namespace
 
 std::optional<PhotoHeader> ReadPhotoHeader(const uint8_t* data, std::size_t size) {
-  if (const std::optional<PhotoClaim> claim = ClaimedPhotoSize(data, size)) {
+  // A JPEG is read through for its scans: what is passed is let go of, as in its decoding.
+  const std::optional<PhotoClaim> claim = ClaimedPhotoSize(
+      data, size, [data](std::size_t upto) { platform::ForgetFileBytes(data, 0, upto); });
+  if (claim) {
     if (claim->width > INT32_MAX || claim->height > INT32_MAX) return std::nullopt;
     return PhotoHeader{static_cast<int32_t>(claim->width), static_cast<int32_t>(claim->height)};
   }

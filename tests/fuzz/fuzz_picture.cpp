@@ -103,7 +103,7 @@ Result<DecodedPicture> DecodePicture(const uint8_t* data, std::size_t size, Pict
   if (size % 3 == 0) {  // the decoder may still refuse the picture
     return Failure{"decode the picture", "refused", FailureKind::kInvalidData};
   }
-  return DecodedPicture{3, 2, std::vector<uint32_t>(6, 0x123456)};
+  return DecodedPicture{3, 2, PixelBuffer(6, 0x123456)};
 }
 
 // Photos go to the system's decoder whole; fuzz_photo_plan and fuzz_jpeg_decoder cover what the
