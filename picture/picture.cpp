@@ -30,6 +30,9 @@ class Picture::Source {
   // Whether a drawing may read every pixel: not where a few bytes of the file claim a huge
   // picture (a run-length bitmap), which is sampled down to a bounded size first.
   virtual bool AveragedInFull() const { return true; }
+  // Makes `copy` (sized already) the pixels averaged in blocks of factor x factor, where the
+  // source has a faster way to than scaled drawing; false where it has none.
+  virtual bool AverageBlocks(int32_t, DecodedPicture&) const { return false; }
 };
 
 // The picture averaged down to a copy of its pixels `factor` times smaller, as shown.
@@ -59,6 +62,12 @@ class BitmapSource final : public Picture::Source {
       BitmapRow(bytes_.get(), layout_, y, left, count, out);
     };
     return pixels;
+  }
+  // The common layout of large pictures, averaged straight from the file's bytes.
+  bool AverageBlocks(int32_t factor, DecodedPicture& copy) const override {
+    if (layout_.bits_per_pixel != 24) return false;
+    AverageBitmapBlocks(bytes_.get(), layout_, factor, copy.pixels.data());
+    return true;
   }
 
  private:
@@ -382,7 +391,9 @@ void Picture::SmoothDraw(int32_t width, int32_t height, uint32_t* out,
     copy.width = (shown_width + reduced->factor - 1) / reduced->factor;
     copy.height = (shown_height + reduced->factor - 1) / reduced->factor;
     copy.pixels.resize(static_cast<std::size_t>(copy.width) * copy.height);
-    if (!source_->AveragedInFull()) {
+    if (source_->AverageBlocks(reduced->factor, copy)) {
+      // Done in one pass over the file's rows.
+    } else if (!source_->AveragedInFull()) {
       StretchDraw(copy.width, copy.height, copy.pixels.data(),
                   static_cast<std::size_t>(copy.width));
     } else {

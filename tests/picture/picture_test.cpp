@@ -184,7 +184,10 @@ TEST(SmoothDraw, AveragesThePixelsEachOneCovers) {
 // they still show this picture at their own size, and a picture read anew is drawn afresh.
 TEST(SmoothDraw, RedrawsAtOtherSizesAndAfterAnotherPictureAreRight) {
   test::TempDir dir;
-  const auto halves = [](int32_t x, int32_t) { return x < 256 ? 0xFF0000u : 0x0000FFu; };
+  // Red over lime on the left, blue on the right: a picture turned or mirrored shows it.
+  const auto halves = [](int32_t x, int32_t y) {
+    return x >= 256 ? 0x0000FFu : y < 192 ? 0xFF0000u : 0x00FF00u;
+  };
   Picture picture;
   picture.LoadFromFile(dir.Write("halves.bmp", Painted(512, 384, halves)));
   for (const auto& [w, h] : {std::pair{32, 24}, {40, 30}, {50, 37}, {16, 12}, {32, 24}}) {
@@ -193,8 +196,9 @@ TEST(SmoothDraw, RedrawsAtOtherSizesAndAfterAnotherPictureAreRight) {
     Picture fresh;
     fresh.LoadFromFile(dir.Write("halves.bmp", Painted(512, 384, halves)));
     EXPECT_EQ(drawn, Smooth(fresh, w, h));
+    EXPECT_EQ(drawn[0], 0xFF0000u);
+    EXPECT_EQ(drawn[static_cast<std::size_t>(h - 1) * w], 0x00FF00u);
     for (int32_t y = 0; y < h; ++y) {
-      EXPECT_EQ(drawn[static_cast<std::size_t>(y) * w], 0xFF0000u);
       EXPECT_EQ(drawn[static_cast<std::size_t>(y) * w + w - 1], 0x0000FFu);
     }
   }
