@@ -4,15 +4,22 @@
 //                                      size it came back at and its centre pixel; an icon,
 //                                      bitmap or metafile (by its extension) is read as the
 //                                      program reads one, and its size printed
+// Built as jpeg_photo_driver (DORVANE_JPEG_ONLY) on Linux, it reads JPEGs alone, through the
+// program's JPEG decoder (picture/jpeg_decoder.h) and what that links: no Qt, as in a program that
+// only ever decodes JPEGs.
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "base/errors.h"
-#include "picture/picture.h"
 #include "picture/system_decoder.h"
 #include "platform/file_bytes.h"
+#if defined(DORVANE_JPEG_ONLY)
+#include "picture/jpeg_decoder.h"
+#else
+#include "picture/picture.h"
+#endif
 
 int main(int argc, char** argv) {
   using namespace dorvane;
@@ -23,6 +30,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string path = argv[1];
+#if !defined(DORVANE_JPEG_ONLY)
   const std::string extension = path.substr(path.find_last_of('.') + 1);
   if (extension == "ico" || extension == "bmp" || extension == "emf" || extension == "wmf") {
     Picture picture;
@@ -35,13 +43,19 @@ int main(int argc, char** argv) {
     std::printf("%dx%d\n", picture.Width(), picture.Height());
     return 0;
   }
+#endif
   const Result<FileBytes> file = ReadFileBytes(argv[1]);
   if (!file) {
     std::fprintf(stderr, "%s\n", file.failure().Describe().c_str());
     return 1;
   }
+#if defined(DORVANE_JPEG_ONLY)
+  const Result<DecodedPhoto> photo =
+      DecodeJpegPhoto(file->data.get(), file->size, std::atoi(argv[2]), std::atoi(argv[3]));
+#else
   const Result<DecodedPhoto> photo =
       DecodePhoto(file->data.get(), file->size, std::atoi(argv[2]), std::atoi(argv[3]));
+#endif
   if (!photo) {
     std::fprintf(stderr, "%s: %s\n", argv[1], photo.failure().reason.c_str());
     return 1;

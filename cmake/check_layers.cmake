@@ -34,7 +34,7 @@ set(rules
   "base/|base/|"
 )
 # The system headers, and the folders that may include them.
-set(system_header_regex "^(windows|winuser|wingdi|shlobj|shobjidl|objbase|wincodec|commctrl|Q[A-Za-z]+|Qt[A-Za-z]+/|glib|gio/|X11/|unistd|fcntl|dirent|sys/|pwd|mntent|poll)")
+set(system_header_regex "^(windows|winuser|wingdi|shlobj|shobjidl|objbase|wincodec|commctrl|Q[A-Za-z]+|Qt[A-Za-z]+/|glib|gio/|X11/|jpeglib|jerror|unistd|fcntl|dirent|sys/|pwd|mntent|poll)")
 set(system_folder_regex "/(win32|posix|linux|qt)/")
 
 if(NOT SOURCE_DIR)

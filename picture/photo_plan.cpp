@@ -28,17 +28,31 @@ bool IsProgressiveFrame(uint8_t marker) {
   return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
 }
 
+struct JpegScans {
+  int32_t count = 0;
+  bool ended = false;  // the end marker was found
+};
+
 // The start-of-scan markers from `at` to the end marker. Walks the marker segments by their length
 // and skips the entropy-coded data between them as decoders do: a 0xFF there is followed by 0x00
 // (a stuffed byte), a restart marker or another 0xFF, or it starts the next segment; other bytes
 // before a marker are passed over.
-int32_t CountJpegScans(const uint8_t* data, std::size_t size, std::size_t at) {
-  int32_t scans = 0;
+JpegScans CountJpegScans(const uint8_t* data, std::size_t size, std::size_t at,
+                         const BytesPassed& passed) {
+  constexpr std::size_t kReportEvery = std::size_t{1} << 20;
+  std::size_t reported = at;
+  JpegScans scans;
   while (at + 1 < size) {
+    if (passed && at - reported >= kReportEvery) {
+      passed(at);
+      reported = at;
+    }
     if (data[at] != 0xFF) {
-      const void* next = std::memchr(data + at, 0xFF, size - at);
-      if (next == nullptr) break;
-      at = static_cast<std::size_t>(static_cast<const uint8_t*>(next) - data);
+      // A megabyte at most at a time, so that the way is told as it goes.
+      const std::size_t span = std::min(size - at, kReportEvery);
+      const void* next = std::memchr(data + at, 0xFF, span);
+      at = next == nullptr ? at + span
+                           : static_cast<std::size_t>(static_cast<const uint8_t*>(next) - data);
       continue;
     }
     const uint8_t marker = data[at + 1];
@@ -50,9 +64,12 @@ int32_t CountJpegScans(const uint8_t* data, std::size_t size, std::size_t at) {
       at += 2;  // stuffing, or a marker without a length field
       continue;
     }
-    if (marker == 0xD9) break;  // end of the picture
+    if (marker == 0xD9) {  // end of the picture
+      scans.ended = true;
+      break;
+    }
     if (at + 4 > size) break;
-    if (marker == 0xDA && scans < INT32_MAX) ++scans;
+    if (marker == 0xDA && scans.count < INT32_MAX) ++scans.count;
     at += 2 + BigEndian(data + at + 2, 2);
   }
   return scans;
@@ -85,7 +102,8 @@ int64_t JpegCoefficientBytes(const uint8_t* data, std::size_t size, std::size_t 
 }
 
 // The frame header (SOFn) among the markers before the first scan, and the scans after it.
-std::optional<PhotoClaim> JpegClaim(const uint8_t* data, std::size_t size) {
+std::optional<PhotoClaim> JpegClaim(const uint8_t* data, std::size_t size,
+                                    const BytesPassed& passed) {
   for (std::optional<JpegSegment> segment = NextJpegHeaderSegment(data, size, 2); segment;
        segment = NextJpegHeaderSegment(data, size, segment->at + 2 + segment->length)) {
     const std::size_t at = segment->at;
@@ -95,7 +113,9 @@ std::optional<PhotoClaim> JpegClaim(const uint8_t* data, std::size_t size) {
     const int64_t height = BigEndian(data + at + 5, 2);
     std::optional<PhotoClaim> claim = Claim(width, height, PhotoKind::kJpeg);
     if (!claim) return claim;
-    claim->scans = CountJpegScans(data, size, at + 2 + segment->length);
+    const JpegScans scans = CountJpegScans(data, size, at + 2 + segment->length, passed);
+    claim->scans = scans.count;
+    claim->whole = scans.ended;
     // One scan of all components is decoded as it is read; any other keeps every coefficient.
     if (IsProgressiveFrame(segment->marker) || claim->scans > 1) {
       claim->state_bytes = JpegCoefficientBytes(data, size, at, width, height);
@@ -116,6 +136,18 @@ int32_t PngCopyBytesPerPixel(const uint8_t* data, std::size_t size) {
   return colour_type == 0 || colour_type == 3 ? 1 : 0;
 }
 
+// Whether the chunks of a PNG, walked by their lengths, reach its end chunk within the file.
+bool PngHasEnd(const uint8_t* data, std::size_t size) {
+  std::size_t at = 8;
+  while (at <= size && size - at >= 12) {
+    const std::size_t length = BigEndian(data + at, 4);
+    if (StartsWith(data, size, at + 4, "IEND")) return true;
+    if (length > size - at - 12) return false;
+    at += 12 + length;  // length, type, body and check sum
+  }
+  return false;
+}
+
 std::optional<PhotoClaim> WebpClaim(const uint8_t* data, std::size_t size) {
   if (StartsWith(data, size, 12, "VP8 ") && size >= 30 && data[23] == 0x9D && data[24] == 0x01 &&
       data[25] == 0x2A) {
@@ -133,17 +165,26 @@ std::optional<PhotoClaim> WebpClaim(const uint8_t* data, std::size_t size) {
   return std::nullopt;
 }
 
+// `length` times eighths / 8, rounded up as libjpeg rounds its scaled sizes.
+int64_t ScaledUp(int64_t length, int32_t eighths) {
+  return (length * eighths + 7) / 8;
+}
+
 }  // namespace
 
-std::optional<PhotoClaim> ClaimedPhotoSize(const uint8_t* data, std::size_t size) {
+std::optional<PhotoClaim> ClaimedPhotoSize(const uint8_t* data, std::size_t size,
+                                           const BytesPassed& passed) {
   if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
-    return JpegClaim(data, size);
+    return JpegClaim(data, size, passed);
   }
   if (StartsWith(data, size, 0, "\x89PNG\r\n\x1A\n") && StartsWith(data, size, 12, "IHDR") &&
       size >= 24) {
     std::optional<PhotoClaim> claim =
         Claim(BigEndian(data + 16, 4), BigEndian(data + 20, 4), PhotoKind::kPng);
-    if (claim) claim->copy_bytes_per_pixel = PngCopyBytesPerPixel(data, size);
+    if (claim) {
+      claim->copy_bytes_per_pixel = PngCopyBytesPerPixel(data, size);
+      claim->whole = PngHasEnd(data, size);
+    }
     return claim;
   }
   if ((StartsWith(data, size, 0, "GIF87a") || StartsWith(data, size, 0, "GIF89a")) && size >= 10) {
@@ -153,7 +194,10 @@ std::optional<PhotoClaim> ClaimedPhotoSize(const uint8_t* data, std::size_t size
     return claim;
   }
   if (StartsWith(data, size, 0, "RIFF") && StartsWith(data, size, 8, "WEBP")) {
-    return WebpClaim(data, size);
+    std::optional<PhotoClaim> claim = WebpClaim(data, size);
+    // The RIFF header counts the bytes after its first 8.
+    if (claim) claim->whole = size >= 8 && LittleEndian(data + 4, 4) <= size - 8;
+    return claim;
   }
   return std::nullopt;
 }
@@ -169,12 +213,47 @@ int32_t PhotoScaleDivisor(int64_t width, int64_t height, int32_t at_least_width,
   return 1;
 }
 
+int32_t PhotoScaleEighths(int64_t width, int64_t height, int32_t at_least_width,
+                          int32_t at_least_height) {
+  const int64_t least_width = std::max(at_least_width, 1);
+  const int64_t least_height = std::max(at_least_height, 1);
+  for (int32_t eighths = 1; eighths < 8; ++eighths) {
+    if (ScaledUp(width, eighths) >= least_width && ScaledUp(height, eighths) >= least_height) {
+      return eighths;
+    }
+  }
+  return 8;
+}
+
+// By its first bytes alone: a JPEG is not read through here.
+bool LooksLikePicture(const uint8_t* data, std::size_t size) {
+  for (const char* signature : {"\xFF\xD8\xFF", "\x89PNG", "GIF8", "BM"}) {
+    if (StartsWith(data, size, 0, signature)) return true;
+  }
+  static constexpr uint8_t kTiffLittle[4] = {'I', 'I', 42, 0}, kTiffBig[4] = {'M', 'M', 0, 42};
+  if (size >= 4 &&
+      (std::memcmp(data, kTiffLittle, 4) == 0 || std::memcmp(data, kTiffBig, 4) == 0)) {
+    return true;
+  }
+  // RIFF WebP, and the ISO media files (HEIF, AVIF) a system decoder may read.
+  return (StartsWith(data, size, 0, "RIFF") && StartsWith(data, size, 8, "WEBP")) ||
+         StartsWith(data, size, 4, "ftyp");
+}
+
+Result<void> CheckPhotoFile(const uint8_t* data, std::size_t size) {
+  if (size == 0) return PhotoRefusal("the file is empty");
+  if (!LooksLikePicture(data, size)) {
+    return PhotoRefusal("the file holds no picture of a kind Dorvane reads");
+  }
+  return {};
+}
+
 Failure PhotoRefusal(std::string reason, FailureKind kind) {
   return Failure{"decode the photo", std::move(reason), kind};
 }
 
 Result<PhotoPlan> PlanPhotoDecode(const PhotoClaim& claim, int32_t at_least_width,
-                                  int32_t at_least_height) {
+                                  int32_t at_least_height, JpegScales scales) {
   const auto size_text = [](int64_t width, int64_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
   };
@@ -188,15 +267,26 @@ Result<PhotoPlan> PlanPhotoDecode(const PhotoClaim& claim, int32_t at_least_widt
     return PhotoRefusal("the picture has " + std::to_string(claim.scans) +
                         " scans, more than the " + std::to_string(kMaxJpegScans) + " taken on");
   }
-  const int32_t divisor =
-      claim.jpeg ? PhotoScaleDivisor(claim.width, claim.height, at_least_width, at_least_height)
-                 : 1;
+  if (!claim.whole) {
+    return PhotoRefusal("the file ends before the picture does: it is cut short");
+  }
   PhotoPlan plan{static_cast<int32_t>(claim.width), static_cast<int32_t>(claim.height),
-                 static_cast<int32_t>(claim.width / divisor),
-                 static_cast<int32_t>(claim.height / divisor)};
-  // A decoder rounds its scaled size up: one more row and column at most.
-  const int64_t pixels =
-      (int64_t{plan.decoded_width} + (divisor > 1)) * (plan.decoded_height + (divisor > 1));
+                 static_cast<int32_t>(claim.width), static_cast<int32_t>(claim.height)};
+  int64_t pixels = claim.width * claim.height;
+  if (claim.jpeg && scales == JpegScales::kEighths) {
+    plan.eighths = PhotoScaleEighths(claim.width, claim.height, at_least_width, at_least_height);
+    plan.decoded_width = static_cast<int32_t>(ScaledUp(claim.width, plan.eighths));
+    plan.decoded_height = static_cast<int32_t>(ScaledUp(claim.height, plan.eighths));
+    pixels = int64_t{plan.decoded_width} * plan.decoded_height;
+  } else if (claim.jpeg) {
+    const int32_t divisor =
+        PhotoScaleDivisor(claim.width, claim.height, at_least_width, at_least_height);
+    plan.eighths = 8 / divisor;
+    plan.decoded_width = static_cast<int32_t>(claim.width / divisor);
+    plan.decoded_height = static_cast<int32_t>(claim.height / divisor);
+    // A decoder rounds its scaled size up: one more row and column at most.
+    pixels = (int64_t{plan.decoded_width} + (divisor > 1)) * (plan.decoded_height + (divisor > 1));
+  }
   const int64_t copy_bytes = std::max(claim.copy_bytes_per_pixel, 0);
   const int64_t state_bytes = std::clamp<int64_t>(claim.state_bytes, 0, kMaxDecodedPhotoBytes + 1);
   const std::string budget = std::to_string(kMaxDecodedPhotoBytes >> 20) + " MiB";

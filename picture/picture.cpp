@@ -1,11 +1,14 @@
 #include "picture/picture.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/errors.h"
 #include "picture/bitmap_layout.h"
 #include "picture/decoder_input.h"
+#include "picture/photo_orientation.h"
 #include "picture/run_length.h"
+#include "picture/scaled_drawing.h"
 #include "picture/system_decoder.h"
 #include "platform/file_bytes.h"
 
@@ -22,6 +25,20 @@ class Picture::Source {
   virtual int32_t PixelHeight() const { return Height(); }
   // Fills one output row from pixel row `y`, taking the pixel columns `columns`.
   virtual void Row(int32_t y, const std::vector<int32_t>& columns, uint32_t* out) const = 0;
+  // The pixels held, for smooth drawing; valid while the source is.
+  virtual PixelSource Pixels() const = 0;
+  // Whether a drawing may read every pixel: not where a few bytes of the file claim a huge
+  // picture (a run-length bitmap), which is sampled down to a bounded size first.
+  virtual bool AveragedInFull() const { return true; }
+  // Makes `copy` (sized already) the pixels averaged in blocks of factor x factor, where the
+  // source has a faster way to than scaled drawing; false where it has none.
+  virtual bool AverageBlocks(int32_t, DecodedPicture&) const { return false; }
+};
+
+// The picture averaged down to a copy of its pixels `factor` times smaller, as shown.
+struct Picture::Reduced {
+  int32_t factor = 1;
+  DecodedPicture copy;
 };
 
 namespace {
@@ -38,6 +55,19 @@ class BitmapSource final : public Picture::Source {
     for (std::size_t i = 0; i < columns.size(); ++i) {
       out[i] = BitmapPixel(bytes_.get(), layout_, columns[i], y);
     }
+  }
+  PixelSource Pixels() const override {
+    PixelSource pixels{nullptr, layout_.width, layout_.height, 0, kUpright, {}};
+    pixels.rows = [this](int32_t y, int32_t left, int32_t count, uint32_t* out) {
+      BitmapRow(bytes_.get(), layout_, y, left, count, out);
+    };
+    return pixels;
+  }
+  // The common layout of large pictures, averaged straight from the file's bytes.
+  bool AverageBlocks(int32_t factor, DecodedPicture& copy) const override {
+    if (layout_.bits_per_pixel != 24) return false;
+    AverageBitmapBlocks(bytes_.get(), layout_, factor, copy.pixels.data());
+    return true;
   }
 
  private:
@@ -68,6 +98,16 @@ class RunLengthSource final : public Picture::Source {
                      : BitmapPixel(blank_row_.data(), blank_layout_, columns[i], 0);
     }
   }
+  PixelSource Pixels() const override {
+    PixelSource pixels{nullptr, layout_.width, layout_.height, 0, kUpright, {}};
+    pixels.rows = [this](int32_t y, int32_t left, int32_t count, uint32_t* out) {
+      std::vector<int32_t> columns(static_cast<std::size_t>(count));
+      for (int32_t x = 0; x < count; ++x) columns[static_cast<std::size_t>(x)] = left + x;
+      Row(y, columns, out);
+    };
+    return pixels;
+  }
+  bool AveragedInFull() const override { return false; }
 
  private:
   std::shared_ptr<const uint8_t> indices_;
@@ -87,27 +127,56 @@ class DecodedSource final : public Picture::Source {
     const uint32_t* row = picture_.pixels.data() + static_cast<std::size_t>(y) * picture_.width;
     for (std::size_t i = 0; i < columns.size(); ++i) out[i] = row[columns[i]];
   }
+  PixelSource Pixels() const override {
+    return {picture_.pixels.data(),
+            picture_.width,
+            picture_.height,
+            static_cast<std::size_t>(picture_.width),
+            kUpright,
+            {}};
+  }
 
  private:
   picture::DecodedPicture picture_;
 };
 
-// A photo: its own size, with the pixels the system decoded at the scale it chose.
+// A photo: its own size, with the pixels the system decoded at the scale it chose, shown turned
+// as its file records.
 class PhotoSource final : public Picture::Source {
  public:
-  explicit PhotoSource(picture::DecodedPhoto photo) : photo_(std::move(photo)) {}
-  int32_t Width() const override { return photo_.header.width; }
-  int32_t Height() const override { return photo_.header.height; }
-  int32_t PixelWidth() const override { return photo_.picture.width; }
-  int32_t PixelHeight() const override { return photo_.picture.height; }
+  PhotoSource(picture::DecodedPhoto photo, PhotoOrientation orientation)
+      : photo_(std::move(photo)), orientation_(orientation) {}
+  int32_t Width() const override { return Shown(photo_.header.width, photo_.header.height); }
+  int32_t Height() const override { return Shown(photo_.header.height, photo_.header.width); }
+  int32_t PixelWidth() const override { return Shown(photo_.picture.width, photo_.picture.height); }
+  int32_t PixelHeight() const override {
+    return Shown(photo_.picture.height, photo_.picture.width);
+  }
   void Row(int32_t y, const std::vector<int32_t>& columns, uint32_t* out) const override {
-    const uint32_t* row =
-        photo_.picture.pixels.data() + static_cast<std::size_t>(y) * photo_.picture.width;
-    for (std::size_t i = 0; i < columns.size(); ++i) out[i] = row[columns[i]];
+    const picture::DecodedPicture& stored = photo_.picture;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const StoredPoint at =
+          StoredPosition(orientation_, stored.width, stored.height, columns[i], y);
+      out[i] = stored.pixels[static_cast<std::size_t>(at.y) * stored.width + at.x];
+    }
+  }
+  PixelSource Pixels() const override {
+    return {photo_.picture.pixels.data(),
+            photo_.picture.width,
+            photo_.picture.height,
+            static_cast<std::size_t>(photo_.picture.width),
+            orientation_,
+            {}};
   }
 
  private:
+  // `along` of a stored size, or `across` where the photo is shown turned a quarter.
+  int32_t Shown(int32_t along, int32_t across) const {
+    return SwapsAxes(orientation_) ? across : along;
+  }
+
   picture::DecodedPhoto photo_;
+  PhotoOrientation orientation_;
 };
 
 class EmptySource final : public Picture::Source {
@@ -115,6 +184,7 @@ class EmptySource final : public Picture::Source {
   int32_t Width() const override { return 0; }
   int32_t Height() const override { return 0; }
   void Row(int32_t, const std::vector<int32_t>&, uint32_t*) const override {}
+  PixelSource Pixels() const override { return {}; }
 };
 
 [[noreturn]] void InvalidGraphic(const std::string& message) {
@@ -193,6 +263,11 @@ void Picture::LoadFromFile(const std::string& path) {
 }
 
 void Picture::LoadFromBytes(platform::FileBytes bytes, picture::PictureKind kind) {
+  LoadKind(std::move(bytes), kind);
+  reduced_.reset();
+}
+
+void Picture::LoadKind(platform::FileBytes bytes, picture::PictureKind kind) {
   const uint8_t* data = bytes.data.get();
   if (bytes.size == 0) {
     source_ = std::make_unique<EmptySource>();
@@ -242,14 +317,18 @@ void Picture::SetLargestView(int32_t width, int32_t height) {
 }
 
 void Picture::LoadPhotoFromBytes(platform::FileBytes bytes) {
-  if (bytes.size == 0) {
-    source_ = std::make_unique<EmptySource>();
-    return;
-  }
-  Result<picture::DecodedPhoto> photo =
-      picture::DecodePhoto(bytes.data.get(), bytes.size, largest_view_width_, largest_view_height_);
+  const PhotoOrientation orientation = ReadPhotoOrientation(bytes.data.get(), bytes.size);
+  // A photo shown turned a quarter covers the view turned a quarter.
+  const bool swapped = SwapsAxes(orientation);
+  Result<picture::DecodedPhoto> photo = picture::DecodePhoto(
+      bytes.data.get(), bytes.size, swapped ? largest_view_height_ : largest_view_width_,
+      swapped ? largest_view_width_ : largest_view_height_);
   if (!photo) InvalidGraphic("Picture image is not valid (" + photo.failure().reason + ")");
-  source_ = std::make_unique<PhotoSource>(std::move(*photo));
+  if (photo->picture.width <= 0 || photo->picture.height <= 0) {
+    InvalidGraphic("Picture image is not valid (the picture is empty)");
+  }
+  source_ = std::make_unique<PhotoSource>(std::move(*photo), orientation);
+  reduced_.reset();
 }
 
 void Picture::StretchDraw(int32_t width, int32_t height, uint32_t* out,
@@ -280,6 +359,59 @@ void Picture::StretchDrawRow(int32_t width, int32_t height, int32_t y, int32_t l
   }
   source_->Row(static_cast<int32_t>(static_cast<int64_t>(y) * source_height / height), columns,
                out);
+}
+
+void Picture::SmoothDraw(int32_t width, int32_t height, uint32_t* out,
+                         std::size_t out_stride) const {
+  const PixelSource pixels = source_->Pixels();
+  if (width <= 0 || height <= 0 || pixels.Empty()) return;
+  const int32_t shown_width = pixels.ShownWidth(), shown_height = pixels.ShownHeight();
+  // The largest power of two the picture is still at least the area's size when divided by.
+  int32_t larger = 1;
+  while (larger < (1 << 24) && shown_width / (larger * 2) >= width &&
+         shown_height / (larger * 2) >= height) {
+    larger *= 2;
+  }
+  const auto draw = [&](const PixelSource& from) {
+    DrawScaled(from, {0, 0, from.ShownWidth(), from.ShownHeight()}, {width, height},
+               {0, 0, width, height}, [&](int32_t y, const uint32_t* row) {
+                 std::copy(row, row + width, out + static_cast<std::size_t>(y) * out_stride);
+               });
+  };
+  if (larger < 4) {
+    draw(pixels);
+    return;
+  }
+  // A copy half as much reduced as the area allows, so that it also serves areas up to twice as
+  // large (a window being resized) without being made again.
+  if (!reduced_ || reduced_->factor > larger || reduced_->factor * 2 < larger) {
+    auto reduced = std::make_shared<Reduced>();
+    reduced->factor = larger / 2;
+    DecodedPicture& copy = reduced->copy;
+    copy.width = (shown_width + reduced->factor - 1) / reduced->factor;
+    copy.height = (shown_height + reduced->factor - 1) / reduced->factor;
+    copy.pixels.resize(static_cast<std::size_t>(copy.width) * copy.height);
+    if (source_->AverageBlocks(reduced->factor, copy)) {
+      // Done in one pass over the file's rows.
+    } else if (!source_->AveragedInFull()) {
+      StretchDraw(copy.width, copy.height, copy.pixels.data(),
+                  static_cast<std::size_t>(copy.width));
+    } else {
+      DrawScaled(pixels, {0, 0, shown_width, shown_height}, {copy.width, copy.height},
+                 {0, 0, copy.width, copy.height}, [&](int32_t y, const uint32_t* row) {
+                   std::copy(row, row + copy.width,
+                             copy.pixels.data() + static_cast<std::size_t>(y) * copy.width);
+                 });
+    }
+    reduced_ = std::move(reduced);
+  }
+  const DecodedPicture& copy = reduced_->copy;
+  PixelSource from;
+  from.pixels = copy.pixels.data();
+  from.width = copy.width;
+  from.height = copy.height;
+  from.stride = static_cast<std::size_t>(copy.width);
+  draw(from);
 }
 
 }  // namespace dorvane::picture

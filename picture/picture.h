@@ -24,8 +24,10 @@ class Picture {
   // successful read replaces the picture held; failures throw dorvane::Error: "Cannot open file
   // ..." with the system's reason, "Bitmap image is not valid", or "Unknown picture file extension
   // (.ext)", or for a photo the system cannot decode "Picture image is not valid (reason)". A
-  // zero-length file is an empty picture. A file that is not a regular file (a pipe, a device) is
-  // refused unopened as "Cannot open file ...".
+  // zero-length bitmap, icon or metafile is an empty picture; a photo must be read whole or is
+  // refused. A photo whose file records a turn (its orientation tag) is held the right way up:
+  // its Width, Height and drawings are as it is shown. A file that is not a regular file (a pipe,
+  // a device) is refused unopened as "Cannot open file ...".
   void LoadFromFile(const std::string& path);
 
   // The same for the contents of a file already read, of the kind its extension named.
@@ -49,12 +51,25 @@ class Picture {
   void StretchDrawRow(int32_t width, int32_t height, int32_t y, int32_t left, int32_t count,
                       uint32_t* out) const;
 
+  // Draws the whole picture smoothly over a width x height area, as StretchDraw places it: each
+  // pixel the average of the pixels it covers (picture/scaled_drawing.h). A picture more than
+  // twice the area's size is first averaged once into a copy of between one and four times its
+  // size, kept for the next drawings, so that a redraw costs about the area's own pixels
+  // whatever the picture's size.
+  void SmoothDraw(int32_t width, int32_t height, uint32_t* out, std::size_t out_stride) const;
+
   class Source;
 
  private:
   static int32_t largest_view_width_;
   static int32_t largest_view_height_;
+  struct Reduced;
+
+  void LoadKind(platform::FileBytes bytes, picture::PictureKind kind);
+
   std::unique_ptr<const Source> source_;
+  // The picture averaged down for the drawings made so far; reset with the picture.
+  mutable std::shared_ptr<const Reduced> reduced_;
 };
 
 }  // namespace dorvane::picture

@@ -2,21 +2,67 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/result.h"
+#include "platform/large_memory.h"
 
 // The system's own decoders, for every kind of picture the program does not read itself: GDI and
 // WIC on Windows (win32/), Qt's image readers on Linux (qt/). The limits they hold to are those of
 // picture/limits.h.
 namespace dorvane::picture {
 
+// Memory for pixels that a decoder writes every one of: taken without being filled first, so that
+// a large picture's pages are touched once, by the decoder; a large one straight from the system
+// (platform/large_memory.h).
+template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+  static constexpr std::size_t kLargeBytes = std::size_t{1} << 20;
+  template <typename U>
+  struct rebind {
+    using other = UnfilledAllocator<U>;
+  };
+  UnfilledAllocator() = default;
+  template <typename U>
+  explicit UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+  T* allocate(std::size_t count) {
+    if (count > SIZE_MAX / sizeof(T)) throw std::bad_array_new_length();
+    if (count * sizeof(T) < kLargeBytes) return std::allocator<T>::allocate(count);
+    void* at = platform::AllocateLarge(count * sizeof(T));
+    if (at == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(at);
+  }
+  void deallocate(T* at, std::size_t count) noexcept {
+    if (count * sizeof(T) < kLargeBytes) {
+      std::allocator<T>::deallocate(at, count);
+    } else {
+      platform::FreeLarge(at, count * sizeof(T));
+    }
+  }
+  template <typename U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+template <typename T, typename U>
+bool operator==(const UnfilledAllocator<T>&, const UnfilledAllocator<U>&) noexcept {
+  return true;
+}
+using PixelBuffer = std::vector<uint32_t, UnfilledAllocator<uint32_t>>;
+
 // A picture decoded by the system: 0x00RRGGBB pixels, rows from the top.
 struct DecodedPicture {
   int32_t width = 0;
   int32_t height = 0;
-  std::vector<uint32_t> pixels;
+  PixelBuffer pixels;
 };
 
 // Bitmaps, icons and metafiles

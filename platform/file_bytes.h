@@ -21,4 +21,10 @@ struct FileBytes {
 // ending the program. A failure's reason is the system's description of it.
 Result<FileBytes> ReadFileBytes(const std::string& path);
 
+// Lets the system take back the memory of bytes [from, to) of `data` where they are a mapped file's
+// (whole pages only): they stay readable, brought in again from the file if they are looked at.
+// So a file read once through, start to end, holds only the part being read. Does nothing for
+// bytes held in memory, and on Windows, which reads files whole.
+void ForgetFileBytes(const uint8_t* data, std::size_t from, std::size_t to);
+
 }  // namespace dorvane::platform

@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   qt6-base-dev qt6-image-formats-plugins qt6-wayland libgl-dev libglib2.0-dev libx11-dev libxrandr-dev
-  libgtest-dev
+  libgtest-dev libjpeg62-turbo-dev
   # tests: Wine and an X server, and the tools that look at what the program did
   wine wine64 fonts-wine xvfb xauth x11-utils x11-xserver-utils xdotool openbox imagemagick liblnk-utils
   libglib2.0-bin gsettings-desktop-schemas dbus-daemon fonts-dejavu-core fonts-dejavu-extra fonts-liberation

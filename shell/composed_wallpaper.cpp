@@ -8,6 +8,7 @@
 
 #include "platform/cache_folder.h"
 #include "platform/filesystem.h"
+#include "platform/large_memory.h"
 
 namespace dorvane::shell {
 namespace {
@@ -77,12 +78,14 @@ std::string BitmapFile(const uint32_t* pixels, Size size) {
   std::string row(stride, '\0');
   for (int y = size.height - 1; y >= 0; --y) {
     const uint32_t* from = pixels + static_cast<std::size_t>(y) * size.width;
-    for (int x = 0; x < size.width; ++x) {
-      row[3 * x] = static_cast<char>(from[x] & 0xFF);
-      row[3 * x + 1] = static_cast<char>(from[x] >> 8 & 0xFF);
-      row[3 * x + 2] = static_cast<char>(from[x] >> 16 & 0xFF);
+    auto* to = reinterpret_cast<unsigned char*>(row.data());
+    for (int x = 0; x < size.width; ++x, to += 3) {
+      const uint32_t pixel = from[x];
+      to[0] = static_cast<unsigned char>(pixel);
+      to[1] = static_cast<unsigned char>(pixel >> 8);
+      to[2] = static_cast<unsigned char>(pixel >> 16);
     }
-    file += row;
+    file.append(row);
   }
   return file;
 }
@@ -152,11 +155,13 @@ Result<std::string> WriteComposed(const std::vector<picture::CanvasPart>& parts,
   std::string file;
   {
     // The canvas goes once the file's bytes hold it. Zeroed memory from the system is black
-    // without a pass over it.
+    // without a pass over it, and comes in large pages where the system has them.
     const std::size_t count =
         static_cast<std::size_t>(view.pixels.width) * static_cast<std::size_t>(view.pixels.height);
-    const std::unique_ptr<uint32_t, void (*)(void*)> pixels(
-        static_cast<uint32_t*>(std::calloc(count, sizeof(uint32_t))), &std::free);
+    const std::size_t bytes = count * sizeof(uint32_t);
+    const auto free_canvas = [bytes](uint32_t* at) { platform::FreeLarge(at, bytes); };
+    const std::unique_ptr<uint32_t, decltype(free_canvas)> pixels(
+        static_cast<uint32_t*>(platform::AllocateLarge(bytes)), free_canvas);
     if (pixels == nullptr) {
       return Failure{"compose the wallpaper", "no memory for a canvas of its size",
                      FailureKind::kOther};

@@ -19,7 +19,7 @@ Pixels PreviewBitmap(const picture::Picture& picture, int32_t width, int32_t hei
   }
   bitmap.width = width;
   bitmap.height = height;
-  picture.StretchDraw(width, height, bitmap.argb.data(), static_cast<std::size_t>(width));
+  picture.SmoothDraw(width, height, bitmap.argb.data(), static_cast<std::size_t>(width));
   // The picture leaves the top byte empty; the screen has no transparency.
   for (uint32_t& pixel : bitmap.argb) pixel |= 0xFF000000u;
   return bitmap;

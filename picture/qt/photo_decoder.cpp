@@ -4,8 +4,10 @@
 #include <QImageReader>
 #include <algorithm>
 
+#include "picture/jpeg_decoder.h"
 #include "picture/photo_plan.h"
 #include "picture/system_decoder.h"
+#include "platform/file_bytes.h"
 
 namespace dorvane::picture {
 namespace {
@@ -55,7 +57,10 @@ class BytesReader {
 }  // namespace
 
 std::optional<PhotoHeader> ReadPhotoHeader(const uint8_t* data, std::size_t size) {
-  if (const std::optional<PhotoClaim> claim = ClaimedPhotoSize(data, size)) {
+  // A JPEG is read through for its scans: what is passed is let go of, as in its decoding.
+  const std::optional<PhotoClaim> claim = ClaimedPhotoSize(
+      data, size, [data](std::size_t upto) { platform::ForgetFileBytes(data, 0, upto); });
+  if (claim) {
     if (claim->width > INT32_MAX || claim->height > INT32_MAX) return std::nullopt;
     return PhotoHeader{static_cast<int32_t>(claim->width), static_cast<int32_t>(claim->height)};
   }
@@ -101,6 +106,11 @@ bool ConvertInto(const QImage& image, uint32_t* result) {
 
 Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t at_least_width,
                                  int32_t at_least_height) {
+  if (const Result<void> checked = CheckPhotoFile(data, size); !checked) return checked.failure();
+  if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+    // JPEG by its own library, at the smallest eighth of its size that covers what is asked.
+    return DecodeJpegPhoto(data, size, at_least_width, at_least_height);
+  }
   const std::optional<PhotoClaim> claimed = ClaimedPhotoSize(data, size);
   if (claimed) {
     if (Result<PhotoPlan> plan = PlanPhotoDecode(*claimed, at_least_width, at_least_height);

@@ -185,6 +185,7 @@ std::optional<PhotoHeader> ReadPhotoHeader(const uint8_t* data, std::size_t size
 
 Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t at_least_width,
                                  int32_t at_least_height) {
+  if (const Result<void> checked = CheckPhotoFile(data, size); !checked) return checked.failure();
   // Checked before the system's decoder opens the data: some take the whole picture's memory then.
   const std::optional<PhotoClaim> claimed = ClaimedPhotoSize(data, size);
   if (claimed) {

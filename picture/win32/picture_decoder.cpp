@@ -11,7 +11,8 @@ namespace dorvane::picture {
 namespace {
 
 DecodedPicture Decoded(const platform::PixelCanvas& canvas) {
-  return DecodedPicture{canvas.Width(), canvas.Height(), canvas.Pixels()};
+  const std::vector<uint32_t> pixels = canvas.Pixels();
+  return DecodedPicture{canvas.Width(), canvas.Height(), PixelBuffer(pixels.begin(), pixels.end())};
 }
 
 bool SizeAcceptable(int64_t width, int64_t height) {

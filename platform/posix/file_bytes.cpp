@@ -157,4 +157,20 @@ Result<FileBytes> ReadFileBytes(const std::string& path) {
   return FileBytes{std::move(data), size};
 }
 
+void ForgetFileBytes(const uint8_t* data, std::size_t from, std::size_t to) {
+  if (data == nullptr || from >= to) return;
+  const auto first = reinterpret_cast<uintptr_t>(data) + from;
+  const auto last = reinterpret_cast<uintptr_t>(data) + to;
+  // Only within a file this program mapped: dropping the pages of memory it holds would lose them.
+  bool mapped = false;
+  for (const MappedRegion& region : regions) {
+    const uintptr_t start = region.start.load(std::memory_order_acquire);
+    if (start != 0 && first >= start && last <= start + region.length.load()) mapped = true;
+  }
+  if (!mapped) return;
+  const uintptr_t begin = (first + page_size - 1) & ~(page_size - 1);
+  const uintptr_t end = last & ~(page_size - 1);
+  if (begin < end) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
 }  // namespace dorvane::platform

@@ -42,4 +42,6 @@ Result<FileBytes> ReadFileBytes(const std::string& path) {
   return FileBytes{std::move(data), done};
 }
 
+void ForgetFileBytes(const uint8_t*, std::size_t, std::size_t) {}
+
 }  // namespace dorvane::platform

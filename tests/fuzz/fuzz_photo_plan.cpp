@@ -31,8 +31,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     size -= 8;
   }
   const std::vector<uint8_t> file(data, data + size);
-  const std::optional<PhotoClaim> claim = ClaimedPhotoSize(file.data(), file.size());
+  const Result<void> checked = CheckPhotoFile(file.data(), file.size());
+  std::size_t last_passed = 0;
+  const std::optional<PhotoClaim> claim =
+      ClaimedPhotoSize(file.data(), file.size(), [&](std::size_t upto) {
+        Check(upto >= last_passed && upto <= file.size(), "the way told goes on within the file");
+        last_passed = upto;
+      });
   if (!claim) return 0;
+  Check(static_cast<bool>(checked), "a file that claims a size starts as a picture");
+  if (!claim->whole) {
+    Check(!PlanPhotoDecode(*claim, at_least[0], at_least[1]), "a file cut short is refused");
+    return 0;
+  }
+  // libjpeg-turbo's eighths: the scaled size rounded up, at least as large as asked.
+  if (const Result<PhotoPlan> eighths =
+          PlanPhotoDecode(*claim, at_least[0], at_least[1], JpegScales::kEighths)) {
+    Check(eighths->eighths >= 1 && eighths->eighths <= 8, "a scale of 1/8 to 8/8");
+    Check(eighths->decoded_width >= 1 && eighths->decoded_width <= eighths->width &&
+              eighths->decoded_height >= 1 && eighths->decoded_height <= eighths->height,
+          "the decoded size is within the picture");
+    if (eighths->eighths < 8) {
+      Check(claim->jpeg && eighths->decoded_width >= at_least[0] &&
+                eighths->decoded_height >= at_least[1],
+            "only a JPEG is scaled, and to at least the size asked for");
+    }
+  }
   Check(claim->width > 0 && claim->height > 0, "a claim has a size");
   Check(claim->state_bytes >= 0 && claim->copy_bytes_per_pixel >= 0 && claim->scans >= 0,
         "what decoding holds is counted, never negative");

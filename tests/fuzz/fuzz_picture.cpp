@@ -14,6 +14,7 @@
 
 #include "base/errors.h"
 #include "picture/limits.h"
+#include "picture/photo_orientation.h"
 #include "picture/picture.h"
 #include "picture/system_decoder.h"
 #include "tests/fuzz/property_check.h"
@@ -102,12 +103,25 @@ Result<DecodedPicture> DecodePicture(const uint8_t* data, std::size_t size, Pict
   if (size % 3 == 0) {  // the decoder may still refuse the picture
     return Failure{"decode the picture", "refused", FailureKind::kInvalidData};
   }
-  return DecodedPicture{3, 2, std::vector<uint32_t>(6, 0x123456)};
+  return DecodedPicture{3, 2, PixelBuffer(6, 0x123456)};
 }
 
-// Photos go to the system's decoder whole; fuzz_photo_plan covers what the program reads of them.
-Result<DecodedPhoto> DecodePhoto(const uint8_t*, std::size_t, int32_t, int32_t) {
-  return Failure{"decode the photo", "no photo decoder in this build", FailureKind::kUnsupported};
+// Photos go to the system's decoder whole; fuzz_photo_plan and fuzz_jpeg_decoder cover what the
+// program reads of them. The stand-in makes a small photo of a size the data chooses, so that the
+// picture's turning (from the orientation tag the data may hold) and its drawings are exercised.
+Result<DecodedPhoto> DecodePhoto(const uint8_t* data, std::size_t size, int32_t, int32_t) {
+  if (size < 2 || size % 5 == 0) {
+    return Failure{"decode the photo", "refused", FailureKind::kInvalidData};
+  }
+  DecodedPhoto photo;
+  photo.picture.width = 1 + data[size - 1] % 37;
+  photo.picture.height = 1 + data[size - 2] % 23;
+  photo.picture.pixels.assign(static_cast<std::size_t>(photo.picture.width) * photo.picture.height,
+                              0x123456);
+  // Its own size a whole number of times the decoded one, as a JPEG's scales make it.
+  const int32_t scale = 1 + static_cast<int32_t>(size % 8);
+  photo.header = {photo.picture.width * scale, photo.picture.height * scale};
+  return photo;
 }
 
 }  // namespace dorvane::picture
@@ -137,6 +151,7 @@ const std::vector<uint8_t> kBefore = BitmapBefore();
 void Draw(const Picture& picture, int32_t width, int32_t height) {
   std::vector<uint32_t> out(static_cast<std::size_t>(width) * height);
   picture.StretchDraw(width, height, out.data(), static_cast<std::size_t>(width));
+  picture.SmoothDraw(width, height, out.data(), static_cast<std::size_t>(width));
 }
 
 }  // namespace
@@ -161,9 +176,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Check((picture.Width() > 0 && picture.Height() > 0) || (picture.Width() == 0 && size == 0),
           "a picture read has pixels");
     Draw(picture, 13, 7);
+    Draw(picture, 3, 2);  // small enough for a reduced copy of most pictures
     if (picture.Width() <= 64 && picture.Height() <= 64) {
       Draw(picture, picture.Width(), picture.Height());  // every pixel once
     }
   }
+
+  // As a photo: refused with the program's text, or turned as its orientation tag says.
+  Picture photo;
+  try {
+    photo.LoadPhotoFromBytes(FileBytes{bytes, size});
+  } catch (const dorvane::Error& error) {
+    Check(std::string(error.what()).rfind("Picture image is not valid (", 0) == 0, "the text");
+    return 0;
+  }
+  const bool swapped =
+      dorvane::picture::SwapsAxes(dorvane::picture::ReadPhotoOrientation(data, size));
+  const int32_t scale = 1 + static_cast<int32_t>(size % 8);
+  const int32_t stored_width = (1 + data[size - 1] % 37) * scale;
+  const int32_t stored_height = (1 + data[size - 2] % 23) * scale;
+  Check(photo.Width() == (swapped ? stored_height : stored_width) &&
+            photo.Height() == (swapped ? stored_width : stored_height),
+        "a photo is measured as it is shown");
+  Draw(photo, 13, 7);
+  Draw(photo, photo.Width(), photo.Height());
   return 0;
 }

@@ -146,13 +146,13 @@ TEST(PhotoDecoder, KeepsTheStoredColourOfTranslucentPixels) {
 struct ScaleCase {
   int32_t at_least_width;
   int32_t at_least_height;
-  int32_t width;
-  int32_t height;
+  int32_t width;   // at the scales of the system's decoder: 1/8, 1/4, 1/2 or 1 on Windows,
+  int32_t height;  // any eighth on Linux (libjpeg-turbo)
 };
 
 class LargeJpeg : public ::testing::TestWithParam<ScaleCase> {};
 
-// A 4000 x 3000 JPEG comes back at the smallest of 1/8, 1/4, 1/2 and 1 still large enough.
+// A 4000 x 3000 JPEG comes back at the smallest of its decoder's scales still large enough.
 TEST_P(LargeJpeg, DecodesAtTheSmallestScaleLargeEnough) {
   static const std::string file = Fixture("large.jpg");
   const ScaleCase& c = GetParam();
@@ -166,12 +166,33 @@ TEST_P(LargeJpeg, DecodesAtTheSmallestScaleLargeEnough) {
   ExpectQuadrants(*picture, 12);
 }
 
+#if defined(_WIN32)
 INSTANTIATE_TEST_SUITE_P(
     Scales, LargeJpeg,
     ::testing::Values(ScaleCase{500, 375, 500, 375}, ScaleCase{0, 0, 500, 375},
                       ScaleCase{1000, 750, 1000, 750}, ScaleCase{1024, 768, 2000, 1500},
                       ScaleCase{501, 1, 1000, 750}, ScaleCase{1, 751, 2000, 1500},
                       ScaleCase{2001, 1500, 4000, 3000}, ScaleCase{8000, 6000, 4000, 3000}));
+#else
+INSTANTIATE_TEST_SUITE_P(
+    Scales, LargeJpeg,
+    ::testing::Values(ScaleCase{500, 375, 500, 375}, ScaleCase{0, 0, 500, 375},
+                      ScaleCase{1000, 750, 1000, 750}, ScaleCase{1024, 768, 1500, 1125},
+                      ScaleCase{501, 1, 1000, 750}, ScaleCase{1, 751, 1500, 1125},
+                      ScaleCase{2001, 1500, 2500, 1875}, ScaleCase{3501, 1, 4000, 3000},
+                      ScaleCase{8000, 6000, 4000, 3000}));
+#endif
+
+// Every eighth, the scaled size rounded up as libjpeg rounds it.
+TEST(PhotoScaleEighths, TakesTheSmallestEighthLargeEnough) {
+  EXPECT_EQ(PhotoScaleEighths(6000, 4000, 3840, 2160), 6);  // a 4K monitor filled
+  EXPECT_EQ(PhotoScaleEighths(8000, 6000, 1000, 750), 1);
+  EXPECT_EQ(PhotoScaleEighths(8000, 6000, 1001, 1), 2);
+  EXPECT_EQ(PhotoScaleEighths(4001, 3001, 501, 1), 1);  // 4001 / 8 rounds up to 501
+  EXPECT_EQ(PhotoScaleEighths(100, 100, 200, 1), 8);
+  EXPECT_EQ(PhotoScaleEighths(64, 4, 0, 0), 1);
+  EXPECT_EQ(PhotoScaleEighths(64000, 1, -5, INT32_MIN), 1);
+}
 
 TEST(PhotoScaleDivisor, RoundsTheScaledSizeDown) {
   EXPECT_EQ(PhotoScaleDivisor(4001, 3001, 500, 375), 8);

@@ -42,6 +42,25 @@ void ExpectQuadrants(const Picture& picture, int tolerance) {
   }
 }
 
+std::string FixtureBytes(const std::string& name) {
+  std::ifstream in(Fixture(name), std::ios::binary);
+  std::ostringstream whole;
+  whole << in.rdbuf();
+  return whole.str();
+}
+
+// `jpeg` with an Exif segment recording `orientation` put right after its start marker.
+std::string WithOrientation(const std::string& jpeg, int orientation) {
+  // Big-endian TIFF structure: one directory of one entry, the orientation (a short).
+  const std::string tiff("MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 19);
+  std::string body =
+      std::string("Exif\0\0", 6) + tiff + static_cast<char>(orientation) + std::string(6, '\0');
+  const std::size_t length = body.size() + 2;
+  const std::string segment = std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) +
+                              static_cast<char>(length & 0xFF) + body;
+  return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
 class PhotoPictureTest : public ::testing::Test {
  protected:
   ~PhotoPictureTest() override { Picture::SetLargestView(INT32_MAX, INT32_MAX); }
@@ -93,6 +112,75 @@ TEST_F(PhotoPictureTest, DamagedPhotoKeepsThePreviousPicture) {
     }
     EXPECT_EQ(picture.Width(), 64);
     ExpectQuadrants(picture, 0);
+  }
+}
+
+// Each damaged photo gets "Picture image is not valid" with the same reason on both builds,
+// whatever the system's decoder would have made of it: a picture is read whole or refused.
+TEST_F(PhotoPictureTest, DamagedPhotosAreRefusedWithTheSameReasonEverywhere) {
+  const std::string jpeg = FixtureBytes("large.jpg");
+  const std::string png = FixtureBytes("quadrants.png");
+  const std::string webp = FixtureBytes("quadrants.webp");
+  const std::string cut_short = "the file ends before the picture does: it is cut short";
+  const std::string no_picture = "the file holds no picture of a kind Dorvane reads";
+  const struct {
+    const char* file;
+    std::string content;
+    std::string reason;
+  } cases[] = {
+      {"empty.png", "", "the file is empty"},
+      {"empty.jpg", "", "the file is empty"},
+      {"notes.jpg", "Shopping: milk, bread.\n", no_picture},
+      {"page.png", "<!DOCTYPE html><html><body>Not found</body></html>", no_picture},
+      {"download.jpg", jpeg.substr(0, jpeg.size() / 2), cut_short},
+      {"no-end.jpg", jpeg.substr(0, jpeg.size() - 2), cut_short},
+      {"download.png", png.substr(0, png.size() - 20), cut_short},
+      {"download.webp", webp.substr(0, webp.size() - 10), cut_short},
+  };
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Picture picture;
+    picture.LoadFromFile(Fixture("quadrants.png"));
+    try {
+      picture.LoadFromFile(dir.Write(c.file, c.content));
+      ADD_FAILURE() << "read a damaged photo";
+    } catch (const Error& error) {
+      EXPECT_EQ(std::string(error.what()), "Picture image is not valid (" + c.reason + ")");
+    }
+    EXPECT_EQ(picture.Width(), 64);
+  }
+}
+
+// A photo whose file records a turn is measured and drawn the right way up, smoothly or not; the
+// red, lime / blue, yellow quadrants turned a quarter clockwise are blue, red / yellow, lime.
+TEST_F(PhotoPictureTest, TurnedPhotosAreShownUpright) {
+  const struct {
+    int orientation;
+    int32_t width, height;
+    uint32_t corners[4];  // top left, top right, bottom left, bottom right
+  } cases[] = {
+      {1, 64, 48, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00}},
+      {3, 64, 48, {0xFFFF00, 0x0000FF, 0x00FF00, 0xFF0000}},
+      {6, 48, 64, {0x0000FF, 0xFF0000, 0xFFFF00, 0x00FF00}},
+      {8, 48, 64, {0x00FF00, 0xFFFF00, 0xFF0000, 0x0000FF}},
+  };
+  const std::string jpeg = FixtureBytes("quadrants.jpg");
+  test::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    Picture picture;
+    picture.LoadFromFile(dir.Write("turned.jpg", WithOrientation(jpeg, c.orientation)));
+    EXPECT_EQ(picture.Width(), c.width);
+    EXPECT_EQ(picture.Height(), c.height);
+    const Pixels sampled = Draw(picture, 4, 4);
+    Pixels smooth(16);
+    picture.SmoothDraw(4, 4, smooth.data(), 4);
+    const int corners[4] = {0, 3, 12, 15};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(Near(sampled[corners[i]], c.corners[i], 24)) << i << std::hex << sampled[i];
+      EXPECT_TRUE(Near(smooth[corners[i]], c.corners[i], 24)) << i << std::hex << smooth[i];
+    }
   }
 }
 

@@ -18,6 +18,22 @@ namespace {
 const Pixels kQuad = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0xFF00FF};  // 3 x 2
 const Pixels kTwoColours = {0xFFFFFF, 0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000};
 
+Pixels Smooth(const Picture& picture, int32_t w, int32_t h) {
+  Pixels out(static_cast<std::size_t>(w) * h, 0xDEADBEEF);
+  picture.SmoothDraw(w, h, out.data(), static_cast<std::size_t>(w));
+  return out;
+}
+
+// A w x h picture whose pixel (x, y) is colour(x, y).
+template <typename Colour>
+std::string Painted(int32_t w, int32_t h, Colour colour) {
+  Pixels pixels(static_cast<std::size_t>(w) * h);
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y) * w + x] = colour(x, y);
+  }
+  return MakeBitmap(w, h, pixels, 24);
+}
+
 struct FormatCase {
   const char* name;
   uint16_t bits;
@@ -38,6 +54,7 @@ TEST_P(BitmapFormatTest, ReadsEveryPlainFormatPixelForPixel) {
   EXPECT_EQ(picture.Width(), 3);
   EXPECT_EQ(picture.Height(), 2);
   EXPECT_EQ(Draw(picture, 3, 2), *c.pixels);
+  EXPECT_EQ(Smooth(picture, 3, 2), *c.pixels);  // at its own size, the pixels themselves
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, BitmapFormatTest,
@@ -147,6 +164,47 @@ TEST(LoadFromFile, CompressedBitmapsGoToTheSystemDecoder) {
   Picture picture;
   picture.LoadFromFile(dir.Write("rle.bmp", file));
   EXPECT_EQ(Draw(picture, 2, 2), (Pixels{0x0000FF, 0x0000FF, 0xFF0000, 0xFF0000}));
+}
+
+// Smooth drawing averages what each pixel covers: one-pixel stripes become their grey, where
+// dropping columns keeps them hard black or white.
+TEST(SmoothDraw, AveragesThePixelsEachOneCovers) {
+  test::TempDir dir;
+  Picture picture;
+  picture.LoadFromFile(dir.Write("stripes.bmp", Painted(64, 4, [](int32_t x, int32_t) {
+                                   return x % 2 == 0 ? 0xFFFFFFu : 0x000000u;
+                                 })));
+  for (const uint32_t pixel : Smooth(picture, 8, 1)) {
+    EXPECT_TRUE(pixel == 0x808080u || pixel == 0x7F7F7Fu) << std::hex << pixel;
+  }
+  for (const uint32_t pixel : Draw(picture, 8, 1)) EXPECT_EQ(pixel, 0xFFFFFFu);
+}
+
+// A picture many times the area is averaged once into a smaller copy that later drawings reuse:
+// they still show this picture at their own size, and a picture read anew is drawn afresh.
+TEST(SmoothDraw, RedrawsAtOtherSizesAndAfterAnotherPictureAreRight) {
+  test::TempDir dir;
+  // Red over lime on the left, blue on the right: a picture turned or mirrored shows it.
+  const auto halves = [](int32_t x, int32_t y) {
+    return x >= 256 ? 0x0000FFu : y < 192 ? 0xFF0000u : 0x00FF00u;
+  };
+  Picture picture;
+  picture.LoadFromFile(dir.Write("halves.bmp", Painted(512, 384, halves)));
+  for (const auto& [w, h] : {std::pair{32, 24}, {40, 30}, {50, 37}, {16, 12}, {32, 24}}) {
+    SCOPED_TRACE(w);
+    const Pixels drawn = Smooth(picture, w, h);
+    Picture fresh;
+    fresh.LoadFromFile(dir.Write("halves.bmp", Painted(512, 384, halves)));
+    EXPECT_EQ(drawn, Smooth(fresh, w, h));
+    EXPECT_EQ(drawn[0], 0xFF0000u);
+    EXPECT_EQ(drawn[static_cast<std::size_t>(h - 1) * w], 0x00FF00u);
+    for (int32_t y = 0; y < h; ++y) {
+      EXPECT_EQ(drawn[static_cast<std::size_t>(y) * w + w - 1], 0x0000FFu);
+    }
+  }
+  picture.LoadFromFile(
+      dir.Write("green.bmp", Painted(512, 384, [](int32_t, int32_t) { return 0x00FF00u; })));
+  for (const uint32_t pixel : Smooth(picture, 32, 24)) EXPECT_EQ(pixel, 0x00FF00u);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -40,6 +42,43 @@ TEST(ReadFileBytes, AMappedFileThatShrinksReadsAsZerosBeyondItsNewEnd) {
   const std::string seen(reinterpret_cast<const char*>(bytes->data.get()), bytes->size);
   EXPECT_EQ(seen.substr(0, 4096), Content().substr(0, 4096));
   EXPECT_EQ(seen.substr(4096), std::string(kSize - 4096, '\0'));
+}
+
+// The resident memory of the mapping that holds `address`, from /proc/self/smaps.
+long MappedKib(const void* address) {
+  std::ifstream smaps("/proc/self/smaps");
+  const auto at = reinterpret_cast<uintptr_t>(address);
+  bool inside = false;
+  for (std::string line; std::getline(smaps, line);) {
+    unsigned long start = 0, end = 0;
+    if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2 && line.find(':') > 8) {
+      inside = at >= start && at < end;
+    } else if (inside && line.rfind("Rss:", 0) == 0) {
+      return std::atol(line.c_str() + 4);
+    }
+  }
+  return -1;
+}
+
+// Forgotten pages of a mapped file leave the process's memory and read the same again; bytes that
+// are not a mapped file's (here a string's, as a file read into memory is held) are left alone.
+TEST(ForgetFileBytes, DropsOnlyAMappedFilesPagesWhichReadTheSameAgain) {
+  test::TempDir dir;
+  const std::string path = dir.Write("p.jpg", Content());
+  const Result<FileBytes> bytes = ReadFileBytes(path);
+  ASSERT_TRUE(bytes) << bytes.failure().Describe();
+  const auto* data = bytes->data.get();
+  const std::string before(reinterpret_cast<const char*>(data), bytes->size);
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  EXPECT_EQ(MappedKib(data), (bytes->size + page - 1) / page * page / 1024);
+  ForgetFileBytes(data, 0, bytes->size);
+  // Whole pages only: the last, partly the file's, stays.
+  EXPECT_EQ(MappedKib(data), page / 1024);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), bytes->size), before);
+
+  std::string held = Content();
+  ForgetFileBytes(reinterpret_cast<const uint8_t*>(held.data()), 0, held.size());
+  EXPECT_EQ(held, Content());
 }
 
 TEST(ReadFileBytes, APipeIsRefusedAtOnceWithoutAWriter) {
