@@ -81,11 +81,17 @@ sed "s|@DORVANE_PROGRAM@|\"$app/dorvane\"|" "$E2E_LIB/../../../packaging/dorvane
   >"$units/dorvane-rotate.service"
 cp "$E2E_LIB/../../../packaging/dorvane-rotate.timer" "$units/"
 cp -r "$(dirname "$dropin")" "$units/"
-if SYSTEMD_UNIT_PATH="$units:" systemd-analyze verify "$units/dorvane-rotate.service" \
+# (The manual page is not installed here: its check is left out.)
+if SYSTEMD_UNIT_PATH="$units:" systemd-analyze verify --man=no "$units/dorvane-rotate.service" \
   "$units/dorvane-rotate.timer" >"$tmp/verify.txt" 2>&1 && ! grep -v '^$' "$tmp/verify.txt" | grep -q .; then
   pass "systemd-analyze verify: units and drop-in"
 else
   fail "systemd-analyze verify: $(cat "$tmp/verify.txt")"
+fi
+if systemd-analyze calendar "$(sed -n 's/^OnCalendar=\(.\)/\1/p' "$dropin")" >/dev/null 2>&1; then
+  pass "the drop-in's calendar is one systemd reads"
+else
+  fail "the drop-in's calendar: $(sed -n 's/^OnCalendar=//p' "$dropin")"
 fi
 
 : >"$tmp/systemctl.log"
