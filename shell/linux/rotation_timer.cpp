@@ -1,13 +1,17 @@
 #include "shell/linux/rotation_timer.h"
 
-#include <glib.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "platform/filesystem.h"
+#include "platform/posix/posix_util.h"
 #include "shell/linux/desktop_detect.h"
-#include "shell/linux/glib_owners.h"
 
 namespace dorvane::shell::linux_desktop {
 
@@ -29,33 +33,44 @@ std::string UserUnitFolder() {
   return config + "/systemd/user/";
 }
 
-// Runs `systemctl --user ARGUMENTS...` and waits for it.
+// Runs `systemctl --user ARGUMENTS...` and waits for it; fails with what it said on standard
+// error. Started without a library of its own, so that the unattended modes stay lean.
 Result<void> Systemctl(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), {"systemctl", "--user"});
+  std::string command;
+  for (const std::string& argument : arguments) command += (command.empty() ? "" : " ") + argument;
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  std::string command;
-  for (const std::string& argument : arguments) command += (command.empty() ? "" : " ") + argument;
-  gchar* error_output = nullptr;
-  gint status = 0;
-  GError* error = nullptr;
-  const bool ran =
-      g_spawn_sync(nullptr, argv.data(), nullptr,
-                   static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL),
-                   nullptr, nullptr, nullptr, &error_output, &status, &error);
-  const GTextOwner said(error_output);
-  if (!ran) {
-    Failure failure{"run " + command, error->message, FailureKind::kUnavailable};
-    g_error_free(error);
+  int said[2];
+  if (::pipe2(said, O_CLOEXEC) != 0) return platform::posix::PosixError("run " + command, errno);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, said[1], STDERR_FILENO);
+  ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int spawned = ::posix_spawnp(&child, "systemctl", &actions, nullptr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::close(said[1]);
+  std::string reason;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(said[0], buffer, sizeof buffer)) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    reason.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(said[0]);
+  if (spawned != 0) {
+    Failure failure = platform::posix::PosixError("run " + command, spawned);
+    failure.kind = FailureKind::kUnavailable;
     return failure;
   }
-  if (!g_spawn_check_wait_status(status, nullptr)) {
-    std::string reason = said.Valid() ? said.Get() : "";
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
-    return Failure{"run " + command, reason.empty() ? "it failed" : reason};
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  return {};
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+  return Failure{"run " + command, reason.empty() ? "it failed" : reason};
 }
 
 bool Exists(const std::string& path) {
