@@ -1,6 +1,7 @@
 #include "app/program_body.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
@@ -8,8 +9,10 @@
 #include "base/errors.h"
 #include "core/command_line.h"
 #include "core/rotation.h"
+#include "core/rotation_actions.h"
 #include "core/startup.h"
 #include "core/wallpaper.h"
+#include "dorvane_version.h"
 #include "platform/filesystem.h"
 #include "platform/program.h"
 #include "shell/system_shell.h"
@@ -45,6 +48,17 @@ int ShowErrorWindow(ui::Application& application, const std::string& text) {
   return WindowlessReason().empty() ? 0 : kUnseenFailureCode;
 }
 
+// What --help and --version tell: on standard output where a terminal asked, in a box on
+// Windows, whose windowed program has no standard output to print to.
+void ShowText(ui::Application& application, const std::string& text) {
+#ifdef _WIN32
+  application.MessageBox(text, application.Title(), ui::MessageButtons::kOk);
+#else
+  static_cast<void>(application);
+  std::fputs(text.c_str(), stdout);
+#endif
+}
+
 }  // namespace
 
 int RunProgramBody(StartupState& state) {
@@ -74,6 +88,27 @@ int RunProgramBody(StartupState& state) {
         if (std::string text = AutoChangeWallpaper(state.settings, state.random); !text.empty()) {
           exit_code = ShowErrorWindow(application, text);
         }
+        break;
+      case RunMode::kNext:
+        if (std::string text = NextWallpaper(state.settings, state.random); !text.empty()) {
+          exit_code = ShowErrorWindow(application, text);
+        }
+        break;
+      case RunMode::kPrevious:
+        if (std::string text = GoBack(state.settings); !text.empty()) {
+          exit_code = ShowErrorWindow(application, text);
+        }
+        break;
+      case RunMode::kHide:
+        if (std::string text = HideCurrent(state.settings, state.random); !text.empty()) {
+          exit_code = ShowErrorWindow(application, text);
+        }
+        break;
+      case RunMode::kHelp:
+        ShowText(application, HelpText());
+        break;
+      case RunMode::kVersion:
+        ShowText(application, std::string("Dorvane ") + DORVANE_VERSION + "\n");
         break;
       case RunMode::kSetFile:
         if (std::string text = SetWallpaper(state.set_file_path, state.settings.options.fit);

@@ -91,6 +91,8 @@ def main():
     parser.add_argument("--runs", type=int, default=7, help="timed runs of each command per size")
     parser.add_argument("--locale", default="C.UTF-8", help="LC_ALL for both commands")
     parser.add_argument("--workdir", default="/tmp", help="where the test folders go")
+    parser.add_argument("--shuffle", action="store_true",
+                        help="the random method with WNoRepeat=1: the shuffle's round is kept")
     args = parser.parse_args()
     sizes = [int(s) for s in args.sizes.split(",")]
 
@@ -98,6 +100,10 @@ def main():
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "LANGUAGE")
            and not k.startswith("LC_")}
     env["LC_ALL"] = args.locale
+    # A desktop that takes any picture at once and keeps it in memory: GNOME's settings without a
+    # disk. A refused picture would end the run before the settings are saved.
+    env["XDG_CURRENT_DESKTOP"] = "GNOME"
+    env["GSETTINGS_BACKEND"] = "memory"
 
     work = tempfile.mkdtemp(prefix="dorvane-bench.", dir=args.workdir)
     rows = []
@@ -110,7 +116,9 @@ def main():
             program = copy_program(args.program, program_dir)
             settings = os.path.join(program_dir, "dorvane.ini")
             with open(settings, "wb") as f:
-                f.write(("[General]\r\nWDir=%s/\r\nWCur=\r\nWChM=0\r\n" % pictures).encode())
+                method = "1\r\nWNoRepeat=1" if args.shuffle else "0"
+                f.write(("[General]\r\nWDir=%s/\r\nWCur=\r\nWChM=%s\r\n" % (pictures, method))
+                        .encode())
 
             dorvane_cmd = [program, "AUTO"]
             ls_cmd = ["ls", "-1", pictures]
@@ -136,8 +144,8 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
-    print("dorvane AUTO against ls -1, LC_ALL=%s, median of %d runs each, run in turn"
-          % (args.locale, args.runs))
+    print("dorvane AUTO%s against ls -1, LC_ALL=%s, median of %d runs each, run in turn"
+          % (" (shuffle)" if args.shuffle else "", args.locale, args.runs))
     print("ratios are dorvane/ls, the median of the pairs; memory is the peak resident size;")
     print("target: the most each ratio may be, * where it is missed")
     print("%8s | %9s %9s %6s %6s | %9s %9s %6s | %11s %9s %6s %6s" % (

@@ -49,3 +49,7 @@ install(CODE "
 ")
 install(FILES ${_generated}/dorvane-rotate.service ${_packaging}/dorvane-rotate.timer
         DESTINATION lib/systemd/user)
+# The log-on entry that hands each session's environment to the user's service manager, so that
+# the timed rotation finds the desktop.
+install(FILES ${_packaging}/dorvane-session.desktop
+        DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/xdg/autostart)

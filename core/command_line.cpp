@@ -1,5 +1,7 @@
 #include "core/command_line.h"
 
+#include <utility>
+
 #include "platform/program.h"
 
 namespace dorvane {
@@ -65,6 +67,30 @@ bool IsAutoKeyword(std::string_view argument) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return word == "AUTO";
+}
+
+CommandAction ActionOfArgument(std::string_view argument) {
+  static constexpr std::pair<std::string_view, CommandAction> kActions[] = {
+      {"--previous", CommandAction::kPrevious}, {"--next", CommandAction::kNext},
+      {"--hide", CommandAction::kHide},         {"--help", CommandAction::kHelp},
+      {"--version", CommandAction::kVersion},
+  };
+  for (const auto& [word, action] : kActions) {
+    if (argument == word) return action;
+  }
+  return CommandAction::kNone;
+}
+
+std::string HelpText() {
+  return "Usage: dorvane [AUTO | --next | --previous | --hide | --help | --version | PICTURE]\n"
+         "\n"
+         "Without an argument the main window opens.\n"
+         "  AUTO, --next  set the next picture of the wallpaper directory\n"
+         "  --previous    set again the picture shown before the current one\n"
+         "  --hide        never choose the current picture again, and set the next one\n"
+         "  --help        show this text\n"
+         "  --version     show the program's version\n"
+         "  PICTURE       make this picture the wallpaper\n";
 }
 
 }  // namespace dorvane

@@ -27,4 +27,14 @@ std::string TrimBlanks(std::string_view text);
 // another word (ProgramArguments drops them where the command line was one text).
 bool IsAutoKeyword(std::string_view argument);
 
+// The actions beside AUTO. Each is one exact word that starts with "--", which no picture path
+// given before them did in practice; any other argument keeps its meaning, a picture's path.
+enum class CommandAction { kNone, kPrevious, kNext, kHide, kHelp, kVersion };
+
+// The action `argument` names exactly ("--previous"), or kNone.
+CommandAction ActionOfArgument(std::string_view argument);
+
+// What --help shows: how to call the program, each argument on a line of its own.
+std::string HelpText();
+
 }  // namespace dorvane

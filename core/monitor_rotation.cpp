@@ -158,6 +158,7 @@ std::string ChangeEachMonitor(Settings& settings, const std::vector<shell::Monit
   };
 
   shell::WallpaperLayout layout{options.fit, {}};
+  const std::string shown_before = options.current_wallpaper;
   std::vector<MonitorSetting> current;
   std::string first_error;
   for (const shell::Monitor& monitor : monitors) {
@@ -185,7 +186,16 @@ std::string ChangeEachMonitor(Settings& settings, const std::vector<shell::Monit
   }
   if (layout.pictures.empty()) return first_error.empty() ? kNoWallpapersText : first_error;
 
-  ShowLayout(layout);
+  // A layout the desktop did not take is reported, and nothing is recorded: the monitors still
+  // show what the record says.
+  std::string named;
+  for (const shell::WallpaperLayout::Placed& placed : layout.pictures) {
+    named += (named.empty() ? "" : ", ") + placed.monitor + "=" + placed.path;
+  }
+  if (std::optional<Refusal> refused = ShowLayout(layout, named)) {
+    options.current_wallpaper = shown_before;
+    return refused->text;
+  }
   options.monitor_current = std::move(current);
   settings.Save();
   return std::string();

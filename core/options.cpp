@@ -120,14 +120,16 @@ void SetMonitorValue(std::vector<MonitorSetting>& settings, const std::string& m
 
 StoredKeys StoredIn(const std::string& text) {
   const std::size_t limit = platform::kMaxSettingsValueLength;
-  return {ini::ReadValue(text, kSection, "WDir", limit),
-          ini::ReadValue(text, kSection, "WCur", limit),
-          ini::ReadValue(text, kSection, "WChM", limit),
-          ini::ReadValue(text, kSection, "WMask", limit),
-          ini::ReadValue(text, kSection, "WFit", limit),
-          ini::ReadValue(text, kSection, "WEach", limit),
-          Prefixed(text, kDirPrefix),
-          Prefixed(text, kCurrentPrefix)};
+  StoredKeys keys{ini::ReadValue(text, kSection, "WDir", limit),
+                  ini::ReadValue(text, kSection, "WCur", limit),
+                  ini::ReadValue(text, kSection, "WChM", limit),
+                  ini::ReadValue(text, kSection, "WMask", limit),
+                  ini::ReadValue(text, kSection, "WFit", limit),
+                  ini::ReadValue(text, kSection, "WEach", limit),
+                  Prefixed(text, kDirPrefix),
+                  Prefixed(text, kCurrentPrefix)};
+  keys.no_repeat = ini::ReadValue(text, kSection, "WNoRepeat", limit);
+  return keys;
 }
 
 std::string TextValue(const std::optional<std::string>& stored, const std::string& absent) {
@@ -152,8 +154,8 @@ struct Key {
   bool (*changed)(const OptionsChange&);
 };
 
-const std::array<Key, 6>& Keys() {
-  static const std::array<Key, 6> keys = {{
+const std::array<Key, 7>& Keys() {
+  static const std::array<Key, 7> keys = {{
       {"WDir", false, &StoredKeys::wallpaper_dir,
        [](WallpaperOptions& o, const std::optional<std::string>& v,
           const std::string& default_dir) { o.wallpaper_dir = TextValue(v, default_dir); },
@@ -189,6 +191,13 @@ const std::array<Key, 6>& Keys() {
        },
        [](const WallpaperOptions& o) { return std::string(o.each_monitor ? "1" : "0"); },
        [](const OptionsChange& c) { return c.each_monitor.has_value(); }},
+      // Written, as the keys of several monitors are, only once it is chosen.
+      {"WNoRepeat", true, &StoredKeys::no_repeat,
+       [](WallpaperOptions& o, const std::optional<std::string>& v, const std::string&) {
+         o.no_repeat = MethodValue(v) == 1;
+       },
+       [](const WallpaperOptions& o) { return std::string(o.no_repeat ? "1" : "0"); },
+       [](const OptionsChange& c) { return c.no_repeat.has_value(); }},
   }};
   return keys;
 }
@@ -312,6 +321,7 @@ void Settings::Apply(const OptionsChange& change) {
   if (change.mask) options.mask = *change.mask;
   if (change.fit) options.fit = *change.fit;
   if (change.each_monitor) options.each_monitor = *change.each_monitor;
+  if (change.no_repeat) options.no_repeat = *change.no_repeat;
   if (change.monitor_dir) {
     SetMonitorValue(options.monitor_dirs, change.monitor_dir->monitor, change.monitor_dir->value);
   }

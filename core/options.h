@@ -33,6 +33,8 @@ struct WallpaperOptions {
   // lists hold none.
   std::vector<MonitorSetting> monitor_dirs = {};
   std::vector<MonitorSetting> monitor_current = {};
+  // WNoRepeat: 1 has the random method show every picture once before any repeats (ShuffleBag).
+  bool no_repeat = false;
 };
 
 // Whether `name` can follow "WDir." or "WCur." in a key of the settings file: not empty, without a
@@ -67,6 +69,7 @@ struct OptionsChange {
   std::optional<bool> each_monitor = std::nullopt;
   // One monitor's folder; "" gives it the wallpaper directory again.
   std::optional<MonitorSetting> monitor_dir = std::nullopt;
+  std::optional<bool> no_repeat = std::nullopt;
 };
 
 // The keys' values as a settings file holds them, as they read (nothing for a missing key; every
@@ -80,6 +83,7 @@ struct StoredKeys {
   std::optional<std::string> each_monitor = std::nullopt;
   std::vector<MonitorSetting> monitor_dirs = {};
   std::vector<MonitorSetting> monitor_current = {};
+  std::optional<std::string> no_repeat = std::nullopt;
   bool operator==(const StoredKeys&) const = default;
 };
 

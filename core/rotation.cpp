@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <unordered_set>
+#include <utility>
 
 #include "base/path.h"
 #include "core/monitor_rotation.h"
 #include "core/recordable.h"
+#include "core/shuffle_bag.h"
 #include "core/wallpaper.h"
 #include "core/wallpaper_mask.h"
 #include "platform/collation.h"
@@ -53,15 +56,6 @@ uint64_t Head(std::string_view key, std::size_t depth) {
   return head;
 }
 
-// Sets `path` as the wallpaper of every monitor: "" when it was set, otherwise why not. A file
-// that cannot be shown (ShowableName) cannot be found as a picture.
-std::string SetCandidate(const std::string& path, Fit fit) {
-  const std::optional<std::string> shown = ShowableName(path);
-  if (!shown) return "Can't find : " + path;
-  ShowPicture(*shown, fit);
-  return std::string();
-}
-
 // The picture the serial rotation goes on after: once a run gave each monitor its own, the last
 // monitor's from this list, so that a run after a monitor was unplugged shows none again; WCur
 // otherwise, and for the other methods.
@@ -74,6 +68,96 @@ const std::string& LastShown(const WallpaperOptions& options, const WallpaperLis
   }
   return options.current_wallpaper;
 }
+
+// The candidates of one run, in the order they are tried, each once; hidden pictures are never
+// among them. The first is the rotation's choice: serial the one after the last shown, random a
+// draw (with WNoRepeat the next of the shuffle's round), another method the current one.
+class CandidateOrder {
+ public:
+  CandidateOrder(const WallpaperList& list, const WallpaperOptions& options,
+                 const std::unordered_set<std::string>& hidden, RotationState& state,
+                 RandomGenerator& random)
+      : list_(list), hidden_(hidden), random_(random), method_(options.choice_method), bag_(state) {
+    if (method_ == kChoiceRandom && options.no_repeat) {
+      StartShuffle(options.wallpaper_dir, options.current_wallpaper);
+      return;
+    }
+    if (const std::string& current = LastShown(options, list); !current.empty()) {
+      const long found = list.Find(current);
+      index_ = NextWallpaperIndex(found < 0 ? 0 : static_cast<std::size_t>(found), list.Count(),
+                                  method_, random);
+    }
+  }
+
+  // The next candidate's full path; nothing once each was tried.
+  std::optional<std::string> Next() {
+    if (shuffle_) return NextShuffled();
+    // A candidate that cannot be set is passed over for another, each tried once: otherwise one
+    // bad entry would hold a serial rotation on itself for good. The random method draws the next
+    // from those not yet tried, the others take the following entry.
+    while (tried_ < list_.Count()) {
+      if (tried_ > 0 && method_ == kChoiceRandom) {
+        if (tried_ == 1) {
+          for (std::size_t i = 0; i < list_.Count(); ++i) {
+            if (i != index_) untried_.push_back(i);
+          }
+        }
+        const std::size_t drawn = random_.Next(static_cast<uint32_t>(untried_.size()));
+        index_ = untried_[drawn];
+        untried_[drawn] = untried_.back();
+        untried_.pop_back();
+      } else if (tried_ > 0) {
+        index_ = index_ + 1 >= list_.Count() ? 0 : index_ + 1;
+      }
+      ++tried_;
+      std::string candidate = list_[index_];
+      if (!hidden_.contains(candidate)) return candidate;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  void StartShuffle(std::string folder, const std::string& current) {
+    shuffle_ = true;
+    if (!folder.empty() && folder.back() != kPathSeparator) folder.push_back(kPathSeparator);
+    folder_ = std::move(folder);
+    for (std::size_t i = 0; i < list_.Count(); ++i) {
+      std::string path = list_[i];
+      if (hidden_.contains(path) || !path.starts_with(folder_)) continue;
+      names_.push_back(path.substr(folder_.size()));
+    }
+    last_name_ = current.starts_with(folder_) ? current.substr(folder_.size()) : std::string();
+    bag_.Refresh(folder_, names_, last_name_, random_);
+  }
+
+  std::optional<std::string> NextShuffled() {
+    if (tried_ >= names_.size()) return std::nullopt;
+    ++tried_;
+    std::optional<std::string> name = bag_.Take();
+    if (!name) {
+      // The round ended among pictures that could not be set: the next round goes on.
+      bag_.Refresh(folder_, names_, last_name_, random_);
+      name = bag_.Take();
+    }
+    if (!name) return std::nullopt;
+    last_name_ = *name;
+    return folder_ + *name;
+  }
+
+  const WallpaperList& list_;
+  const std::unordered_set<std::string>& hidden_;
+  RandomGenerator& random_;
+  uint8_t method_;
+  ShuffleBag bag_;
+  std::size_t index_ = 0;
+  std::size_t tried_ = 0;
+  std::vector<std::size_t> untried_;
+  // The shuffle's folder, ending in the separator, and the names of its pictures not hidden.
+  bool shuffle_ = false;
+  std::string folder_;
+  std::vector<std::string> names_;
+  std::string last_name_;
+};
 
 }  // namespace
 
@@ -270,57 +354,84 @@ std::size_t NextWallpaperIndex(std::size_t index, std::size_t count, uint8_t met
   }
 }
 
-std::string AutoChangeWallpaper(Settings& settings, RandomGenerator& random) {
+std::string ChangeWallpaper(Settings& settings, RotationState& state, RandomGenerator& random) {
   if (const std::vector<shell::Monitor> monitors = MonitorsOfTheirOwn(settings.options);
       !monitors.empty()) {
-    return ChangeEachMonitor(settings, monitors, random);
+    std::string text = ChangeEachMonitor(settings, monitors, random);
+    if (text.empty()) RecordShown(state, settings.options.current_wallpaper);
+    return text;
   }
   WallpaperOptions& options = settings.options;
   WallpaperList list;
   ListWallpapers(options.wallpaper_dir, list, WallpaperPatterns(options.mask));
   if (list.Empty()) return kNoWallpapersText;
 
-  std::size_t index = 0;
-  if (const std::string& current = LastShown(options, list); !current.empty()) {
-    const long found = list.Find(current);
-    index = NextWallpaperIndex(found < 0 ? 0 : static_cast<std::size_t>(found), list.Count(),
-                               options.choice_method, random);
-  }
-  // A candidate that cannot be set is passed over for another, each tried once: otherwise one bad
-  // entry would hold a serial rotation on itself for good. The random method draws the next from
-  // those not yet tried, the others take the following entry.
+  const std::unordered_set<std::string> hidden(state.hidden.begin(), state.hidden.end());
+  CandidateOrder order(list, options, hidden, state, random);
   std::string first_error;
-  std::vector<std::size_t> untried;
-  for (std::size_t tried = 0; tried < list.Count(); ++tried) {
-    if (tried > 0 && options.choice_method == kChoiceRandom) {
-      if (tried == 1) {
-        for (std::size_t i = 0; i < list.Count(); ++i) {
-          if (i != index) untried.push_back(i);
-        }
-      }
-      const std::size_t drawn = random.Next(static_cast<uint32_t>(untried.size()));
-      index = untried[drawn];
-      untried[drawn] = untried.back();
-      untried.pop_back();
-    } else if (tried > 0) {
-      index = index + 1 >= list.Count() ? 0 : index + 1;
+  while (const std::optional<std::string> candidate = order.Next()) {
+    const std::optional<std::string> shown = ShowableName(*candidate);
+    std::optional<Refusal> refused;
+    if (!shown) {
+      refused = Refusal{"Can't find : " + *candidate, true};
+    } else {
+      refused = ShowPicture(*shown, options.fit, *candidate);
     }
-    std::string candidate = list[index];
-    std::string error_text = SetCandidate(candidate, options.fit);
-    if (error_text.empty()) {
-      options.current_wallpaper = std::move(candidate);
+    if (!refused) {
+      options.current_wallpaper = *candidate;
       // Every monitor shows it: the pictures of a run per monitor are no longer shown.
       options.monitor_current.clear();
       settings.Save();
-      return error_text;
+      RecordShown(state, options.current_wallpaper);
+      return std::string();
     }
+    // A desktop that takes no picture takes no other either: the run ends with its reason.
+    if (!refused->of_picture) return refused->text;
     // Nobody may be there to read a box for a picture passed over: the journal of an unattended
     // run tells it.
-    std::fprintf(stderr, "dorvane: passed over: %s\n", error_text.c_str());
-    if (first_error.empty()) first_error = std::move(error_text);
+    std::fprintf(stderr, "dorvane: passed over: %s\n", refused->text.c_str());
+    if (first_error.empty()) first_error = std::move(refused->text);
   }
   // None could be set: the first choice's reason is reported and the record stays as it was.
-  return first_error;
+  return first_error.empty() ? kAllHiddenText : first_error;
+}
+
+namespace {
+
+std::string ChangeAndKeep(Settings& settings, RandomGenerator& random, bool start_keeping) {
+  // Plain AUTO runs leave no file of their own until something of the rotation's memory is used:
+  // the shuffle, back, skip or hide.
+  const bool keep = start_keeping || settings.options.no_repeat ||
+                    platform::FileExists(RotationStatePath(settings.path));
+  RotationState state = keep ? LoadRotationState(settings.path) : RotationState{};
+  std::string text = ChangeWallpaper(settings, state, random);
+  if (text.empty() && keep) KeepRotationState(settings.path, state);
+  return text;
+}
+
+}  // namespace
+
+std::string AutoChangeWallpaper(Settings& settings, RandomGenerator& random) {
+  return ChangeAndKeep(settings, random, false);
+}
+
+std::string NextWallpaper(Settings& settings, RandomGenerator& random) {
+  return ChangeAndKeep(settings, random, true);
+}
+
+void RecordShown(RotationState& state, const std::string& path) {
+  if (path.empty() || (!state.history.empty() && state.history.back() == path)) return;
+  state.history.push_back(path);
+  if (state.history.size() > kHistoryLength) state.history.erase(state.history.begin());
+}
+
+void KeepRotationState(const std::string& settings_path, const RotationState& state) {
+  // The wallpaper is set and recorded already; what is lost is only the memory of the shuffle
+  // and the history, which the next run starts anew.
+  if (const Result<void> saved = SaveRotationState(settings_path, state); !saved) {
+    std::fprintf(stderr, "dorvane: could not keep the rotation's state: %s\n",
+                 saved.failure().Describe().c_str());
+  }
 }
 
 }  // namespace dorvane

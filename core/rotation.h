@@ -8,6 +8,7 @@
 
 #include "core/options.h"
 #include "core/random.h"
+#include "core/rotation_state.h"
 
 namespace dorvane {
 
@@ -82,17 +83,40 @@ std::size_t NextWallpaperIndex(std::size_t index, std::size_t count, uint8_t met
 inline constexpr const char* kNoWallpapersText =
     "Can't find Wallpapers directory OR no wallpapers in the directory";
 
+// The text when every picture of the wallpaper directory is hidden from the rotation.
+inline constexpr const char* kAllHiddenText =
+    "Every picture of the wallpaper directory is hidden: show some again from the main window's "
+    "context menu";
+
 // Chooses the next wallpaper of the wallpaper directory of `settings`, sets it on every monitor
 // with the settings' fit and records it as the current wallpaper, in the record (the pictures of
 // the monitors, WCur.NAME, then dropped) and in the settings file. Where the monitors take pictures
 // of their own (MonitorsOfTheirOwn), ChangeEachMonitor does the run instead. After such a run the
-// serial method goes on after the last monitor's picture of this folder rather than after WCur. A
-// candidate that cannot be set (gone, or unreadable) is passed over, with a line on standard error,
-// for the next one: in order, or for the random method one drawn from those not yet tried; each is
-// tried once. Returns "" once one was set, otherwise the text for the error window:
-// kNoWallpapersText for an empty list, or the first candidate's "Can't find : " and its path when
-// none could be set, leaving the record and the settings file as they were. A failed settings write
-// (after the wallpaper was set) throws IniWriteError.
+// serial method goes on after the last monitor's picture of this folder rather than after WCur.
+// The pictures `state` hides are never chosen; with WNoRepeat the random method takes the next of
+// the shuffle's round (ShuffleBag). A candidate that cannot be set (gone, unreadable, or a picture
+// the desktop could not read) is passed over, with a line on standard error, for the next one: in
+// order, or for the random method one drawn from those not yet tried; each is tried once. Returns
+// "" once one was set, and adds it to the history of `state`; otherwise the text for the error
+// window, leaving the record and the settings file as they were: kNoWallpapersText for an empty
+// list, kAllHiddenText when every picture is hidden, the desktop's refusal (RefusalText) when it
+// takes no picture at all, or else the first candidate's "Can't find : " and its path. A failed
+// settings write (after the wallpaper was set) throws IniWriteError.
+std::string ChangeWallpaper(Settings& settings, RotationState& state, RandomGenerator& random);
+
+// AUTO: ChangeWallpaper with the state kept beside the settings file, saved again after a
+// success. A run without the shuffle leaves no state file where there is none yet.
 std::string AutoChangeWallpaper(Settings& settings, RandomGenerator& random);
+
+// --next: AutoChangeWallpaper, starting the state file when there is none, so that the history
+// is kept from then on.
+std::string NextWallpaper(Settings& settings, RandomGenerator& random);
+
+// Adds `path` to the history, unless it is the history's last already; keeps kHistoryLength.
+void RecordShown(RotationState& state, const std::string& path);
+
+// Saves `state` beside the settings file at `settings_path`; a failure is only said on standard
+// error, since the wallpaper it remembers is set and recorded already.
+void KeepRotationState(const std::string& settings_path, const RotationState& state);
 
 }  // namespace dorvane

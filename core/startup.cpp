@@ -12,6 +12,20 @@ RunMode ClassifyArguments(const std::vector<std::string>& arguments, std::string
   param.clear();
   if (arguments.empty()) return RunMode::kInteractive;
   if (IsAutoKeyword(arguments.front())) return RunMode::kAuto;
+  switch (ActionOfArgument(arguments.front())) {
+    case CommandAction::kNext:
+      return RunMode::kNext;
+    case CommandAction::kPrevious:
+      return RunMode::kPrevious;
+    case CommandAction::kHide:
+      return RunMode::kHide;
+    case CommandAction::kHelp:
+      return RunMode::kHelp;
+    case CommandAction::kVersion:
+      return RunMode::kVersion;
+    case CommandAction::kNone:
+      break;
+  }
   param = arguments.front();
   return RunMode::kSetFile;
 }
@@ -31,9 +45,10 @@ StartupState Startup(const std::vector<std::string>& arguments, const std::strin
   state.random.Seed(seed);
   state.program_path = program_path;
   state.app_dir = DirectoryPart(program_path);
+  state.run_mode = ClassifyArguments(arguments, state.set_file_path);
+  if (state.run_mode == RunMode::kHelp || state.run_mode == RunMode::kVersion) return state;
   const platform::SettingsPlace place = platform::FindSettingsPlace(state.app_dir);
   state.default_wallpaper_dir = place.default_wallpaper_dir;
-  state.run_mode = ClassifyArguments(arguments, state.set_file_path);
   Settings& settings = state.settings;
   settings = Settings::Load(place.directory + kSettingsFileName, state.default_wallpaper_dir);
   if (!platform::FileExists(settings.path)) {

@@ -9,7 +9,18 @@
 
 namespace dorvane {
 
-enum class RunMode : uint8_t { kNone, kInteractive, kAuto, kSetFile };
+// kNext, kPrevious, kHide, kHelp and kVersion for the actions beside AUTO.
+enum class RunMode : uint8_t {
+  kNone,
+  kInteractive,
+  kAuto,
+  kSetFile,
+  kNext,
+  kPrevious,
+  kHide,
+  kHelp,
+  kVersion
+};
 
 // What start-up found: everything the rest of the run works from.
 struct StartupState {
@@ -31,7 +42,8 @@ RunMode ClassifyArguments(const std::vector<std::string>& arguments, std::string
 std::string TitleFromProgramPath(const std::string& program_path);
 
 // Seeds the random generator, finds the run mode and the settings file, loads the settings and
-// writes the settings file when it does not exist. Throws IniWriteError when that write fails.
+// writes the settings file when it does not exist; kHelp and kVersion touch no settings. Throws
+// IniWriteError when that write fails.
 StartupState Startup(const std::vector<std::string>& arguments, const std::string& program_path,
                      uint32_t seed);
 

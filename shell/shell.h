@@ -84,6 +84,20 @@ class Shell {
   // ("start xdg-open for http://www.example.org"), the reason, kind and code are the start's.
   // Windows does not check the system's answer and succeeds.
   virtual Result<void> OpenAddress(const std::string& address) = 0;
+
+  // The interval, in minutes, at which the system runs the rotation for this user while a
+  // session is up; 0 when it does not. Linux: the user's service manager (the timer's drop-in);
+  // Windows: the Task Scheduler. Fails (kUnsupported) where the system has no such scheduler.
+  virtual Result<int> RotationInterval() {
+    return Failure{"read the timed rotation", "no scheduler is known", FailureKind::kUnsupported};
+  }
+
+  // Has the system run `program` AUTO every `minutes` minutes for this user, or no longer (0).
+  virtual Result<void> SetRotationInterval(int minutes, const std::string& program) {
+    static_cast<void>(minutes);
+    static_cast<void>(program);
+    return Failure{"set the timed rotation", "no scheduler is known", FailureKind::kUnsupported};
+  }
 };
 
 // The shell in use: the one SetShell installed last, or nullptr when none is in place.

@@ -7,11 +7,16 @@
 #include "base/errors.h"
 #include "base/path.h"
 #include "core/autostart.h"
+#include "core/current_shell.h"
 #include "core/options.h"
 #include "core/recordable.h"
+#include "core/rotation.h"
+#include "core/rotation_actions.h"
 #include "core/wallpaper.h"
 #include "core/wallpaper_mask.h"
 #include "picture/fit_size.h"
+#include "platform/filesystem.h"
+#include "platform/program.h"
 #include "ui/about_box.h"
 #include "ui/framework/application.h"
 #include "ui/framework/screen.h"
@@ -97,6 +102,7 @@ std::string SizeText(const char* format, int width, int height) {
 }  // namespace
 
 MainWindow::MainWindow(Component* owner, Settings& settings) : Form(owner), settings_(settings) {
+  random_.Seed(platform::ClockSeed());
   SetName("DorvaneF");
   SetCaption("Dorvane");
   SetColor(kClBtnFace);
@@ -285,8 +291,13 @@ void MainWindow::SetWallpaperButtonClick(Component&) {
   if (cur_picture_.empty()) return;
   // Refused before the wallpaper changes, so that what is set is always what is recorded.
   if (!Recordable(cur_picture_)) throw Error("EInOutError", UnrecordablePathText(cur_picture_));
-  // A file gone since its preview is not reported.
-  SetWallpaper(cur_picture_, settings_.options.fit);
+  // A file gone since its preview is not reported; a picture the desktop refused is, and is not
+  // recorded.
+  if (const std::string text = SetWallpaper(cur_picture_, settings_.options.fit);
+      text.starts_with(kRefusalStart)) {
+    Application::Instance().MessageBox(text, "Dorvane", MessageButtons::kOk, MessageIcon::kError);
+    return;
+  }
   settings_.Apply({.current_wallpaper = cur_picture_});
   ShowOptions();
 }
@@ -352,6 +363,67 @@ void MainWindow::PreviewMenuPopup(Component&) {
       [this, screen](Component&) { ToggleScreenFolder(screen); });
   folder.enabled = !screen.empty();
   folder.checked = !screen.empty() && ShownFolderIsScreens(screen);
+  AddRotationItems();
+}
+
+// The intervals the timed rotation offers, in minutes; 0 is none.
+struct IntervalChoice {
+  const char* caption;
+  int minutes;
+};
+constexpr IntervalChoice kIntervalChoices[] = {{"Change every: never", 0},
+                                               {"Change every: 15 minutes", 15},
+                                               {"Change every: hour", 60},
+                                               {"Change every: day", 1440}};
+// The most hidden pictures the menu lists one by one, the last hidden first.
+constexpr std::size_t kListedHidden = 10;
+
+void MainWindow::AddRotationItems() {
+  preview_menu->AddSeparator();
+  preview_menu->Add("Previous", [this](Component&) { RunRotationAction(GoBack(settings_)); });
+  preview_menu->Add("Next",
+                    [this](Component&) { RunRotationAction(NextWallpaper(settings_, random_)); });
+  MenuItem& hide = preview_menu->Add("Hide this picture", [this](Component&) {
+    RunRotationAction(HidePicture(settings_, cur_picture_, random_));
+  });
+  hide.enabled = !cur_picture_.empty();
+  preview_menu
+      ->Add("Shuffle: each picture once",
+            [this](Component&) { settings_.Apply({.no_repeat = !settings_.options.no_repeat}); })
+      .checked = settings_.options.no_repeat;
+  const std::vector<std::string> hidden = HiddenPictures(settings_.path);
+  for (std::size_t i = 0; i < hidden.size() && i < kListedHidden; ++i) {
+    const std::string path = hidden[hidden.size() - 1 - i];
+    preview_menu->Add("Show again: " + Literal(ExtractFileName(path)), [this, path](Component&) {
+      RunRotationAction(Unhide(settings_.path, path));
+    });
+  }
+  if (hidden.size() > 1) {
+    preview_menu->Add("Show every hidden picture again", [this](Component&) {
+      RunRotationAction(Unhide(settings_.path, std::string()));
+    });
+  }
+  preview_menu->AddSeparator();
+  const Result<int> interval = CurrentShell().RotationInterval();
+  for (const IntervalChoice& choice : kIntervalChoices) {
+    const int minutes = choice.minutes;
+    MenuItem& item = preview_menu->Add(choice.caption, [this, minutes](Component&) {
+      const Result<void> set = CurrentShell().SetRotationInterval(
+          minutes, platform::ProgramFilePath().value_or(std::string()));
+      RunRotationAction(set ? std::string()
+                            : "Unable to change the timer: " + set.failure().Describe());
+    });
+    item.radio = true;
+    item.enabled = interval.has_value();
+    item.checked = interval && *interval == minutes;
+  }
+}
+
+void MainWindow::RunRotationAction(const std::string& text) {
+  if (!text.empty()) {
+    Application::Instance().MessageBox(text, "Dorvane", MessageButtons::kOk, MessageIcon::kError);
+  }
+  ShowOptions();
 }
 
 bool MainWindow::ShownFolderIsScreens(const std::string& screen) const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/options.h"
+#include "core/random.h"
 #include "picture/picture.h"
 #include "ui/framework/ext_controls.h"
 #include "ui/framework/file_controls.h"
@@ -77,6 +78,11 @@ class MainWindow : public Form {
   // Whether `screen`'s own folder is the directory the list shows.
   bool ShownFolderIsScreens(const std::string& screen) const;
   void ToggleScreenFolder(const std::string& screen);
+  // The rotation's items of the preview's menu: back, next, hide, shuffle, the hidden pictures
+  // and the timer's interval.
+  void AddRotationItems();
+  // Runs a rotation action; its failure is told in a box, and the window shows what is current.
+  void RunRotationAction(const std::string& text);
   picture::Picture& CurrentPicture();
 
   Settings& settings_;
@@ -84,6 +90,7 @@ class MainWindow : public Form {
   std::string cur_picture_;
   std::unique_ptr<picture::Picture> picture_;
   bool react_to_click_ = false;
+  RandomGenerator random_;
 };
 
 }  // namespace dorvane::ui

@@ -10,6 +10,8 @@
 #include "shell/linux/address_opener.h"
 #include "shell/linux/desktop_detect.h"
 #include "shell/linux/desktop_entry.h"
+#include "shell/linux/rotation_timer.h"
+#include "shell/linux/session_finder.h"
 #include "shell/linux/wallpaper.h"
 #include "shell/linux/x11_monitors.h"
 
@@ -157,7 +159,10 @@ class LinuxShell final : public Shell {
                         ": " + set.failure().reason;
       first = false;
     }
-    if (first) refused.reason = "no known desktop, and no X11 root window to draw on";
+    if (first) {
+      refused.reason =
+          "no desktop was found to show it (no known desktop, and no X11 root window to draw on)";
+    }
     return refused;
   }
 
@@ -182,6 +187,12 @@ class LinuxShell final : public Shell {
     return platform::ReplaceFileAtomically(link_path, *text);
   }
 
+  Result<int> RotationInterval() override { return linux_desktop::TimerInterval(); }
+
+  Result<void> SetRotationInterval(int minutes, const std::string& program) override {
+    return linux_desktop::SetTimerInterval(minutes, program);
+  }
+
   Result<void> OpenAddress(const std::string& address) override {
     Result<void> opened = linux_desktop::OpenAddressOnDesktop(address);
     if (opened) return opened;
@@ -201,8 +212,9 @@ Shell& SystemShell() {
 }  // namespace dorvane::shell
 
 namespace dorvane::shell {
-// Nothing to prepare on Linux.
+// A run the user's service manager started may have to find the session first.
 bool ShellSession::EnterThread() {
+  linux_desktop::AdoptSessionEnvironment();
   return false;
 }
 void ShellSession::LeaveThread() {}

@@ -17,6 +17,7 @@
 #include "shell/win32/desktop_wallpaper_object.h"
 #include "shell/win32/display_monitors.h"
 #include "shell/win32/profile_layout.h"
+#include "shell/win32/scheduled_rotation.h"
 
 namespace dorvane::shell {
 namespace {
@@ -77,8 +78,14 @@ class Win32Shell final : public Shell {
     // The text ends in two NULs: the path's own extra one and the string's terminator.
     std::string text = path;
     text.push_back('\0');
-    // The answer is not checked: a picture Windows refuses has never been reported there.
-    ::SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, text.data(), SPIF_UPDATEINIFILE);
+    // A file the system refuses is a picture it cannot read: the refusal is of that picture.
+    if (!::SystemParametersInfoA(SPI_SETDESKWALLPAPER, 0, text.data(), SPIF_UPDATEINIFILE)) {
+      Failure failure =
+          platform::win32::WindowsError("set the wallpaper " + path, ::GetLastError());
+      if (failure.reason.empty()) failure.reason = "the system did not take the picture";
+      failure.kind = FailureKind::kInvalidData;
+      return failure;
+    }
     ::SendMessageA(HWND_BROADCAST, WM_WININICHANGE, 0, 0);
     return {};
   }
@@ -148,6 +155,12 @@ class Win32Shell final : public Shell {
     link->SetWorkingDirectory(working_dir.c_str());
     file->Save(WideFromAnsi(link_path).c_str(), FALSE);
     return {};
+  }
+
+  Result<int> RotationInterval() override { return win32::ScheduledRotationInterval(); }
+
+  Result<void> SetRotationInterval(int minutes, const std::string& program) override {
+    return win32::ScheduleRotation(minutes, program);
   }
 
   Result<void> OpenAddress(const std::string& address) override {

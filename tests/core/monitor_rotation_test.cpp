@@ -266,18 +266,17 @@ TEST_F(MonitorRotationTest, OnePictureForAllBetweenRunsPerMonitor) {
   EXPECT_EQ(Rotate({"L", "R"}), (std::vector<Placed>{{"L", Wall("d.bmp")}, {"R", Wall("e.bmp")}}));
 }
 
-// A layout the desktop refused still counts as shown: why is said on standard error and the next
-// run goes on past it.
-TEST_F(MonitorRotationTest, ARefusedLayoutIsSaidAndCountsAsShown) {
+// A layout the desktop refused is reported with its pictures, and nothing is recorded.
+TEST_F(MonitorRotationTest, ARefusedLayoutIsReportedAndRecordsNothing) {
   Choose({.each_monitor = true});
+  const std::string before = program_.Settings();
   shell_.wallpaper_failure =
       Failure{"show the wallpapers", "sway: no output L", FailureKind::kUnavailable};
-  ::testing::internal::CaptureStderr();
   EXPECT_EQ(Rotate({"L", "R"}), (std::vector<Placed>{{"L", Wall("a.bmp")}, {"R", Wall("b.bmp")}}));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "dorvane: could not show the wallpapers: sway: no output L\n");
-  EXPECT_EQ(last_result_, "");
-  EXPECT_EQ(Stored().current_wallpaper, Wall("a.bmp"));
+  EXPECT_EQ(last_result_, "Unable to set the wallpaper L=" + Wall("a.bmp") +
+                              ", R=" + Wall("b.bmp") + ": sway: no output L");
+  EXPECT_EQ(program_.Settings(), before);
+  EXPECT_EQ(Stored().current_wallpaper, "");
 }
 
 // A monitor whose name no key can hold, or a name given twice, still gets its picture; the record

@@ -33,19 +33,18 @@ TEST(SetWallpaper, HandsAnExistingFileToTheSystemUnchanged) {
   EXPECT_EQ(shell.wallpapers, (std::vector<std::string>{text_file, text_file}));
 }
 
-// A picture the desktop refused still counts as set; why is said once, on standard error.
-TEST(SetWallpaper, ARefusedPictureCountsAsSetAndIsSaidOnStandardError) {
+// A picture the desktop refused is a failure whose text names the file and the reason.
+TEST(SetWallpaper, ARefusedPictureIsReportedWithItsReason) {
   test::TempDir dir;
   test::RecordingShell shell;
   const std::string picture = dir.Write("a.bmp", "BM");
   shell.wallpaper_failure = Failure{"set the wallpaper " + picture, "X11 root window: no X display",
                                     FailureKind::kUnavailable};
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(SetWallpaper(picture), "");
-  EXPECT_EQ(
-      testing::internal::GetCapturedStderr(),
-      "dorvane: could not set the wallpaper " + picture + ": X11 root window: no X display\n");
+  EXPECT_EQ(SetWallpaper(picture),
+            "Unable to set the wallpaper " + picture + ": X11 root window: no X display");
   EXPECT_EQ(shell.wallpapers, std::vector<std::string>{picture});
+  // A missing file keeps its own text.
+  EXPECT_EQ(SetWallpaper(dir.Path() + "gone.bmp"), "Can't find : " + dir.Path() + "gone.bmp");
 }
 
 // The set-file mode with the settings' fit: the desktop's own placement as before, any other fit
@@ -77,18 +76,15 @@ TEST(SetWallpaper, PlacesThePictureByTheFit) {
   }
 }
 
-// A layout the desktop refused counts as set, as a refused picture does; why goes to standard
-// error.
-TEST(SetWallpaper, ARefusedLayoutCountsAsSetAndIsSaidOnStandardError) {
+// A layout the desktop refused is reported as a refused picture is.
+TEST(SetWallpaper, ARefusedLayoutIsReportedWithItsReason) {
   test::TempDir dir;
   test::RecordingShell shell;
   const std::string picture = dir.Write("a.bmp", "BM");
   shell.wallpaper_failure =
       Failure{"show the wallpaper", "no desktop takes it", FailureKind::kUnavailable};
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(SetWallpaper(picture, Fit::kFill), "");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "dorvane: could not show the wallpaper: no desktop takes it\n");
+  EXPECT_EQ(SetWallpaper(picture, Fit::kFill),
+            "Unable to set the wallpaper " + picture + ": no desktop takes it");
   EXPECT_EQ(shell.layouts.size(), 1u);
 }
 

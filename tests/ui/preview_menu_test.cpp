@@ -104,7 +104,17 @@ TEST_F(PreviewMenuTest, OpensOnThePreviewByMouseAndFromTheFocusByKeyboard) {
                                              "Desktop's own",
                                              "",
                                              "A picture per monitor",
-                                             "This folder for NULL-1"};
+                                             "This folder for NULL-1",
+                                             "",
+                                             "Previous",
+                                             "Next",
+                                             "Hide this picture",
+                                             "Shuffle: each picture once",
+                                             "",
+                                             "Change every: never",
+                                             "Change every: 15 minutes",
+                                             "Change every: hour",
+                                             "Change every: day"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     backend.popup_menus.clear();
@@ -231,7 +241,7 @@ TEST_F(PreviewMenuTest, TheFolderItemNamesTheScreenAndNeedsAName) {
     backend.screen_name = c.screen;
     ui::MainWindow& w = Open();
     const std::vector<MenuEntry> entries = Choose(w, c.caption);
-    ASSERT_EQ(entries.size(), 10u);
+    ASSERT_EQ(entries.size(), 20u);
     EXPECT_EQ(entries[9].text, c.caption);
     EXPECT_EQ(entries[9].enabled, c.enabled);
     EXPECT_EQ(SettingsWritten(), c.enabled);

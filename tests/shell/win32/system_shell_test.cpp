@@ -242,3 +242,33 @@ TEST_F(ProfileWallpaper, AMonitorThatIsGoneIsRefused) {
 
 }  // namespace
 }  // namespace dorvane::shell
+
+namespace dorvane::shell {
+namespace {
+
+// The timed rotation's task with the Task Scheduler: registered at each interval the main window
+// offers, read back, and deleted again.
+TEST(ScheduledRotation, TheTaskTakesEachIntervalAndGoes) {
+  const ShellSession session;
+  Shell& shell = SystemShell();
+  const std::string program = "C:\\Program Files\\Dorvane\\dorvane.exe";
+  for (const int minutes : {15, 60, 1440, 0}) {
+    SCOPED_TRACE(minutes);
+    const Result<void> set = shell.SetRotationInterval(minutes, program);
+    // Wine's Task Scheduler lacks a trigger's repetition (E_NOTIMPL): there the refusal, with the
+    // system's words, is all that can be checked.
+    if (!set && set.failure().code == static_cast<long>(static_cast<DWORD>(E_NOTIMPL))) {
+      EXPECT_NE(set.failure().Describe().find("give the task its interval"), std::string::npos);
+      GTEST_SKIP() << "the Task Scheduler here: " << set.failure().Describe();
+    }
+    ASSERT_TRUE(set) << set.failure().Describe();
+    const Result<int> interval = shell.RotationInterval();
+    ASSERT_TRUE(interval) << interval.failure().Describe();
+    EXPECT_EQ(*interval, minutes);
+  }
+  // Deleting a task that is not there is what was asked for.
+  EXPECT_TRUE(shell.SetRotationInterval(0, program));
+}
+
+}  // namespace
+}  // namespace dorvane::shell

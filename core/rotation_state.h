@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+
+// What the rotation remembers besides the settings: the pictures hidden from it, the pictures it
+// showed last, and the round of the shuffle. It lives in a file of its own beside the settings
+// file, so that a large folder's round neither bloats the settings nor slows their saves.
+namespace dorvane {
+
+// The most pictures the history keeps.
+inline constexpr std::size_t kHistoryLength = 50;
+
+struct RotationState {
+  // Full paths the rotation never chooses, in the order they were hidden.
+  std::vector<std::string> hidden;
+  // Full paths the rotation showed, oldest first, at most kHistoryLength.
+  std::vector<std::string> history;
+  // The shuffle's round: the folder it is of (as WDir gives it, ending in the separator), the
+  // names in it still to come, the next one LAST, and the names shown in this round.
+  std::string shuffle_folder;
+  std::vector<std::string> upcoming;
+  std::vector<std::string> shown;
+  bool operator==(const RotationState&) const = default;
+};
+
+// The state file of the settings file at `settings_path`: "dorvane.rotation" beside it.
+std::string RotationStatePath(const std::string& settings_path);
+
+// The state a file's text holds. A text that does not start with the file's own first line
+// (damaged, foreign, empty) holds nothing; a line that cannot be read is passed over. Never fails.
+RotationState ParseRotationState(std::string_view text);
+
+// The file's text for `state`: the first line, then one "key=value" line per entry.
+std::string RotationStateText(const RotationState& state);
+
+// The state kept beside the settings file at `settings_path`; nothing when it is missing or
+// cannot be read.
+RotationState LoadRotationState(const std::string& settings_path);
+
+// Replaces the state file atomically, as the settings file is replaced.
+Result<void> SaveRotationState(const std::string& settings_path, const RotationState& state);
+
+}  // namespace dorvane
