@@ -263,6 +263,20 @@ TEST_F(MainWindowTest, OpensWithinTheWorkAreaOfASmallScreen) {
   }
 }
 
+// A window manager that draws a frame of its own makes it known only once the window shows: the
+// window is fitted again then, once, frame and all; later moves of the user's stay as they are.
+TEST_F(MainWindowTest, IsFittedAgainOnceAWindowManagerFramedIt) {
+  backend.work_area = {0, 0, 800, 570};
+  ui::MainWindow& w = Open();
+  w.Show();
+  EXPECT_EQ(PeerOf(&w).Desc().bounds, (ui::Rect{158, 97, 634, 446}));
+  backend.manager_frame = {10, 30};  // framed now; the manager reports where it put the window
+  PeerOf(&w).SystemPlaces({158, 97, 634, 446});
+  EXPECT_EQ(PeerOf(&w).Desc().bounds, (ui::Rect{148, 67, 634, 446}));
+  PeerOf(&w).UserPlaces({500, 300, 634, 446});
+  EXPECT_EQ(PeerOf(&w).Desc().bounds, (ui::Rect{500, 300, 634, 446}));
+}
+
 // The user cannot make the window smaller than 634 x 300 (scaled with the density), and at that
 // size no control covers another and every control lies within its parent.
 TEST_F(MainWindowTest, KeepsAMinimumSizeAtWhichEveryControlShows) {

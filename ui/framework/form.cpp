@@ -48,16 +48,26 @@ Size Form::MinClientSize() const {
   return min;
 }
 
+Size Form::UnknownFrame() const {
+  if (!Peer()) return {};
+  const Size frame = FrameSize();
+  const Size drawn = backend::CurrentBackend().DrawnFrameSize(*Peer(), border_);
+  return {std::max(0, drawn.width - frame.width), std::max(0, drawn.height - frame.height)};
+}
+
 void Form::FitWorkArea() {
-  const Rect area = backend::CurrentBackend().WorkArea(BoundsRect());
+  // Bounds hold the frame FrameSize knows of; a window manager's own frame comes on top.
+  const Size extra = UnknownFrame();
+  const Rect outer{Left(), Top(), Width() + extra.width, Height() + extra.height};
+  const Rect area = backend::CurrentBackend().WorkArea(outer);
   if (area.width <= 0 || area.height <= 0) return;
-  work_area_ = area;
-  const int width = std::min(Width(), area.width);
-  const int height = std::min(Height(), area.height);
+  work_area_ = {area.left, area.top, area.width - extra.width, area.height - extra.height};
+  const int width = std::min(outer.width, area.width);
+  const int height = std::min(outer.height, area.height);
   // The top-left corner last, so that a window larger than the area keeps its title bar in it.
   const int left = std::max(std::min(Left(), area.left + area.width - width), area.left);
   const int top = std::max(std::min(Top(), area.top + area.height - height), area.top);
-  SetBounds(left, top, width, height);
+  SetBounds(left, top, width - extra.width, height - extra.height);
 }
 
 void Form::SetBorderStyle(FormBorder border) {
@@ -111,6 +121,7 @@ void Form::ShowInState(ShowState state) {
     SetBounds((screen.width - Width()) / 2, (screen.height - Height()) / 2, Width(), Height());
   }
   FitWorkArea();
+  fit_when_framed_ = UnknownFrame() == Size{};
   visible_ = true;
   showing_ = true;
   Changed();
@@ -284,6 +295,12 @@ void Form::NativePlaced(const Rect& bounds, ShowState state) {
   // be put where the form last placed it.
   applied_.bounds = bounds;
   if (outer != BoundsRect()) ApplyBounds(outer);
+  // A window manager's frame is known only once it has framed the shown window: the window is
+  // fitted again then, once, so that its frame too lies within the work area.
+  if (fit_when_framed_ && showing_ && state == ShowState::kNormal && UnknownFrame() != Size{}) {
+    fit_when_framed_ = false;
+    FitWorkArea();
+  }
 }
 
 }  // namespace dorvane::ui

@@ -113,13 +113,18 @@ class Form : public Control {
   // Moved, and shrunk where need be, into the work area of the screen it is to open on, so that
   // its title bar and every control can be reached.
   void FitWorkArea();
+  // The part of the frame around the shown window that FrameSize does not count: a window
+  // manager's own frame.
+  Size UnknownFrame() const;
   Control* FirstFocusable(Control* container) const;
   std::vector<BitBtn*> Buttons() const;
 
   FormBorder border_ = FormBorder::kSizeable;
   FormPosition position_ = FormPosition::kDesigned;
   Size min_client_;   // at the design density
-  Rect work_area_{};  // where the form last opened; empty before
+  Rect work_area_{};  // where the form last opened, less a window manager's frame; empty before
+  // Shown before the window system drew its frame: fitted again once it has.
+  bool fit_when_framed_ = false;
 
   Control* active_ = nullptr;
   Control* focused_ = nullptr;

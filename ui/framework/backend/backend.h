@@ -260,6 +260,10 @@ class Backend {
   virtual Size TextExtent(const Font& font, const std::string& text) = 0;
   // Width and height that a form's frame adds to its client area.
   virtual Size FrameSize(FormBorder border) = 0;
+  // Width and height of the frame around the shown `form` as the window system drew it. Where a
+  // window manager draws frames of its own (Qt on X11), FrameSize is 0 x 0 and this is what the
+  // manager added, known once it has framed the window; elsewhere it is FrameSize.
+  virtual Size DrawnFrameSize(Widget& /*form*/, FormBorder border) { return FrameSize(border); }
   // The screen's size in the framework's pixels.
   virtual Size ScreenSize() = 0;
   // The part of the screen that holds most of `outer` (a form's whole window, or the nearest

@@ -100,6 +100,13 @@ class NullBackend : public Backend {
   // Every character 6 pixels wide, a line of font height -11 13 pixels high.
   Size TextExtent(const Font& font, const std::string& text) override;
   Size FrameSize(FormBorder border) override;
+  // FrameSize and a window manager's frame around it.
+  Size DrawnFrameSize(Widget&, FormBorder border) override {
+    const Size frame = FrameSize(border);
+    return {frame.width + manager_frame.width, frame.height + manager_frame.height};
+  }
+  // The frame a window manager draws around each form beyond FrameSize (none unless set).
+  Size manager_frame;
   Size ScreenSize() override { return screen_size; }
   Rect WorkArea(const Rect&) override { return work_area; }
   Size screen_size{1024, 768};

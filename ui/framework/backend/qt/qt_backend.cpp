@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -1062,6 +1063,14 @@ class QtBackend : public Backend {
     // The window manager draws the frame; positions and sizes go to Qt as outer position and
     // client size.
     return {0, 0};
+  }
+
+  // The window manager's frame, as Qt learnt it from the manager once it framed the window.
+  Size DrawnFrameSize(Widget& form, FormBorder) override {
+    const QWindow* window = static_cast<QWidget*>(form.Handle())->windowHandle();
+    if (!window) return {};
+    const QMargins margins = window->frameMargins();
+    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
   }
 
   Size ScreenSize() override {
