@@ -1,7 +1,8 @@
 # What `cmake --install` puts under the prefix on Linux, where desktops and man look for it: the
-# program and its modules, its menu entry, its icon in the hicolor theme, its manual page, its software-centre
-# entry, the user units of the timed rotation and its licence. Installed this way the program
-# cannot write beside itself, so it keeps its settings in the user's configuration folder.
+# program and its modules, its menu entry, its icons in the hicolor theme, its manual page, its
+# software-centre entry, the user units of the timed rotation and its licence. Installed this way
+# the program cannot write beside itself, so it keeps its settings in the user's configuration
+# folder.
 include(GNUInstallDirs)
 set(_packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(_generated ${PROJECT_BINARY_DIR}/install-files)
@@ -12,8 +13,14 @@ get_property(_modules GLOBAL PROPERTY DORVANE_MODULES)
 install(TARGETS ${_modules} LIBRARY DESTINATION ${DORVANE_MODULE_INSTALL_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/app/resources/dorvane.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/app/resources/dorvane.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+# The icon at every size desktops and software centres ask for, and the drawing they come from
+# (scripts/make_icons.sh renders them).
+set(_icons ${PROJECT_SOURCE_DIR}/app/resources/icons)
+foreach(_size 16 22 24 32 48 64 128 256)
+  install(FILES ${_icons}/dorvane-${_size}.png RENAME dorvane.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps)
+endforeach()
+install(FILES ${_icons}/dorvane.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 configure_file(${PROJECT_SOURCE_DIR}/docs/dorvane.1.in ${_generated}/dorvane.1 @ONLY)
 

@@ -21,6 +21,8 @@ PACKAGES=(
   dpkg-dev lintian appstream systemd
   # benchmarks
   time libjpeg-turbo-progs
+  # the icons, rendered from their one drawing by scripts/make_icons.sh
+  librsvg2-bin
 )
 
 missing=()

@@ -18,7 +18,10 @@
 #include "platform/filesystem.h"
 #include "platform/program.h"
 #include "ui/about_box.h"
+#include "ui/folder_fallback.h"
 #include "ui/framework/application.h"
+#include "ui/framework/busy_cursor.h"
+#include "ui/framework/dispatch.h"
 #include "ui/framework/screen.h"
 #include "ui/preview_bitmap.h"
 #include "ui/window_glyphs.h"
@@ -37,10 +40,10 @@ T* Make(Form* form, Control* parent, const char* name, Rect bounds) {
   return control;
 }
 
+// Empty until the window fills it in: a window whose opening failed part way still shows no
+// control's name as its text.
 Label* MakeLabel(Form* form, Control* parent, const char* name, int left, int top) {
-  Label* label = Make<Label>(form, parent, name, {left, top, 0, 0});
-  label->SetCaption(name);  // the design text, until the window fills it in
-  return label;
+  return Make<Label>(form, parent, name, {left, top, 0, 0});
 }
 
 Panel* MakePanel(Form* form, Control* parent, const char* name, Rect bounds, Align align,
@@ -93,6 +96,16 @@ std::string WithoutEndSeparator(std::string dir) {
   return dir;
 }
 
+std::string MissingFolderText(const std::string& stored, const std::string& reason,
+                              const std::string& shown) {
+  const bool gone = !platform::DirectoryExists(stored);
+  std::string text = "The wallpaper folder \"" + stored + "\" ";
+  text += gone ? "is not there: it may have been moved or renamed, or be on a drive that is not "
+                 "connected."
+               : "cannot be opened: " + ErrorBoxText(reason);
+  return text + "\nThe lists show \"" + shown + "\" instead.";
+}
+
 std::string SizeText(const char* format, int width, int height) {
   char text[64];
   std::snprintf(text, sizeof text, format, width, height);
@@ -110,6 +123,9 @@ MainWindow::MainWindow(Component* owner, Settings& settings) : Form(owner), sett
   // Outer size 642 x 473 with the classic sizeable frame; the system's frame decides the rest.
   SetClientSize(634, 446);
   SetBounds(192, 107, Width(), Height());
+  // Narrower, the right-hand column would cover the buttons of the preview side; lower, the file
+  // list would show fewer than four names.
+  SetMinClientSize(634, 300);
   SetShowHint(true);
 
   // The right-hand column.
@@ -240,14 +256,51 @@ void MainWindow::FormCreate(Component&) {
   picture_ = std::make_unique<picture::Picture>();
   // Any stored value other than 0 selects an item anew, whose click stores it back.
   method_group->SetItemIndex(settings_.options.choice_method);
-  ShowDirectory(settings_.options.wallpaper_dir);
+  ShowWallpaperFolder();
   const int current = file_list->IndexOf(ExtractFileName(settings_.options.current_wallpaper));
   if (current >= 0) file_list->SetItemIndex(current);
   // Called as steps of the window's creation, not as events: they run even where the lists did not
-  // change, and a failure in them belongs to the creation.
+  // change. A picture that cannot be read is reported and leaves the rest of the window complete.
   DirListChange(*dir_list);
-  FileListChange(*file_list);
+  ShowFirstPicture();
   ShowOptions();
+}
+
+// A folder that cannot be opened leaves the lists in the nearest one that can, and the window says
+// which of the two it shows; the stored folder stays as it was, for when it is back.
+void MainWindow::ShowWallpaperFolder() {
+  const std::string stored = settings_.options.wallpaper_dir;
+  std::string reason;
+  try {
+    ShowDirectory(stored);
+    return;
+  } catch (const std::exception& error) {
+    reason = error.what();
+  }
+  const std::string program = DirectoryPart(platform::ProgramFilePath().value_or(std::string()));
+  for (const std::string& folder : FallbackFolders(stored, program)) {
+    try {
+      ShowDirectory(folder);
+      break;
+    } catch (const std::exception&) {
+      // The next one nearer the root, or the program's folder.
+    }
+  }
+  Application& application = Application::Instance();
+  application.MessageBox(MissingFolderText(stored, reason, dir_list->Directory()),
+                         application.Title(), MessageButtons::kOk, MessageIcon::kError);
+}
+
+void MainWindow::ShowFirstPicture() {
+  try {
+    FileListChange(*file_list);
+  } catch (const std::exception& error) {
+    picture_size_label->SetCaption("No preview: the picture cannot be read");
+    Application& application = Application::Instance();
+    application.MessageBox("The current wallpaper \"" + file_list->FileName() +
+                               "\" cannot be shown: " + ErrorBoxText(error.what()),
+                           application.Title(), MessageButtons::kOk, MessageIcon::kError);
+  }
 }
 
 void MainWindow::FormDestroy(Component&) {
@@ -449,6 +502,8 @@ void MainWindow::ToggleScreenFolder(const std::string& screen) {
 void MainWindow::ShowPicture(const std::string& path) {
   if (path == cur_picture_) return;
   cur_picture_ = path;
+  // A large photo takes seconds to read; meanwhile the old preview still stands.
+  const BusyCursor busy;
   CurrentPicture().LoadFromFile(path);
   RedrawPreview();
 }

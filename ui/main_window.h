@@ -72,6 +72,8 @@ class MainWindow : public Form {
 
  private:
   void ShowDirectory(const std::string& dir);
+  void ShowWallpaperFolder();
+  void ShowFirstPicture();
   void ShowOptions();
   void ShowPicture(const std::string& path);
   void RedrawPreview();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <map>
@@ -12,6 +13,8 @@
 #include "platform/filesystem.h"
 #include "tests/ui/layout_table.h"
 #include "tests/ui/window_test_support.h"
+#include "ui/framework/glyphs.h"
+#include "ui/window_glyphs.h"
 
 namespace dorvane::test {
 namespace {
@@ -36,8 +39,9 @@ class MainWindowTest : public WindowTest {
   static void ChooseMethod(ui::RadioGroup* group, int index) {
     PeerOf(group).Sink().NativeItemSelected(index);
   }
+  // The window system gives the window a client size, whatever its minimum.
   static void ResizeClient(ui::Form& form, int width, int height) {
-    PeerOf(&form).UserPlaces({form.Left(), form.Top(), width, height});
+    PeerOf(&form).SystemPlaces({form.Left(), form.Top(), width, height});
   }
 
   // A path as the system compares it: letter case ignored on Windows.
@@ -84,8 +88,7 @@ TEST_F(MainWindowTest, MatchesItsLayoutTable) {
     EXPECT_EQ(control->GetAnchors(), row.anchors) << row.name;
     EXPECT_EQ(control->TabOrder(), row.tab) << row.name;
     EXPECT_EQ(control->Hint(), row.hint) << row.name;
-    // A label's design text is replaced as the window opens; a failed opening keeps it (see
-    // MissingWallpaperDirectoryIsReportedAndTheWindowCarriesOn).
+    // A label's text is the window's to fill in (see OpensCompleteWhateverItFindsAtTheStart).
     if (!dynamic_cast<const ui::Label*>(control)) {
       EXPECT_EQ(control->Caption(), row.text) << row.name;
     }
@@ -185,6 +188,7 @@ TEST_F(MainWindowTest, ScalesWithTheScreensDensity) {
       {96, 2.0, {634, 446}, -11, 13, "Screen: 2048x1536", {832, 624}},
   };
   std::vector<std::pair<std::string, ui::Rect>> design;
+  backend.work_area = {0, 0, 2560, 1600};  // room for the window at every density
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.pixels_per_inch << " dpi, ratio " << c.pixel_ratio);
     backend.pixels_per_inch = c.pixels_per_inch;
@@ -220,6 +224,139 @@ TEST_F(MainWindowTest, ScalesWithTheScreensDensity) {
                   near(r.width, designed.width) && near(r.height, designed.height))
           << name;
     }
+  }
+}
+
+// The window opens at its designed place and size where they fit the work area of its screen;
+// elsewhere it is moved, and where need be shrunk, into it, title bar first. The null backend's
+// frame is 8 x 27 pixels, so the designed window is 642 x 473 at 192, 107.
+TEST_F(MainWindowTest, OpensWithinTheWorkAreaOfASmallScreen) {
+  struct Case {
+    const char* name;
+    int pixels_per_inch;
+    ui::Rect work_area;
+    ui::Rect opened;  // outer left and top, client width and height
+  };
+  const Case cases[] = {
+      {"room enough", 96, {0, 0, 1024, 740}, {192, 107, 634, 446}},
+      {"800 x 600 with a task bar", 96, {0, 0, 800, 570}, {158, 97, 634, 446}},
+      {"a panel at the top", 96, {0, 40, 800, 560}, {158, 107, 634, 446}},
+      {"a panel at the left", 96, {300, 0, 500, 600}, {300, 107, 492, 446}},
+      {"640 x 480", 96, {0, 0, 640, 480}, {0, 7, 632, 446}},
+      {"smaller than the window", 96, {0, 0, 600, 400}, {0, 0, 592, 373}},
+      {"144 dpi on 1024 x 768", 144, {0, 0, 1024, 740}, {65, 44, 951, 669}},
+      {"192 dpi on 1024 x 768", 192, {0, 0, 1024, 740}, {0, 0, 1016, 713}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend.pixels_per_inch = c.pixels_per_inch;
+    backend.work_area = c.work_area;
+    App().Reset();
+    App().Initialize("Dorvane");
+    ui::MainWindow& w = Open();
+    w.Show();
+    EXPECT_EQ(PeerOf(&w).Desc().bounds, c.opened);
+    // The user cannot make it smaller than it opened where the screen is smaller than the window.
+    const ui::Size min = w.MinClientSize();
+    EXPECT_LE(min.width, c.opened.width);
+    EXPECT_LE(min.height, c.opened.height);
+  }
+}
+
+// A window manager that draws a frame of its own makes it known only once the window shows: the
+// window is fitted again then, once, frame and all; later moves of the user's stay as they are.
+TEST_F(MainWindowTest, IsFittedAgainOnceAWindowManagerFramedIt) {
+  backend.work_area = {0, 0, 800, 570};
+  ui::MainWindow& w = Open();
+  w.Show();
+  EXPECT_EQ(PeerOf(&w).Desc().bounds, (ui::Rect{158, 97, 634, 446}));
+  backend.manager_frame = {10, 30};  // framed now; the manager reports where it put the window
+  PeerOf(&w).SystemPlaces({158, 97, 634, 446});
+  EXPECT_EQ(PeerOf(&w).Desc().bounds, (ui::Rect{148, 67, 634, 446}));
+  PeerOf(&w).UserPlaces({500, 300, 634, 446});
+  EXPECT_EQ(PeerOf(&w).Desc().bounds, (ui::Rect{500, 300, 634, 446}));
+}
+
+// The user cannot make the window smaller than 634 x 300 (scaled with the density), and at that
+// size no control covers another and every control lies within its parent.
+TEST_F(MainWindowTest, KeepsAMinimumSizeAtWhichEveryControlShows) {
+  for (const int density : {96, 144}) {
+    SCOPED_TRACE(density);
+    backend.pixels_per_inch = density;
+    backend.work_area = {0, 0, 2560, 1600};
+    App().Reset();
+    App().Initialize("Dorvane");
+    ui::MainWindow& w = Open();
+    w.Show();
+    const ui::Size min{ui::ScaledBy(634, density, 96), ui::ScaledBy(300, density, 96)};
+    EXPECT_EQ(w.MinClientSize(), min);
+    PeerOf(&w).UserPlaces({w.Left(), w.Top(), 200, 150});
+    EXPECT_EQ((ui::Size{w.ClientWidth(), w.ClientHeight()}), min);
+
+    std::vector<const ui::Control*> parents{&w};
+    while (!parents.empty()) {
+      const ui::Control* parent = parents.back();
+      parents.pop_back();
+      const ui::Rect area = parent->ClientRect();
+      const auto& children = parent->Controls();
+      for (std::size_t i = 0; i < children.size(); ++i) {
+        const ui::Control* a = children[i];
+        parents.push_back(a);
+        const ui::Rect& r = a->BoundsRect();
+        if (!dynamic_cast<const ui::Label*>(a)) {
+          EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.left + r.width <= area.width &&
+                      r.top + r.height <= area.height)
+              << a->Name() << " leaves " << parent->Name();
+          EXPECT_GT(r.height, 0) << a->Name();
+        }
+        for (std::size_t j = i + 1; j < children.size(); ++j) {
+          const ui::Rect& o = children[j]->BoundsRect();
+          const bool overlap = r.left < o.left + o.width && o.left < r.left + r.width &&
+                               r.top < o.top + o.height && o.top < r.top + r.height;
+          EXPECT_FALSE(overlap) << a->Name() << " and " << children[j]->Name();
+        }
+      }
+    }
+    // Four names of the file list still show.
+    EXPECT_GE(w.file_list->Height(), 4 * w.file_list->ItemHeight());
+  }
+}
+
+// The glyphs of the buttons are drawn at the screen's density, beside text of that density: each
+// glyph pixel as large as the density makes a design pixel.
+TEST_F(MainWindowTest, ButtonGlyphsGrowWithTheDensity) {
+  for (const int density : {96, 144, 192}) {
+    SCOPED_TRACE(density);
+    backend.pixels_per_inch = density;
+    App().Reset();
+    App().Initialize("Dorvane");
+    ui::MainWindow& w = Open();
+    const int side = 16 * density / 96;
+    const std::pair<const ui::BitBtn*, const ui::Pixels*> buttons[] = {
+        {w.set_dir_button, &ui::FolderGlyph()},
+        {w.set_wallpaper_button, &ui::MonitorGlyph()},
+        {w.about_button, &ui::QuestionGlyph()},
+        {w.close_button, &ui::CloseGlyph()},
+    };
+    for (const auto& [button, art] : buttons) {
+      const ui::Pixels design = ui::WithTransparentBottomLeft(*art);
+      const ui::Pixels& glyph =
+          ui::backend::PixelsOf(PeerOf(button).Desc().As<ui::backend::GlyphButtonPart>().glyph);
+      ASSERT_EQ((ui::Size{glyph.width, glyph.height}), (ui::Size{side, side})) << button->Name();
+      // Every pixel repeats the design pixel it covers, transparency included.
+      for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+          ASSERT_EQ(glyph.At(x, y), design.At(x * 16 / side, y * 16 / side))
+              << button->Name() << " at " << x << "," << y;
+        }
+      }
+    }
+    // The monitor's sun, 2 x 2 yellow design pixels, covers as many screen pixels as the density
+    // makes of them.
+    const ui::Pixels& monitor = ui::backend::PixelsOf(
+        PeerOf(w.set_wallpaper_button).Desc().As<ui::backend::GlyphButtonPart>().glyph);
+    EXPECT_EQ(std::count(monitor.argb.begin(), monitor.argb.end(), 0xFFFFFF00u),
+              4 * side * side / 256);
   }
 }
 
@@ -338,28 +475,133 @@ TEST_F(MainWindowTest, EmptyWallpaperDirectoryKeepsTheStartingDirectory) {
   EXPECT_EQ(w.wallpaper_dir_label->Caption(), "Walpaper directory: ");
 }
 
-// A stored directory that is gone: reported, the lists stay where they were, and the labels keep
-// their design texts; the window still works.
-TEST_F(MainWindowTest, MissingWallpaperDirectoryIsReportedAndTheWindowCarriesOn) {
+// No label shows a control's name: every label is filled in however the opening went.
+void ExpectNoInternalNames(const ui::MainWindow& w) {
+  std::vector<std::string> names;
+  for (const ui::Component* c : w.Components()) names.push_back(c->Name());
+  for (const ui::Component* c : w.Components()) {
+    const auto* label = dynamic_cast<const ui::Label*>(c);
+    if (!label) continue;
+    for (const std::string& name : names) {
+      EXPECT_EQ(label->Caption().find(name), std::string::npos)
+          << label->Name() << " reads \"" << label->Caption() << "\"";
+    }
+  }
+  for (const ui::Label* label :
+       {w.dir_label, w.screen_size_label, w.wallpaper_dir_label, w.current_wallpaper_label}) {
+    EXPECT_FALSE(label->Caption().empty()) << label->Name();
+  }
+}
+
+// However the stored folder and the current wallpaper are found at the start, the window opens
+// complete: the lists in the stored folder or the nearest one that can be opened, every label
+// filled in, a message that names what could not be read, and the window answers as always.
+TEST_F(MainWindowTest, OpensCompleteWhateverItFindsAtTheStart) {
   pictures.Write("a.bmp", BitmapFile(8, 8));
-  const CurrentDirectory cwd(pictures.Path());
+  pictures.Write("damaged.bmp", "BM this is no bitmap");
+  const std::string program_folder =
+      DirectoryPart(platform::ProgramFilePath().value_or(std::string()));
+  struct Case {
+    const char* name;
+    std::string wallpaper_dir;               // stored, under the pictures folder unless absolute
+    std::string current;                     // stored name in the pictures folder
+    std::string shown;                       // the folder the lists show
+    std::vector<std::string> message_parts;  // each in the one message, or no message
+    std::string picture_label;
+  };
+  const std::string base = NoSeparator(pictures.Path());
+  const std::string moved = base + kSep + "moved" + kSep + "away";
+  const Case cases[] = {
+      {"all in place", base, "a.bmp", base, {}, "Picture: 8x8"},
+      {"folder moved",
+       moved,
+       "a.bmp",
+       base,
+       {"\"" + moved + "\"", "is not there", "The lists show \"" + base + "\""},
+       "Picture: 8x8"},
+      // A relative folder has no parent left to try once its own are gone.
+      {"folder and its parents gone",
+       std::string("gone") + kSep + "deeper",
+       "",
+       NoSeparator(program_folder),
+       {"is not there", "\"" + NoSeparator(program_folder) + "\""},
+       ""},
+      {"current wallpaper damaged",
+       base,
+       "damaged.bmp",
+       base,
+       {"The current wallpaper \"" + pictures.Path() + "damaged.bmp\" cannot be shown: "},
+       "No preview: the picture cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    App().Reset();
+    App().Initialize("Dorvane");
+    backend.message_boxes.clear();
+    const CurrentDirectory cwd(pictures.Path());
+    settings.options.wallpaper_dir = c.wallpaper_dir;
+    settings.options.current_wallpaper = c.current.empty() ? "" : pictures.Path() + c.current;
+    ui::MainWindow& w = Open();
+
+    EXPECT_EQ(Folded(w.dir_list->Directory()), Folded(c.shown));
+    EXPECT_EQ(Folded(w.dir_label->Caption()), Folded(c.shown));
+    EXPECT_EQ(w.wallpaper_dir_label->Caption(), "Walpaper directory: " + c.wallpaper_dir);
+    EXPECT_EQ(w.current_wallpaper_label->Caption(),
+              "Current wallpaper: " + settings.options.current_wallpaper);
+    EXPECT_EQ(w.picture_size_label->Caption(), c.picture_label);
+    ExpectNoInternalNames(w);
+    if (c.message_parts.empty()) {
+      EXPECT_TRUE(backend.message_boxes.empty());
+    } else {
+      ASSERT_EQ(backend.message_boxes.size(), 1u);
+      const auto& box = backend.message_boxes.front();
+      EXPECT_EQ(box.caption, "Dorvane");
+      EXPECT_EQ(box.icon, MessageIcon::kError);
+      for (const std::string& part : c.message_parts) {
+        EXPECT_NE(box.text.find(part), std::string::npos) << box.text << "\nlacks " << part;
+      }
+    }
+    // The stored settings stay as they were, for when the folder is back.
+    EXPECT_EQ(settings.options.wallpaper_dir, c.wallpaper_dir);
+    EXPECT_FALSE(SettingsWritten());
+  }
+}
+
+// After a moved folder the window works as always: a picture of the folder shown is previewed,
+// and "Set wallpaper directory" makes that folder the stored one.
+TEST_F(MainWindowTest, MissingWallpaperDirectoryLeavesAWorkingWindow) {
+  pictures.Write("a.bmp", BitmapFile(8, 8));
   settings.options.wallpaper_dir = pictures.Path() + "gone";
   settings.options.current_wallpaper = pictures.Path() + "a.bmp";
   ui::MainWindow& w = Open();
-  EXPECT_EQ(TakeMessages(), std::vector<std::string>{"File not found."});
-  EXPECT_EQ(w.CurDir(), pictures.Path() + "gone");
-  EXPECT_EQ(Folded(w.dir_list->Directory()), Folded(NoSeparator(pictures.Path())));
-  EXPECT_EQ(w.file_list->ItemIndex(), -1);
-  EXPECT_EQ(w.dir_label->Caption(), "SetWpDirL");
-  EXPECT_EQ(w.wallpaper_dir_label->Caption(), "WPDirL");
-  EXPECT_EQ(w.current_wallpaper_label->Caption(), "WPCurWPL");
-
-  Select(w.file_list, "a.bmp");
+  ASSERT_EQ(TakeMessages().size(), 1u);
+  EXPECT_EQ(w.CurDir(), NoSeparator(pictures.Path()));
+  // The current wallpaper is in the folder shown, and is previewed.
   EXPECT_EQ(w.picture_size_label->Caption(), "Picture: 8x8");
   Click(w.set_dir_button);
   EXPECT_EQ(settings.options.wallpaper_dir, NoSeparator(pictures.Path()));
   EXPECT_EQ(w.wallpaper_dir_label->Caption(),
             "Walpaper directory: " + NoSeparator(pictures.Path()));
+  EXPECT_TRUE(TakeMessages().empty());
+}
+
+// The pointer shows the program busy while a picture is read and drawn, and is given back after
+// a failed read too; a picture already shown reads nothing and shows nothing.
+TEST_F(MainWindowTest, PointerIsBusyWhileAPictureIsRead) {
+  pictures.Write("a.bmp", BitmapFile(80, 60));
+  pictures.Write("bad.bmp", "BM this is no bitmap");
+  settings.options.wallpaper_dir = pictures.Path();
+  ui::MainWindow& w = Open();
+  const std::vector<bool> once{true, false};
+  Select(w.file_list, "a.bmp");
+  EXPECT_EQ(backend.busy_changes, once);
+  backend.busy_changes.clear();
+  Select(w.file_list, "bad.bmp");
+  EXPECT_EQ(backend.busy_changes, once);
+  EXPECT_EQ(TakeMessages().size(), 1u);
+  backend.busy_changes.clear();
+  Select(w.file_list, "bad.bmp");
+  EXPECT_TRUE(backend.busy_changes.empty());
 }
 
 // The check box asks before it changes the shortcut; Cancel puts it back without asking again.

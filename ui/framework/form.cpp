@@ -1,5 +1,7 @@
 #include "ui/framework/form.h"
 
+#include <algorithm>
+
 #include "base/errors.h"
 #include "ui/framework/application.h"
 #include "ui/framework/dispatch.h"
@@ -30,6 +32,44 @@ void Form::SetClientSize(int width, int height) {
   SetBounds(Left(), Top(), width + frame.width, height + frame.height);
 }
 
+void Form::SetMinClientSize(int width, int height) {
+  min_client_ = {width, height};
+  Changed();
+}
+
+Size Form::MinClientSize() const {
+  Size min{ScaledBy(min_client_.width, pixels_per_inch_, kDesignPixelsPerInch),
+           ScaledBy(min_client_.height, pixels_per_inch_, kDesignPixelsPerInch)};
+  if (work_area_.width > 0 && work_area_.height > 0) {
+    const Size frame = FrameSize();
+    min.width = std::min(min.width, std::max(0, work_area_.width - frame.width));
+    min.height = std::min(min.height, std::max(0, work_area_.height - frame.height));
+  }
+  return min;
+}
+
+Size Form::UnknownFrame() const {
+  if (!Peer()) return {};
+  const Size frame = FrameSize();
+  const Size drawn = backend::CurrentBackend().DrawnFrameSize(*Peer(), border_);
+  return {std::max(0, drawn.width - frame.width), std::max(0, drawn.height - frame.height)};
+}
+
+void Form::FitWorkArea() {
+  // Bounds hold the frame FrameSize knows of; a window manager's own frame comes on top.
+  const Size extra = UnknownFrame();
+  const Rect outer{Left(), Top(), Width() + extra.width, Height() + extra.height};
+  const Rect area = backend::CurrentBackend().WorkArea(outer);
+  if (area.width <= 0 || area.height <= 0) return;
+  work_area_ = {area.left, area.top, area.width - extra.width, area.height - extra.height};
+  const int width = std::min(outer.width, area.width);
+  const int height = std::min(outer.height, area.height);
+  // The top-left corner last, so that a window larger than the area keeps its title bar in it.
+  const int left = std::max(std::min(Left(), area.left + area.width - width), area.left);
+  const int top = std::max(std::min(Top(), area.top + area.height - height), area.top);
+  SetBounds(left, top, width - extra.width, height - extra.height);
+}
+
 void Form::SetBorderStyle(FormBorder border) {
   const Rect client = ClientRect();
   border_ = border;
@@ -40,7 +80,8 @@ void Form::SetBorderStyle(FormBorder border) {
 void Form::FillDesc(backend::WidgetDesc& desc) const {
   const Rect client = ClientRect();
   desc.bounds = {Left(), Top(), client.width, client.height};
-  desc.Fill(backend::FormPart{border_});
+  desc.Fill(
+      backend::FormPart{border_, border_ == FormBorder::kSizeable ? MinClientSize() : Size{}});
 }
 
 Rect Form::ScaledBounds(int to, int from) const {
@@ -79,6 +120,8 @@ void Form::ShowInState(ShowState state) {
     const Size screen = backend::CurrentBackend().ScreenSize();
     SetBounds((screen.width - Width()) / 2, (screen.height - Height()) / 2, Width(), Height());
   }
+  FitWorkArea();
+  fit_when_framed_ = UnknownFrame() == Size{};
   visible_ = true;
   showing_ = true;
   Changed();
@@ -252,6 +295,12 @@ void Form::NativePlaced(const Rect& bounds, ShowState state) {
   // be put where the form last placed it.
   applied_.bounds = bounds;
   if (outer != BoundsRect()) ApplyBounds(outer);
+  // A window manager's frame is known only once it has framed the shown window: the window is
+  // fitted again then, once, so that its frame too lies within the work area.
+  if (fit_when_framed_ && showing_ && state == ShowState::kNormal && UnknownFrame() != Size{}) {
+    fit_when_framed_ = false;
+    FitWorkArea();
+  }
 }
 
 }  // namespace dorvane::ui

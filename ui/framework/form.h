@@ -37,6 +37,13 @@ class Form : public Control {
   void SetClientSize(int width, int height);
   Rect ClientRect() const override;
 
+  // The smallest client size at which no control hides another, at the design density (scaled
+  // with the form); 0 x 0 for none. The user cannot make a sizeable form smaller, unless the
+  // screen's work area is smaller still.
+  void SetMinClientSize(int width, int height);
+  // The limit as it holds now: scaled to the form's density, and no larger than the work area.
+  Size MinClientSize() const;
+
   FormBorder BorderStyle() const { return border_; }
   void SetBorderStyle(FormBorder border);
   FormPosition Position() const { return position_; }
@@ -103,11 +110,22 @@ class Form : public Control {
   void ControlRemoved(Control* control);
   void UpdateDefaultFrames();
   Size FrameSize() const;
+  // Moved, and shrunk where need be, into the work area of the screen it is to open on, so that
+  // its title bar and every control can be reached.
+  void FitWorkArea();
+  // The part of the frame around the shown window that FrameSize does not count: a window
+  // manager's own frame.
+  Size UnknownFrame() const;
   Control* FirstFocusable(Control* container) const;
   std::vector<BitBtn*> Buttons() const;
 
   FormBorder border_ = FormBorder::kSizeable;
   FormPosition position_ = FormPosition::kDesigned;
+  Size min_client_;   // at the design density
+  Rect work_area_{};  // where the form last opened, less a window manager's frame; empty before
+  // Shown before the window system drew its frame: fitted again once it has.
+  bool fit_when_framed_ = false;
+
   Control* active_ = nullptr;
   Control* focused_ = nullptr;
   Control* keyboard_menu_control_ = nullptr;

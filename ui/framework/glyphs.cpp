@@ -63,6 +63,20 @@ Pixels WithTransparentBottomLeft(const Pixels& glyph) {
   return result;
 }
 
+Pixels ScaledGlyph(const Pixels& glyph, int width, int height) {
+  if (glyph.Empty() || width <= 0 || height <= 0) return {};
+  if (width == glyph.width && height == glyph.height) return glyph;
+  Pixels scaled{width, height, std::vector<uint32_t>(static_cast<std::size_t>(width) * height)};
+  for (int y = 0; y < height; ++y) {
+    const int from_y = static_cast<int>(static_cast<int64_t>(y) * glyph.height / height);
+    for (int x = 0; x < width; ++x) {
+      const int from_x = static_cast<int>(static_cast<int64_t>(x) * glyph.width / width);
+      scaled.argb[static_cast<std::size_t>(y) * width + x] = glyph.At(from_x, from_y);
+    }
+  }
+  return scaled;
+}
+
 const Pixels& OkGlyph() {
   static const Pixels glyph = GlyphFromArt(kOkArt);
   return glyph;

@@ -13,6 +13,10 @@ Pixels GlyphFromArt(const char* const (&rows)[16]);
 // draws it.
 Pixels WithTransparentBottomLeft(const Pixels& glyph);
 
+// `glyph` drawn at `width` x `height`, each pixel taken from the glyph's pixel it falls in: the
+// flat colours of a glyph stay flat and its transparent colour stays exact.
+Pixels ScaledGlyph(const Pixels& glyph, int width, int height);
+
 // The glyphs of the standard button kinds.
 const Pixels& OkGlyph();
 const Pixels& CancelGlyph();

@@ -170,9 +170,20 @@ void BitBtn::ShownGlyphChanged() {
         break;
     }
   }
-  shown_glyph_ =
-      glyph->Empty() ? nullptr : std::make_shared<const Pixels>(WithTransparentBottomLeft(*glyph));
+  if (glyph->Empty()) {
+    shown_glyph_ = nullptr;
+  } else {
+    const int width = ScaledBy(glyph->width, glyph_side_, 16);
+    const int height = ScaledBy(glyph->height, glyph_side_, 16);
+    shown_glyph_ = std::make_shared<const Pixels>(
+        WithTransparentBottomLeft(ScaledGlyph(*glyph, width, height)));
+  }
   Changed();
+}
+
+void BitBtn::ScaleExtras(int to, int from) {
+  glyph_side_ = ScaledBy(glyph_side_, to, from);
+  ShownGlyphChanged();
 }
 
 void BitBtn::FillDesc(backend::WidgetDesc& desc) const {

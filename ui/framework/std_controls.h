@@ -62,8 +62,8 @@ class StaticText : public Control {
 // button and ends a modal form with OK; Close closes its form.
 enum class BitBtnKind { kCustom, kOK, kCancel, kClose };
 
-// A push button with a 16 x 16 glyph beside its caption; the glyph's bottom-left pixel colour is
-// transparent.
+// A push button with a 16 x 16 glyph beside its caption, drawn larger on a denser screen; the
+// glyph's bottom-left pixel colour is transparent.
 class BitBtn : public Control {
  public:
   explicit BitBtn(Component* owner);
@@ -89,6 +89,8 @@ class BitBtn : public Control {
   bool Focusable() const override { return true; }
   bool IsButton() const override { return true; }
   void FillDesc(ui::backend::WidgetDesc& desc) const override;
+  // The glyph grows with the text on a denser screen.
+  void ScaleExtras(int to, int from) override;
 
  private:
   friend class Form;
@@ -98,6 +100,7 @@ class BitBtn : public Control {
   BitBtnKind kind_ = BitBtnKind::kCustom;
   Pixels glyph_;
   ui::backend::PixelsRef shown_glyph_;  // the kind's glyph or the one set, made transparent
+  int glyph_side_ = 16;  // a 16 x 16 glyph's side on the screen the form is laid out for
   bool default_ = false;
   bool cancel_ = false;
   bool default_frame_ = false;

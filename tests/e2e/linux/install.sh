@@ -21,8 +21,13 @@ for file in bin/dorvane share/applications/dorvane.desktop \
   if [ -f "$prefix/$file" ]; then pass "$file installed"; else fail "$file missing"; fi
 done
 if [ -x "$prefix/bin/dorvane" ]; then pass "program executable"; else fail "program not executable"; fi
-expect_eq "icon" "PNG 32x32" \
-  "$(identify -format '%m %wx%h' "$prefix/share/icons/hicolor/32x32/apps/dorvane.png")"
+# The icon at each size of the theme, as drawn at that size, and the drawing itself.
+for size in 16 22 24 32 48 64 128 256; do
+  expect_eq "icon ${size}x$size" "PNG ${size}x$size" \
+    "$(identify -format '%m %wx%h' "$prefix/share/icons/hicolor/${size}x$size/apps/dorvane.png")"
+done
+expect_match "scalable icon" "$(grep '<svg ' "$prefix/share/icons/hicolor/scalable/apps/dorvane.svg")" \
+  '<svg .*viewBox="0 0 256 256">'
 
 # validate WHAT FILE: desktop-file-validate has nothing to say about FILE.
 validate() {

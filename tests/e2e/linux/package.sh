@@ -32,7 +32,9 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort >deb-fi
 tar -tzf "$tar" | grep -v '/$' | sed 's|^[^/]*/||' | sort >tar-files.txt
 expect_eq ".tar.gz holds the package's files" "$(cat deb-files.txt)" "$(cat tar-files.txt)"
 for file in usr/bin/dorvane usr/share/applications/dorvane.desktop \
-  usr/share/icons/hicolor/32x32/apps/dorvane.png usr/share/man/man1/dorvane.1.gz \
+  usr/share/icons/hicolor/16x16/apps/dorvane.png usr/share/icons/hicolor/32x32/apps/dorvane.png \
+  usr/share/icons/hicolor/256x256/apps/dorvane.png usr/share/icons/hicolor/scalable/apps/dorvane.svg \
+  usr/share/man/man1/dorvane.1.gz \
   usr/share/metainfo/org.example.dorvane.metainfo.xml usr/share/doc/dorvane/copyright \
   usr/share/doc/dorvane/changelog.gz usr/lib/systemd/user/dorvane-rotate.service \
   usr/lib/systemd/user/dorvane-rotate.timer usr/lib/dorvane/qt-windows.so \

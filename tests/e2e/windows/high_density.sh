@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main window at 192 dpi (Wine's LogPixels, in a prefix and on an X server of its own with
-# twice the pixels): twice its designed client size with the fonts to match, and every fixed
-# text still within its box. A screenshot goes to the build's e2e-state folder.
+# twice the pixels): twice its designed client size with the fonts and the button glyphs to match,
+# and every fixed text still within its box. A screenshot goes to the build's e2e-state folder.
 source "$(dirname "$0")/lib.sh"
 tmp=$(e2e_tempdir)
 
@@ -30,6 +30,13 @@ expect_match "twice the designed client size" "$listing" \
 expect_match "the start-up check box at its place scaled" "$listing" \
   "control\|Button\|$(control_place AutoChangeCB 2 | sed 's/|/\\|/')\|.*"
 screenshot_window "$E2E_STATE_DIR/main-window-windows-192dpi.png" "$id"
+# The glyphs are drawn at the screen's density too: the sun of the "Set wallpaper" button's
+# monitor, 2 x 2 yellow pixels in the design, is 4 x 4 here.
+read -r bl bt bw bh < <(control_box SetWallPBB 2)
+yellow=$(convert "$E2E_STATE_DIR/main-window-windows-192dpi.png" -crop "${bw}x$bh+$bl+$bt" +repage \
+  -fill black +opaque 'rgb(255,255,0)' -fill white -opaque 'rgb(255,255,0)' \
+  -format '%[fx:round(mean*w*h)]' info:)
+expect_eq "the button glyph drawn at 192 dpi" 16 "$yellow"
 press_until_exit "$id" alt+F4 || fail "the program still runs after Alt+F4"
 stop_program
 expect_eq "exit code" 0 "$PROGRAM_RC"

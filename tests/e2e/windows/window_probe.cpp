@@ -8,11 +8,14 @@
 // written as "\n". Exits with 1 when there is no such window.
 //   window_probe --maximize TITLE | --restore TITLE
 // does what the title bar's maximize and restore buttons do to that window;
+//   window_probe --size TITLE WIDTH HEIGHT
+// asks that window for that outer size, as a program may (the window's own limits apply);
 //   window_probe --active      prints the caption of the active (foreground) window;
 //   window_probe --workarea    prints the work area as "LEFT,TOP WIDTHxHEIGHT".
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -113,10 +116,17 @@ int main(int argc, char** argv) {
     SendMessageTimeoutA(window, WM_SYSCOMMAND, which, 0, SMTO_ABORTIFHUNG, 5000, &result);
     return 0;
   }
+  if (argc == 5 && command == "--size") {
+    HWND window = FindWindowTitled(argv[2]);
+    if (!window) return 1;
+    SetWindowPos(window, nullptr, 0, 0, std::atoi(argv[3]), std::atoi(argv[4]),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+  }
   if (argc != 2 || command.starts_with("--")) {
     std::fprintf(stderr,
-                 "usage: window_probe TITLE | --maximize TITLE | --restore TITLE | --active | "
-                 "--workarea\n");
+                 "usage: window_probe TITLE | --maximize TITLE | --restore TITLE | "
+                 "--size TITLE WIDTH HEIGHT | --active | --workarea\n");
     return 2;
   }
   struct {

@@ -99,6 +99,7 @@ TEST_F(Placement, MaximizeFillsTheWorkAreaAndRestoreReturns) {
 // density it is scaled again and goes where the system suggests.
 TEST_F(Placement, FollowsTheScreensDensity) {
   backend.pixels_per_inch = 144;
+  backend.work_area = {0, 0, 2560, 1600};  // a screen with room for the form at every density
   PlacedForm& f = ShowForm();
   EXPECT_EQ(Outer(f), (Rect{192, 107, 951 + 8, 669 + 27}));
   EXPECT_EQ(f.corner->BoundsRect(), (Rect{951 - 51, 669 - 39, 45, 30}));

@@ -111,6 +111,8 @@ struct ImagePart {
 };
 struct FormPart {
   FormBorder border = FormBorder::kSizeable;
+  // The smallest client size the user may give a sizeable form; 0 x 0 for no limit.
+  Size min_client;
   bool operator==(const FormPart&) const = default;
 };
 // Panels.
@@ -258,8 +260,18 @@ class Backend {
   virtual Size TextExtent(const Font& font, const std::string& text) = 0;
   // Width and height that a form's frame adds to its client area.
   virtual Size FrameSize(FormBorder border) = 0;
+  // Width and height of the frame around the shown `form` as the window system drew it. Where a
+  // window manager draws frames of its own (Qt on X11), FrameSize is 0 x 0 and this is what the
+  // manager added, known once it has framed the window; elsewhere it is FrameSize.
+  virtual Size DrawnFrameSize(Widget& /*form*/, FormBorder border) { return FrameSize(border); }
   // The screen's size in the framework's pixels.
   virtual Size ScreenSize() = 0;
+  // The part of the screen that holds most of `outer` (a form's whole window, or the nearest
+  // screen where none does) that windows may cover: the screen less its task bars and panels.
+  virtual Rect WorkArea(const Rect& /*outer*/) {
+    const Size screen = ScreenSize();
+    return {0, 0, screen.width, screen.height};
+  }
   // The screen's density in pixels per inch of the framework's pixels: a form designed at 96 is
   // scaled by it when it is created.
   virtual int PixelsPerInch() { return 96; }
@@ -283,6 +295,10 @@ class Backend {
   // The name the system gives the screen that holds most of `form` (an X output, a Wayland
   // output, a Windows display device such as "\\.\DISPLAY1"); "" where it gives none.
   virtual std::string ScreenName(Widget& form) = 0;
+
+  // Shows the pointer busy over every window of the program from now until SetBusy(false): the
+  // program reads or draws something slow and answers no input meanwhile.
+  virtual void SetBusy(bool /*busy*/) {}
 
   // How the system asked the process to show its first window.
   virtual ShowState StartupShowState() = 0;

@@ -45,6 +45,12 @@ void NullWidget::Report() {
 }
 
 void NullWidget::UserPlaces(const Rect& bounds) {
+  const Size min = desc_.As<FormPart>().min_client;
+  SystemPlaces({bounds.left, bounds.top, std::max(bounds.width, min.width),
+                std::max(bounds.height, min.height)});
+}
+
+void NullWidget::SystemPlaces(const Rect& bounds) {
   window_state_ = ShowState::kNormal;
   desc_.bounds = normal_bounds_ = bounds;
   Report();

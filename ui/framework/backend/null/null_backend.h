@@ -42,6 +42,9 @@ class NullWidget : public Widget {
   // WidgetDesc), maximizes it to the backend's work area, minimizes it, restores it to the bounds
   // it had before. Each reports to the framework as a native window system does.
   void UserPlaces(const Rect& bounds);
+  // The same, but a size below the form's minimum is kept as asked: as a window system places a
+  // window on a screen smaller than it.
+  void SystemPlaces(const Rect& bounds);
   void Maximize();
   void Minimize();
   void Restore();
@@ -97,12 +100,21 @@ class NullBackend : public Backend {
   // Every character 6 pixels wide, a line of font height -11 13 pixels high.
   Size TextExtent(const Font& font, const std::string& text) override;
   Size FrameSize(FormBorder border) override;
-  Size ScreenSize() override { return {1024, 768}; }
+  // FrameSize and a window manager's frame around it.
+  Size DrawnFrameSize(Widget&, FormBorder border) override {
+    const Size frame = FrameSize(border);
+    return {frame.width + manager_frame.width, frame.height + manager_frame.height};
+  }
+  // The frame a window manager draws around each form beyond FrameSize (none unless set).
+  Size manager_frame;
+  Size ScreenSize() override { return screen_size; }
+  Rect WorkArea(const Rect&) override { return work_area; }
+  Size screen_size{1024, 768};
   int PixelsPerInch() override { return pixels_per_inch; }
   double DevicePixelRatio() override { return device_pixel_ratio; }
   int pixels_per_inch = 96;
   double device_pixel_ratio = 1.0;
-  // Where maximized forms go: the screen less a task bar at its foot.
+  // Where forms open and maximized ones go: the screen less a task bar at its foot.
   Rect work_area{0, 0, 1024, 740};
   Pixels ApplicationIcon() override;
   MessageResult MessageBox(Widget* owner, const std::string& text, const std::string& caption,
@@ -114,6 +126,9 @@ class NullBackend : public Backend {
   std::string ScreenName(Widget&) override { return screen_name; }
   std::string screen_name = "NULL-1";
   ShowState StartupShowState() override { return startup_show_state; }
+  void SetBusy(bool busy) override { busy_changes.push_back(busy); }
+  // Each SetBusy, in order.
+  std::vector<bool> busy_changes;
   // Runs the queued user actions one by one until `done`; fails when `done` is still false and
   // nothing is queued, since a real loop would wait for the user there forever.
   void RunLoop(const std::function<bool()>& done) override;

@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -258,6 +259,12 @@ class FormPeer : public QtPeer {
     }
     applied_once_ = true;
     window_->setWindowTitle(ToQString(desc_.text));
+    const Size min = desc_.As<FormPart>().min_client;
+    if (border != FormBorder::kDialog) {
+      placing_ = true;  // a window made larger by its minimum is reported once placed
+      window_->setMinimumSize(min.width, min.height);
+      placing_ = false;
+    }
     // Only a place or size the framework changed goes to the window: the window system's own moves
     // come back through ReportPlacement and are the description's bounds already.
     if (desc_.bounds == old.bounds && !new_border && placed_once_) return;
@@ -267,7 +274,6 @@ class FormPeer : public QtPeer {
     if (border == FormBorder::kDialog) {
       window_->setFixedSize(b.width, b.height);
     } else {
-      window_->setMinimumSize(0, 0);
       window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
       window_->resize(b.width, b.height);
     }
@@ -401,6 +407,7 @@ class ButtonPeer : public QtPeer {
     button_->setText(ToQString(desc_.text));
     if (part.glyph != old.As<GlyphButtonPart>().glyph || button_->icon().isNull()) {
       const Pixels& glyph = PixelsOf(part.glyph);
+      if (!glyph.Empty()) button_->setIconSize(QSize(glyph.width, glyph.height));
       button_->setIcon(glyph.Empty() ? QIcon() : QIcon(QPixmap::fromImage(ToQImage(glyph))));
     }
     button_->setDefault(part.default_frame);
@@ -1059,10 +1066,36 @@ class QtBackend : public Backend {
     return {0, 0};
   }
 
+  // The window manager's frame, as Qt learnt it from the manager once it framed the window.
+  Size DrawnFrameSize(Widget& form, FormBorder) override {
+    const QWindow* window = static_cast<QWidget*>(form.Handle())->windowHandle();
+    if (!window) return {};
+    const QMargins margins = window->frameMargins();
+    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+  }
+
   Size ScreenSize() override {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return {0, 0};
     return {screen->size().width(), screen->size().height()};
+  }
+
+  // Qt's available geometry: the screen less the panels that reserve its edges.
+  Rect WorkArea(const Rect& outer) override {
+    const QScreen* screen = QGuiApplication::screenAt(
+        QPoint(outer.left + outer.width / 2, outer.top + outer.height / 2));
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return {};
+    const QRect area = screen->availableGeometry();
+    return {area.x(), area.y(), area.width(), area.height()};
+  }
+
+  void SetBusy(bool busy) override {
+    if (busy) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+      QApplication::restoreOverrideCursor();
+    }
   }
 
   // Qt lays windows out in device-independent pixels and scales them to the screen itself.
@@ -1101,6 +1134,11 @@ class QtBackend : public Backend {
     box.setDefaultButton(first);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    // Shown and activated before its loop, so that it has the keyboard focus even where it is the
+    // first window of the program and no window manager hands the focus on: Enter answers it.
+    box.show();
+    box.raise();
+    box.activateWindow();
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
     return clicked ? ToResult(box.standardButton(const_cast<QAbstractButton*>(clicked)))

@@ -339,6 +339,14 @@ class FormPeer : public Win32Peer {
       case WM_MOVE:
         ReportPlacement();
         return 0;
+      case WM_GETMINMAXINFO: {
+        const Size min = desc_.As<FormPart>().min_client;
+        if (min.width <= 0 && min.height <= 0) break;
+        const SIZE outer = OuterSize({0, 0, min.width, min.height}, desc_.As<FormPart>().border);
+        auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
+        info->ptMinTrackSize = {outer.cx, outer.cy};
+        return 0;
+      }
       case WM_DPICHANGED: {
         const RECT& r = *reinterpret_cast<const RECT*>(lparam);
         sink_.NativeDensityChanged(HIWORD(wparam),
@@ -1080,6 +1088,29 @@ class Win32Backend : public Backend {
 
   Size ScreenSize() override {
     return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+
+  Rect WorkArea(const Rect& outer) override {
+    const RECT rect{outer.left, outer.top, outer.left + outer.width, outer.top + outer.height};
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoA(MonitorFromRect(&rect, MONITOR_DEFAULTTONEAREST), &info)) {
+      return Backend::WorkArea(outer);
+    }
+    const RECT& work = info.rcWork;
+    return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+  }
+
+  // The message loop waits while the program is busy, so no WM_SETCURSOR takes the cursor back
+  // before the work is done; afterwards a move to where the pointer is asks the window under it.
+  void SetBusy(bool busy) override {
+    if (busy) {
+      ::SetCursor(LoadCursor(nullptr, IDC_WAIT));
+      return;
+    }
+    ::SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    POINT at;
+    if (GetCursorPos(&at)) SetCursorPos(at.x, at.y);
   }
 
   // The system's density (the LogPixels setting); the windows are laid out in screen pixels.
