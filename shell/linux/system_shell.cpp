@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,8 +62,30 @@ Result<void> SetWith(Mechanism mechanism, const WallpaperLayout& layout,
       return linux_desktop::SetWallpaperLayoutSway(layout);
     case Mechanism::kX11Root:
       return linux_desktop::SetWallpaperX11Root(layout);
+    case Mechanism::kPcmanfm:
+      return linux_desktop::SetWallpaperPcmanfm(layout, monitors);
+    case Mechanism::kEnlightenment:
+      return linux_desktop::SetWallpaperEnlightenment(layout, monitors);
+    case Mechanism::kHyprpaper:
+      return linux_desktop::SetWallpaperHyprpaper(layout, monitors);
+    case Mechanism::kWayfireShell:
+      return linux_desktop::SetWallpaperWayfireShell(layout, monitors);
+    case Mechanism::kCosmicBackground:
+      return linux_desktop::SetWallpaperCosmic(layout, monitors);
+    case Mechanism::kSwaybg:
+      return linux_desktop::SetWallpaperSwaybg(layout, monitors);
   }
   return Failure{};
+}
+
+// Whether the user asked to be told which mechanism set the picture (--verbose sets it too).
+bool Verbose() {
+  const std::string verbose = linux_desktop::ProcessEnv("DORVANE_VERBOSE");
+  return !verbose.empty() && verbose != "0";
+}
+
+void Tell(const std::string& line) {
+  std::fprintf(stderr, "dorvane: %s\n", line.c_str());
 }
 
 // Whether the session's own mechanism is sway's socket.
@@ -116,9 +139,17 @@ class LinuxShell final : public Shell {
     if (!monitors) monitors = std::vector<Monitor>();
     // The desktop's own mechanism first (its windows hide the root window), then the fallbacks.
     bool first = true;
-    for (const Mechanism mechanism :
-         linux_desktop::WallpaperMechanisms(&linux_desktop::ProcessEnv)) {
+    const bool verbose = Verbose();
+    for (const linux_desktop::MechanismChoice& choice : linux_desktop::ChooseMechanisms(
+             &linux_desktop::ProcessEnv, &linux_desktop::ProgramInPath)) {
+      const Mechanism mechanism = choice.mechanism;
       const Result<void> set = SetWith(mechanism, absolute, *monitors);
+      if (verbose) {
+        Tell(set ? std::string("the wallpaper was set by ") +
+                       linux_desktop::MechanismName(mechanism) + ", tried as " + choice.why
+                 : std::string(linux_desktop::MechanismName(mechanism)) + " (tried as " +
+                       choice.why + ") was passed over: " + set.failure().reason);
+      }
       if (set) return {};
       if (first) {
         refused.kind = set.failure().kind;
