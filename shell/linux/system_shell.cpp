@@ -78,10 +78,12 @@ Result<void> SetWith(Mechanism mechanism, const WallpaperLayout& layout,
   return Failure{};
 }
 
-// Whether the user asked to be told which mechanism set the picture (--verbose sets it too).
+bool report_mechanisms = false;
+
+// Whether the user asked to be told which mechanism set the picture.
 bool Verbose() {
   const std::string verbose = linux_desktop::ProcessEnv("DORVANE_VERBOSE");
-  return !verbose.empty() && verbose != "0";
+  return report_mechanisms || (!verbose.empty() && verbose != "0");
 }
 
 void Tell(const std::string& line) {
@@ -198,6 +200,10 @@ class LinuxShell final : public Shell {
 Shell& SystemShell() {
   static LinuxShell shell;
   return shell;
+}
+
+void ReportWallpaperMechanisms(bool report) {
+  report_mechanisms = report;
 }
 
 }  // namespace dorvane::shell
