@@ -14,6 +14,7 @@
 #include "shell/linux/desktop_entry.h"
 #include "shell/linux/glib_owners.h"
 #include "shell/linux/wallpaper.h"
+#include "shell/linux/wayland_compositor.h"
 #include "shell/linux/x11_monitors.h"
 
 namespace dorvane::shell {
@@ -97,6 +98,24 @@ bool OnSway() {
   return !mechanisms.empty() && mechanisms.front() == Mechanism::kSwayIpc;
 }
 
+// Whether the session's own mechanism is one of a Wayland compositor that names its outputs only
+// to Wayland clients (Xwayland's names are its own).
+bool OnWaylandCompositor() {
+  if (linux_desktop::ProcessEnv("WAYLAND_DISPLAY").empty()) return false;
+  const std::vector<Mechanism> mechanisms =
+      linux_desktop::WallpaperMechanisms(&linux_desktop::ProcessEnv);
+  if (mechanisms.empty()) return false;
+  switch (mechanisms.front()) {
+    case Mechanism::kSwaybg:
+    case Mechanism::kHyprpaper:
+    case Mechanism::kCosmicBackground:
+    case Mechanism::kWayfireShell:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The layout's pictures as the failure names them: the one path, or each monitor's.
 std::string LayoutText(const WallpaperLayout& layout) {
   std::string text;
@@ -120,6 +139,10 @@ class LinuxShell final : public Shell {
       if (outputs) return outputs;
       const Failure& failure = outputs.failure();
       return Failure{"list the monitors", "sway: " + failure.reason, failure.kind, failure.code};
+    }
+    if (OnWaylandCompositor()) {
+      Result<std::vector<Monitor>> outputs = linux_desktop::CompositorMonitors();
+      if (outputs && !outputs->empty()) return outputs;
     }
     // An X11 session, or Xwayland's view of a Wayland one: RandR's monitors.
     if (!linux_desktop::ProcessEnv("DISPLAY").empty()) return linux_desktop::XRandrMonitors();

@@ -127,10 +127,12 @@ Result<void> Start(const WallpaperLayout& layout) {
 
 }  // namespace
 
-Result<void> SetWallpaperSwaybg(const WallpaperLayout& layout,
-                                const std::vector<Monitor>& monitors) {
+Result<void> SetWallpaperSwaybg(const WallpaperLayout& layout, const std::vector<Monitor>& known) {
   if (layout.fit != Fit::kSpan) return Start(layout);
-  // swaybg has no span: each output gets its share, made at its pixels and shown 1:1.
+  // swaybg has no span: each output gets its share, made at its pixels and shown 1:1. The
+  // outputs are the compositor's own, by the names swaybg knows them by.
+  Result<std::vector<Monitor>> outputs = CompositorMonitors();
+  const std::vector<Monitor>& monitors = outputs && !outputs->empty() ? *outputs : known;
   if (monitors.empty()) {
     return Failure{{},
                    "the monitors are not known, so the picture cannot be spanned",

@@ -86,6 +86,19 @@ await_output_pixel "per output: second" HEADLESS-2 512 384 "$(rgb magenta)"
 await_output_pixel "centred: the picture in the middle" HEADLESS-1 640 360 "$(rgb magenta)"
 await_output_pixel "centred: black around it" HEADLESS-1 10 10 "0,0,0"
 
+# A span: each output its part, composed at its pixels. The outputs are the compositor's, asked
+# over Wayland (Xwayland's RandR names would be its own). Left half red, right half blue over the
+# 2304 x 768 box around both.
+convert -size 1152x768 xc:red -size 1152x768 xc:blue +append "BMP3:$tmp/halves.bmp"
+chmod a+r "$tmp/halves.bmp"
+expect_eq "the compositor's outputs" "HEADLESS-1 0 0 1280 720 1280 720
+HEADLESS-2 1280 0 1024 768 1024 768" "$("$PROBE" desktop-monitors)"
+DISPLAY=$SWAY_X_DISPLAY "$PROBE" desktop-layout span "$tmp/halves.bmp" 2>err.txt
+expect_eq "span: quiet" "" "$(cat err.txt)"
+await_output_pixel "span: the first output's left" HEADLESS-1 100 360 "255,0,0"
+await_output_pixel "span: the first output's right" HEADLESS-1 1200 360 "0,0,255"
+await_output_pixel "span: the second output" HEADLESS-2 512 384 "0,0,255"
+
 # --- Twenty runs leave exactly one, and none of anyone else's is touched ------------------------
 record=$(find "$XDG_CACHE_HOME" -name 'swaybg*.pid' | head -n 1)
 expect_eq "the start is recorded" 1 "$(find "$XDG_CACHE_HOME" -name 'swaybg*.pid' | wc -l)"

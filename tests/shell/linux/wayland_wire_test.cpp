@@ -68,6 +68,38 @@ TEST(WaylandWireTest, GlobalsAreReadUntilTheSyncIsDone) {
   EXPECT_EQ(part->globals.size(), 2u);
 }
 
+TEST(WaylandWireTest, OutputsAreReadFromTheirEvents) {
+  std::string bind;
+  for (std::uint32_t word : {2u, 36u << 16, 7u, 10u}) Word(bind, word);
+  bind += std::string("wl_output\0\0\0", 12);
+  Word(bind, 4);
+  Word(bind, 4);
+  EXPECT_EQ(WaylandBindRequest(7, "wl_output", 4, 4), bind);
+
+  auto ints = [](std::initializer_list<std::int32_t> values) {
+    std::string out;
+    for (std::int32_t v : values) Word(out, static_cast<std::uint32_t>(v));
+    return out;
+  };
+  const std::string events =
+      Message(4, 0, ints({-1280, 0, 600, 340, 0}) + Text("Make") + Text("Model") + ints({1})) +
+      Message(4, 1, ints({0, 800, 600, 60000})) +  // not the current mode
+      Message(4, 1, ints({1, 1920, 1080, 60000})) + Message(4, 3, ints({2})) +
+      Message(4, 4, Text("DP-1")) + Message(5, 4, Text("HDMI-A-1")) + Message(9, 4, Text("x")) +
+      Message(7, 0, ints({100, 50})) + Message(7, 1, ints({960, 540})) + Message(6, 0, ints({1}));
+  const Result<WaylandOutputs> read = ReadWaylandOutputs(events, {4, 5}, {7, 0}, 6);
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->done);
+  ASSERT_EQ(read->outputs.size(), 2u);
+  EXPECT_EQ(read->outputs[0],
+            (WaylandOutput{4, 7, "DP-1", -1280, 0, 1920, 1080, 2, 1, true, 100, 50, 960, 540}));
+  EXPECT_EQ(read->outputs[1].name, "HDMI-A-1");
+  EXPECT_EQ(read->outputs[1].width, 0);
+  EXPECT_FALSE(read->outputs[1].logical);
+  EXPECT_EQ(ReadWaylandOutputs(Message(4, 1, ints({1, 2})), {4}, {}, 6).failure().kind,
+            FailureKind::kInvalidData);
+}
+
 TEST(WaylandWireTest, BrokenMessagesAndRefusalsFail) {
   std::string error_body;
   Word(error_body, 1);
