@@ -1,10 +1,12 @@
 #include "app/program_body.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "core/command_line.h"
@@ -133,10 +135,17 @@ int RunProgram(int argc, char** argv) {
     ui::backend::ReportOnStandardError(std::string(kUnattendedVariable) +
                                        " is set: nobody watches this run");
   }
+  std::vector<std::string> arguments = ProgramArguments(argc, argv);
+  // --verbose, anywhere, asks which desktop mechanism set the picture; it names no file.
+  if (const auto verbose = std::find(arguments.begin(), arguments.end(), "--verbose");
+      verbose != arguments.end()) {
+    arguments.erase(verbose);
+    shell::ReportWallpaperMechanisms(true);
+  }
   StartupState state;
   try {
-    state = Startup(ProgramArguments(argc, argv),
-                    platform::ProgramFilePath().value_or(std::string()), platform::ClockSeed());
+    state = Startup(arguments, platform::ProgramFilePath().value_or(std::string()),
+                    platform::ClockSeed());
   } catch (const std::exception&) {
     // The report names where start-up failed, not why, as a run-time error report does.
     ui::ShowStartupError(

@@ -12,7 +12,8 @@ PACKAGES=(
   wine wine64 fonts-wine xvfb xauth x11-utils x11-xserver-utils xdotool openbox imagemagick liblnk-utils
   libglib2.0-bin gsettings-desktop-schemas dbus-daemon fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   # tests: the desktops' own wallpaper mechanisms, run for real; the installed program's files
-  mate-desktop-common cinnamon-desktop-data xfconf libxfconf-0-3 pcmanfm-qt sway nodejs python3
+  mate-desktop-common cinnamon-desktop-data xfconf libxfconf-0-3 pcmanfm-qt pcmanfm sway swaybg
+  nodejs python3
   python3-gi
   desktop-file-utils man-db groff-base
   # tests: several monitors, as a headless sway's outputs and its Xwayland's RandR outputs

@@ -9,6 +9,11 @@ namespace dorvane::shell {
 // The system's own shell.
 Shell& SystemShell();
 
+// Has each wallpaper change say on standard error which of the desktop's mechanisms set the
+// picture and why the others were passed over (--verbose; DORVANE_VERBOSE does the same). Windows
+// has one mechanism and says nothing.
+void ReportWallpaperMechanisms(bool report);
+
 // Installs the system's shell for its lifetime, unless a shell (a test's) is already in place, and
 // prepares the main thread for the shell's objects (on Windows a single-threaded COM apartment,
 // released at the end only when it was entered).

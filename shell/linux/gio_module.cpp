@@ -6,6 +6,6 @@ extern "C" const dorvane::shell::linux_desktop::GioMechanisms* dorvane_gio_mecha
   namespace desktop = dorvane::shell::linux_desktop;
   static const desktop::GioMechanisms module{
       &desktop::SetWallpaperGSettings, &desktop::SetWallpaperXfce, &desktop::SetWallpaperPlasma,
-      &desktop::SetWallpaperPcmanfmQt};
+      &desktop::SetWallpaperPcmanfmQt, &desktop::SetWallpaperEnlightenment};
   return &module;
 }

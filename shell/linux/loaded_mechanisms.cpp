@@ -61,6 +61,13 @@ Result<void> SetWallpaperPcmanfmQt(const WallpaperLayout& layout,
   return (*module)->pcmanfm_qt(layout, monitors);
 }
 
+Result<void> SetWallpaperEnlightenment(const WallpaperLayout& layout,
+                                       const std::vector<Monitor>& monitors) {
+  const Result<const GioMechanisms*> module = Gio();
+  if (!module) return Missing(module.failure());
+  return (*module)->enlightenment(layout, monitors);
+}
+
 Result<void> SetWallpaperX11Root(const WallpaperLayout& layout) {
   const Result<const X11Mechanisms*> module = X11();
   if (!module) return Missing(module.failure());

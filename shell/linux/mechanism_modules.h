@@ -19,6 +19,8 @@ struct GioMechanisms {
   Result<void> (*xfce)(const WallpaperLayout& layout, const std::vector<Monitor>& monitors);
   Result<void> (*plasma)(const WallpaperLayout& layout, const std::vector<Monitor>& monitors);
   Result<void> (*pcmanfm_qt)(const WallpaperLayout& layout, const std::vector<Monitor>& monitors);
+  Result<void> (*enlightenment)(const WallpaperLayout& layout,
+                                const std::vector<Monitor>& monitors);
 };
 
 // The module "x11-desktop": the root window and RandR's monitors and outputs, through Xlib.

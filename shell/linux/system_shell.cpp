@@ -1,5 +1,6 @@
 #include "shell/system_shell.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "shell/linux/rotation_timer.h"
 #include "shell/linux/session_finder.h"
 #include "shell/linux/wallpaper.h"
+#include "shell/linux/wayland_compositor.h"
 #include "shell/linux/x11_monitors.h"
 
 namespace dorvane::shell {
@@ -51,6 +53,7 @@ bool NeedsMonitors(Mechanism mechanism, const WallpaperLayout& layout) {
     case Mechanism::kX11Root:
       return false;
     case Mechanism::kXfconf:
+    case Mechanism::kEnlightenment:  // a picture for each of its screens
       return true;
     default:
       return !Plain(layout);
@@ -87,8 +90,32 @@ Result<void> SetWith(Mechanism mechanism, const WallpaperLayout& layout,
       return linux_desktop::SetWallpaperLayoutSway(layout);
     case Mechanism::kX11Root:
       return linux_desktop::SetWallpaperX11Root(layout);
+    case Mechanism::kPcmanfm:
+      return linux_desktop::SetWallpaperPcmanfm(layout, monitors);
+    case Mechanism::kEnlightenment:
+      return linux_desktop::SetWallpaperEnlightenment(layout, monitors);
+    case Mechanism::kHyprpaper:
+      return linux_desktop::SetWallpaperHyprpaper(layout, monitors);
+    case Mechanism::kWayfireShell:
+      return linux_desktop::SetWallpaperWayfireShell(layout, monitors);
+    case Mechanism::kCosmicBackground:
+      return linux_desktop::SetWallpaperCosmic(layout, monitors);
+    case Mechanism::kSwaybg:
+      return linux_desktop::SetWallpaperSwaybg(layout, monitors);
   }
   return Failure{};
+}
+
+bool report_mechanisms = false;
+
+// Whether the user asked to be told which mechanism set the picture.
+bool Verbose() {
+  const std::string verbose = linux_desktop::ProcessEnv("DORVANE_VERBOSE");
+  return report_mechanisms || (!verbose.empty() && verbose != "0");
+}
+
+void Tell(const std::string& line) {
+  std::fprintf(stderr, "dorvane: %s\n", line.c_str());
 }
 
 // Whether the session's own mechanism is sway's socket.
@@ -96,6 +123,24 @@ bool OnSway() {
   const std::vector<Mechanism> mechanisms =
       linux_desktop::WallpaperMechanisms(&linux_desktop::ProcessEnv);
   return !mechanisms.empty() && mechanisms.front() == Mechanism::kSwayIpc;
+}
+
+// Whether the session's own mechanism is one of a Wayland compositor that names its outputs only
+// to Wayland clients (Xwayland's names are its own).
+bool OnWaylandCompositor() {
+  if (linux_desktop::ProcessEnv("WAYLAND_DISPLAY").empty()) return false;
+  const std::vector<Mechanism> mechanisms =
+      linux_desktop::WallpaperMechanisms(&linux_desktop::ProcessEnv);
+  if (mechanisms.empty()) return false;
+  switch (mechanisms.front()) {
+    case Mechanism::kSwaybg:
+    case Mechanism::kHyprpaper:
+    case Mechanism::kCosmicBackground:
+    case Mechanism::kWayfireShell:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // The layout's pictures as the failure names them: the one path, or each monitor's.
@@ -122,6 +167,10 @@ class LinuxShell final : public Shell {
       const Failure& failure = outputs.failure();
       return Failure{"list the monitors", "sway: " + failure.reason, failure.kind, failure.code};
     }
+    if (OnWaylandCompositor()) {
+      Result<std::vector<Monitor>> outputs = linux_desktop::CompositorMonitors();
+      if (outputs && !outputs->empty()) return outputs;
+    }
     // An X11 session, or Xwayland's view of a Wayland one: RandR's monitors.
     if (!linux_desktop::ProcessEnv("DISPLAY").empty()) return linux_desktop::XRandrMonitors();
     return std::vector<Monitor>();
@@ -144,12 +193,20 @@ class LinuxShell final : public Shell {
     const std::vector<Monitor> none;
     // The desktop's own mechanism first (its windows hide the root window), then the fallbacks.
     bool first = true;
-    for (const Mechanism mechanism :
-         linux_desktop::WallpaperMechanisms(&linux_desktop::ProcessEnv)) {
+    const bool verbose = Verbose();
+    for (const linux_desktop::MechanismChoice& choice : linux_desktop::ChooseMechanisms(
+             &linux_desktop::ProcessEnv, &linux_desktop::ProgramInPath)) {
+      const Mechanism mechanism = choice.mechanism;
       if (!monitors && NeedsMonitors(mechanism, absolute)) {
         monitors = Monitors().value_or(std::vector<Monitor>());
       }
       const Result<void> set = SetWith(mechanism, absolute, monitors ? *monitors : none);
+      if (verbose) {
+        Tell(set ? std::string("the wallpaper was set by ") +
+                       linux_desktop::MechanismName(mechanism) + ", tried as " + choice.why
+                 : std::string(linux_desktop::MechanismName(mechanism)) + " (tried as " +
+                       choice.why + ") was passed over: " + set.failure().reason);
+      }
       if (set) return {};
       if (first) {
         refused.kind = set.failure().kind;
@@ -207,6 +264,10 @@ class LinuxShell final : public Shell {
 Shell& SystemShell() {
   static LinuxShell shell;
   return shell;
+}
+
+void ReportWallpaperMechanisms(bool report) {
+  report_mechanisms = report;
 }
 
 }  // namespace dorvane::shell

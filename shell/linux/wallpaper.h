@@ -57,4 +57,36 @@ Result<void> SetWallpaperLayoutSway(const WallpaperLayout& layout);
 // ESETROOT_PMAP_ID. A picture that cannot be read leaves the background as it was.
 Result<void> SetWallpaperX11Root(const WallpaperLayout& layout);
 
+// LXDE's desktop, drawn by pcmanfm: started as `pcmanfm --set-wallpaper=FILE
+// --wallpaper-mode=MODE`, which hands both to the running desktop. One picture over all
+// monitors: pictures by monitor or a span become one picture of the whole desktop, shown 1:1.
+Result<void> SetWallpaperPcmanfm(const WallpaperLayout& layout,
+                                 const std::vector<Monitor>& monitors);
+
+// Enlightenment, over its D-Bus interface org.enlightenment.wm.Desktop.Background: the picture
+// becomes the background of every desk of every screen (its own placement: it fills each
+// screen); pictures by monitor, a span or another fit are composed per monitor first.
+Result<void> SetWallpaperEnlightenment(const WallpaperLayout& layout,
+                                       const std::vector<Monitor>& monitors);
+
+// hyprpaper, over its IPC socket: each picture preloaded, shown on its monitor (or all), and the
+// pictures shown before that are no longer shown unloaded, so that its memory does not grow.
+Result<void> SetWallpaperHyprpaper(const WallpaperLayout& layout,
+                                   const std::vector<Monitor>& monitors);
+
+// Wayfire's shell: the [background] section of wf-shell.ini in the user's configuration folder,
+// which wf-background reads again when it changes; one picture for all outputs.
+Result<void> SetWallpaperWayfireShell(const WallpaperLayout& layout,
+                                      const std::vector<Monitor>& monitors);
+
+// COSMIC: its background configuration (com.system76.CosmicBackground, version 1), entry by
+// entry as cosmic-bg reads it, one picture for all or one per output with its scaling mode.
+Result<void> SetWallpaperCosmic(const WallpaperLayout& layout,
+                                const std::vector<Monitor>& monitors);
+
+// Any compositor with the layer-shell protocol: one swaybg, started detached with an output
+// group per picture, replacing the one the program started before once it runs.
+Result<void> SetWallpaperSwaybg(const WallpaperLayout& layout,
+                                const std::vector<Monitor>& monitors);
+
 }  // namespace dorvane::shell::linux_desktop

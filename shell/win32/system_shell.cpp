@@ -177,6 +177,8 @@ Shell& SystemShell() {
   return shell;
 }
 
+void ReportWallpaperMechanisms(bool) {}
+
 // S_FALSE (the thread was already in an apartment) counts as entered: every successful
 // CoInitialize needs its CoUninitialize.
 bool ShellSession::EnterThread() {

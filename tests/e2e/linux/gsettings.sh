@@ -30,4 +30,10 @@ expect_eq "AUTO: picture-uri" "'$uri_dir/b.bmp'" "$(gsettings_get "$tmp/config" 
 expect_eq "root window untouched" "$root_before" "$(root_pixmap _XROOTPMAP_ID)"
 expect_eq "nothing on standard error" "" "$(program_stderr)"
 
+# --verbose, anywhere on the line, tells which mechanism set the picture and why it was tried.
+expect_eq "--verbose: exit code" 0 "$(run_program "$app" "$pictures/b.bmp" --verbose)"
+expect_eq "--verbose: the mechanism" \
+  "dorvane: the wallpaper was set by GNOME settings, tried as the session names its desktop (XDG_CURRENT_DESKTOP=ubuntu:GNOME)" \
+  "$(program_stderr)"
+
 e2e_finish

@@ -210,8 +210,12 @@ TEST_F(DesktopBusTest, SessionWithoutAWorkingMechanismIsReported) {
   } cases[] = {
       {"KDE", "Plasma shell: ", FailureKind::kOther},
       {"LXQt", "pcmanfm-qt: ", FailureKind::kOther},
-      {"Hyprland", "no known desktop, and no X11 root window to draw on",
+      {"X-NotADesktop", "no known desktop, and no X11 root window to draw on",
        FailureKind::kUnavailable},
+      {"Hyprland",
+       "hyprpaper: HYPRLAND_INSTANCE_SIGNATURE names no Hyprland instance; swaybg: "
+       "WAYLAND_DISPLAY is not set",
+       FailureKind::kNotFound},
   };
   for (const auto& c : cases) {
     const Result<void> set = SetWallpaper(c.desktop, picture);

@@ -84,4 +84,12 @@ for desktop in MATE X-Cinnamon; do
     "$(cat err.txt)"
 done
 
+# The other desktops on GNOME's keys, each recognised by its own name alone.
+for desktop in Budgie Unity Pantheon Deepin; do
+  probe "$desktop" "${tricky[0]}"
+  expect_eq "$desktop quiet" "" "$(cat err.txt)"
+  check_uri "$desktop picture-uri" "$(get org.gnome.desktop.background picture-uri)" "${tricky[0]}"
+  gsettings reset org.gnome.desktop.background picture-uri
+done
+
 e2e_finish
