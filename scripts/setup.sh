@@ -19,6 +19,8 @@ PACKAGES=(
   xwayland grim
   # packages: made, checked and installed by the tests
   dpkg-dev lintian appstream systemd
+  # packages: the Windows installer's maker
+  nsis
   # benchmarks
   time libjpeg-turbo-progs
 )
