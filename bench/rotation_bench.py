@@ -66,10 +66,28 @@ def medians(runs):
     return tuple(statistics.median(r[i] for r in runs) for i in range(3))
 
 
+# The targets, as the ratio to ls each column may reach: processor time at every size and at
+# 100,000 files, and peak memory.
+CPU_TARGET = 1.0
+CPU_TARGET_LARGE = 0.8
+LARGE = 100000
+MEMORY_TARGET = 1.5
+
+
+def copy_program(program, program_dir):
+    """The program in `program_dir`, with its modules beside it where it has them."""
+    copy = os.path.join(program_dir, "dorvane")
+    shutil.copy2(program, copy)
+    modules = os.path.join(os.path.dirname(os.path.abspath(program)), "dorvane-modules")
+    if os.path.isdir(modules):
+        shutil.copytree(modules, os.path.join(program_dir, "dorvane-modules"))
+    return copy
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--program", required=True, help="the dorvane program to time")
-    parser.add_argument("--sizes", default="1000,10000,100000")
+    parser.add_argument("--sizes", default="100,1000,10000,100000")
     parser.add_argument("--runs", type=int, default=7, help="timed runs of each command per size")
     parser.add_argument("--locale", default="C.UTF-8", help="LC_ALL for both commands")
     parser.add_argument("--workdir", default="/tmp", help="where the test folders go")
@@ -89,8 +107,7 @@ def main():
             program_dir = os.path.join(work, "program-%d" % size)
             make_pictures(pictures, size, seed=size)
             os.makedirs(program_dir)
-            program = os.path.join(program_dir, "dorvane")
-            shutil.copy2(args.program, program)
+            program = copy_program(args.program, program_dir)
             settings = os.path.join(program_dir, "dorvane.ini")
             with open(settings, "wb") as f:
                 f.write(("[General]\r\nWDir=%s/\r\nWCur=\r\nWChM=0\r\n" % pictures).encode())
@@ -121,14 +138,20 @@ def main():
 
     print("dorvane AUTO against ls -1, LC_ALL=%s, median of %d runs each, run in turn"
           % (args.locale, args.runs))
-    print("ratios are dorvane/ls, the median of the pairs; memory is the peak resident size")
-    print("%8s | %9s %9s %6s | %9s %9s %6s | %11s %9s %6s" % (
-        "files", "wall ms", "ls", "ratio", "cpu ms", "ls", "ratio", "memory KiB", "ls", "ratio"))
+    print("ratios are dorvane/ls, the median of the pairs; memory is the peak resident size;")
+    print("target: the most each ratio may be, * where it is missed")
+    print("%8s | %9s %9s %6s %6s | %9s %9s %6s | %11s %9s %6s %6s" % (
+        "files", "cpu ms", "ls", "ratio", "target", "wall ms", "ls", "ratio",
+        "memory KiB", "ls", "ratio", "target"))
     for r in rows:
-        print("%8d | %9.1f %9.1f %6.2f | %9.1f %9.1f %6.2f | %11d %9d %6.2f" % (
-            r["size"], r["d_wall"] * 1000, r["l_wall"] * 1000, r["wall_ratio"],
-            r["d_cpu"] * 1000, r["l_cpu"] * 1000, r["cpu_ratio"],
-            r["d_rss"], r["l_rss"], r["d_rss"] / r["l_rss"]))
+        cpu_target = CPU_TARGET_LARGE if r["size"] >= LARGE else CPU_TARGET
+        memory_ratio = r["d_rss"] / r["l_rss"]
+        print("%8d | %9.1f %9.1f %6.2f %5.1f%s | %9.1f %9.1f %6.2f | %11d %9d %6.2f %5.1f%s" % (
+            r["size"], r["d_cpu"] * 1000, r["l_cpu"] * 1000, r["cpu_ratio"], cpu_target,
+            "*" if r["cpu_ratio"] > cpu_target else " ",
+            r["d_wall"] * 1000, r["l_wall"] * 1000, r["wall_ratio"],
+            r["d_rss"], r["l_rss"], memory_ratio, MEMORY_TARGET,
+            "*" if memory_ratio > MEMORY_TARGET else " "))
     for a, b in zip(rows, rows[1:]):
         n_log_n = (b["size"] * math.log(b["size"])) / (a["size"] * math.log(a["size"]))
         print("growth %d -> %d: wall dorvane x%.1f, ls x%.1f; cpu dorvane x%.1f, ls x%.1f"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Times one rotation (`dorvane AUTO`) against `ls -1` on directories of 1,000, 10,000 and 100,000
-# bitmaps, in the same run, and prints wall and processor time, peak memory, their ratios and the
-# growth.
+# Times one rotation (`dorvane AUTO`) against `ls -1` on directories of 100, 1,000, 10,000 and
+# 100,000 bitmaps, in the same run, and prints the medians of processor time, wall time and peak
+# memory, their ratios with the targets beside them, and the growth.
 #
-#   bench/rotation_bench.sh [--program PATH] [--driver] [--runs N] [--sizes 1000,10000,100000]
+#   bench/rotation_bench.sh [--program PATH] [--driver] [--runs N] [--sizes 100,1000,10000,100000]
 #
-# The program is the release build (build/bench-release/app/dorvane, built when missing). With
-# --driver, or when the program cannot be built, a driver that runs start-up and the rotation
-# without the windows stands in for it. Target: no slower and no larger than ls at 100,000 files,
+# The program is the release build (build/bench-release/app/dorvane and its modules, built when
+# missing). With --driver, or when the program cannot be built, a driver that runs start-up and the
+# rotation without the windows stands in for it. Targets: at every size no more processor time
+# than ls and no more than 1.5 times its memory; 0.8 times its processor time at 100,000 files;
 # time growing no faster than n log n.
 set -euo pipefail
 cd "$(dirname "$0")/.."

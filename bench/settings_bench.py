@@ -3,8 +3,8 @@
 
 For each size it writes a program folder with a copy of the program and a dorvane.ini of that
 size: hand-kept sections of short keys before and after the "General" section, whose WDir names a
-directory of two bitmaps. Each run of the program reads the file once and updates it three times
-(one rewrite per key, as the profile functions do); `cat FILE` reads it once. It prints the
+directory of two bitmaps. Each run of the program reads the file at start-up, and its save reads
+it again and writes it once, every key updated in memory; `cat FILE` reads it once. It prints the
 median wall time, processor time and peak memory of each, their ratios, and the growth from one
 size to the next beside the growth of the file.
 """
@@ -90,7 +90,7 @@ def main():
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
-    print("dorvane AUTO (one read, three updates) against cat of the same settings file,"
+    print("dorvane AUTO (start-up read, one save) against cat of the same settings file,"
           " median of %d runs each" % args.runs)
     print("%8s | %9s %9s %6s | %9s %9s %6s | %11s %9s %6s" % (
         "MiB", "wall ms", "cat", "ratio", "cpu ms", "cat", "ratio", "memory KiB", "cat", "ratio"))

@@ -1,5 +1,5 @@
 # What `cmake --install` puts under the prefix on Linux, where desktops and man look for it: the
-# program, its menu entry, its icon in the hicolor theme, its manual page, its software-centre
+# program and its modules, its menu entry, its icon in the hicolor theme, its manual page, its software-centre
 # entry, the user units of the timed rotation and its licence. Installed this way the program
 # cannot write beside itself, so it keeps its settings in the user's configuration folder.
 include(GNUInstallDirs)
@@ -7,6 +7,9 @@ set(_packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(_generated ${PROJECT_BINARY_DIR}/install-files)
 
 install(TARGETS dorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The modules, where the installed program looks for them (platform/linux/program_module.h).
+get_property(_modules GLOBAL PROPERTY DORVANE_MODULES)
+install(TARGETS ${_modules} LIBRARY DESTINATION ${DORVANE_MODULE_INSTALL_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/app/resources/dorvane.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/app/resources/dorvane.png

@@ -25,6 +25,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION x11)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Beside the libraries the program and its modules link: Qt's Wayland plugin, loaded by Qt
+  # itself, so that the windows open natively in a Wayland session.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland")
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
       "Dorvane keeps one folder of pictures as its wallpaper directory and makes
 one of them the desktop wallpaper: chosen and previewed in its window, or

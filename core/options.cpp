@@ -265,20 +265,18 @@ std::string WithMonitorKeys(const std::string& path, std::string text,
   return WithMonitorCurrent(path, std::move(text), options.monitor_current);
 }
 
-// Writes the record, each key as an update of its own, the keys of several monitors in one more
-// where any of them changes; returns the text the file ends with.
+// Writes the record in one read and one replacement of the file: the keys are updated in the text
+// one after the other, as separate updates would leave it, and the result goes to disk once.
+// Returns the text the file ends with.
 std::string WriteOptions(const std::string& path, const WallpaperOptions& options) {
   RefuseLineBreaks(path, options);
-  std::string text;
+  std::string text = ReadToUpdate(path);
   for (const Key& key : Keys()) {
     if (key.of_monitors || !Written(key, options, std::nullopt)) continue;
-    text = WithValue(path, ReadToUpdate(path), key.name, key.text(options));
-    PutInPlace(path, text);
+    text = WithValue(path, text, key.name, key.text(options));
   }
-  if (std::string with_monitors = WithMonitorKeys(path, text, options); with_monitors != text) {
-    text = std::move(with_monitors);
-    PutInPlace(path, text);
-  }
+  text = WithMonitorKeys(path, std::move(text), options);
+  PutInPlace(path, text);
   return text;
 }
 

@@ -46,14 +46,15 @@ inline constexpr uint8_t kChoiceRandom = 1;
 // the default (`default_dir`, "", 0, ""). Never fails.
 WallpaperOptions LoadOptions(const std::string& path, const std::string& default_dir);
 
-// Writes WDir, WCur and WChM, in this order, each as a separate update of the settings file at
-// `path`, and WMask after them when it is not empty (a settings file without it keeps exactly three
-// keys). The keys of several monitors (WFit, WEach, WDir.NAME, WCur.NAME) follow in one more
-// update, each only where the file does not hold its value already (absent and "" read alike), so
-// that a file without them gets none until one is chosen; the WCur.NAME keys end as exactly those
-// of the record, in its order. Throws IniWriteError at the first key that cannot be written; keys
-// written before stay written. A value holding a line break, or a monitor name no key can hold, is
-// refused before anything is written.
+// Writes WDir, WCur and WChM, in this order, into the settings file at `path`, and WMask after
+// them when it is not empty (a settings file without it keeps exactly three keys). The keys of
+// several monitors (WFit, WEach, WDir.NAME, WCur.NAME) follow, each only where the file does not
+// hold its value already (absent and "" read alike), so that a file without them gets none until
+// one is chosen; the WCur.NAME keys end as exactly those of the record, in its order. The file is
+// read once and replaced once, whole: it ends byte for byte as updates of one key after the other
+// would leave it, and a crash leaves it as it was or as the save made it. Throws IniWriteError when
+// it cannot be read or replaced, the file then left as it was. A value holding a line break, or a
+// monitor name no key can hold, is refused before anything is written.
 void SaveOptions(const std::string& path, const WallpaperOptions& options);
 
 // A change of some settings: each key given gets its value, the others stay.

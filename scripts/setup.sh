@@ -6,7 +6,7 @@ PACKAGES=(
   # builds
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-  qt6-base-dev qt6-image-formats-plugins libgl-dev libglib2.0-dev libx11-dev libxrandr-dev
+  qt6-base-dev qt6-image-formats-plugins qt6-wayland libgl-dev libglib2.0-dev libx11-dev libxrandr-dev
   libgtest-dev
   # tests: Wine and an X server, and the tools that look at what the program did
   wine wine64 fonts-wine xvfb xauth x11-utils x11-xserver-utils xdotool openbox imagemagick liblnk-utils

@@ -5,10 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QDesktopServices>
-#include <QGuiApplication>
-#include <QString>
-#include <QUrl>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -93,24 +89,6 @@ Result<void> StartDetached(const std::vector<std::string>& argv) {
   if (n != 0)
     return platform::posix::PosixError(context, n == sizeof exec_error ? exec_error : EIO);
   return {};
-}
-
-std::string AddressUrl(const std::string& address) {
-  return QUrl::fromUserInput(
-             QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())))
-      .toEncoded()
-      .toStdString();
-}
-
-Result<void> OpenAddressOnDesktop(const std::string& address) {
-  const std::string url = AddressUrl(address);
-  // The toolkit's opener needs the window system's services, which the offscreen platform lacks.
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr &&
-      QGuiApplication::platformName() != QStringLiteral("offscreen") &&
-      QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url)))) {
-    return {};
-  }
-  return StartDetached({"xdg-open", url});
 }
 
 }  // namespace dorvane::shell::linux_desktop

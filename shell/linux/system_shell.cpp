@@ -1,9 +1,8 @@
 #include "shell/system_shell.h"
 
-#include <gio/gio.h>
-#include <unistd.h>
-
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "shell/linux/address_opener.h"
 #include "shell/linux/desktop_detect.h"
 #include "shell/linux/desktop_entry.h"
-#include "shell/linux/glib_owners.h"
 #include "shell/linux/wallpaper.h"
 #include "shell/linux/x11_monitors.h"
 
@@ -24,11 +22,37 @@ using linux_desktop::Mechanism;
 
 constexpr const char kAutoStartName[] = "Dorvane AUTO mode";
 
-// The desktop reads the picture from its own working directory, so it gets an absolute path; the
-// path the program holds stays as it is.
+// The desktop reads the picture from its own working directory, so it gets an absolute path, its
+// "." and ".." resolved by their names (links stay as they are); the path the program holds stays
+// as it is.
 std::string AbsolutePath(const std::string& path) {
-  const linux_desktop::GTextOwner absolute(g_canonicalize_filename(path.c_str(), nullptr));
-  return absolute.Valid() ? std::string(absolute.Get()) : path;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) return path;
+  std::string text = absolute.lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+// Whether `layout` is one picture for every monitor in the desktop's own placement.
+bool Plain(const WallpaperLayout& layout) {
+  return layout.fit == Fit::kDesktop && layout.pictures.size() == 1 &&
+         layout.pictures[0].monitor.empty();
+}
+
+// Whether `mechanism` needs the monitors to show `layout`. sway and the root window ask for their
+// outputs themselves; a plain picture is the desktop's to place, except on XFCE, which names the
+// properties of a fresh desktop after its monitors.
+bool NeedsMonitors(Mechanism mechanism, const WallpaperLayout& layout) {
+  switch (mechanism) {
+    case Mechanism::kSwayIpc:
+    case Mechanism::kX11Root:
+      return false;
+    case Mechanism::kXfconf:
+      return true;
+    default:
+      return !Plain(layout);
+  }
 }
 
 // The one picture for all monitors of a layout with fit `fit` (or kDesktop), for the mechanisms
@@ -112,13 +136,18 @@ class LinuxShell final : public Shell {
       refused.kind = FailureKind::kInvalidData;
       return refused;
     }
-    Result<std::vector<Monitor>> monitors = Monitors();
-    if (!monitors) monitors = std::vector<Monitor>();
+    // Asked for once, and only by a mechanism that needs them: each asking is a RandR query or a
+    // round trip to sway.
+    std::optional<std::vector<Monitor>> monitors;
+    const std::vector<Monitor> none;
     // The desktop's own mechanism first (its windows hide the root window), then the fallbacks.
     bool first = true;
     for (const Mechanism mechanism :
          linux_desktop::WallpaperMechanisms(&linux_desktop::ProcessEnv)) {
-      const Result<void> set = SetWith(mechanism, absolute, *monitors);
+      if (!monitors && NeedsMonitors(mechanism, absolute)) {
+        monitors = Monitors().value_or(std::vector<Monitor>());
+      }
+      const Result<void> set = SetWith(mechanism, absolute, monitors ? *monitors : none);
       if (set) return {};
       if (first) {
         refused.kind = set.failure().kind;

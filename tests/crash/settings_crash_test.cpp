@@ -1,6 +1,7 @@
 // Settings saves interrupted for real: a process killed at a random moment of a save, and a write
-// that the system stops part-way. The settings file must be left as it was before some key update
-// or as that update made it, never torn, with every line the program does not know intact.
+// that the system stops part-way. A save is one replacement of the file: it must be left as it was
+// before the save or as the whole save made it, never torn and never half saved, with every line
+// the program does not know intact.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -59,24 +60,24 @@ std::tuple<std::string, std::string, int> Fields(const WallpaperOptions& o) {
   return {o.wallpaper_dir, o.current_wallpaper, o.choice_method};
 }
 
+// The text three single key updates in a row make of `text`: what one save must write.
+std::string UpdatedKeyByKey(std::string text, const WallpaperOptions& target) {
+  text = *ini::UpdateValue(text, "General", "WDir", target.wallpaper_dir);
+  text = *ini::UpdateValue(text, "General", "WCur", target.current_wallpaper);
+  return *ini::UpdateValue(text, "General", "WChM", std::to_string(target.choice_method));
+}
+
 // What the file may hold at any moment, with the settings each state stands for: the start, then
-// after each single key update of saves alternating between A and B, until nothing new comes.
+// after each whole save of saves alternating between A and B, until nothing new comes. A state
+// with only some of a save's keys is a torn save.
 std::map<std::string, WallpaperOptions> ValidStates() {
   std::map<std::string, WallpaperOptions> states;
   std::string text = kStartText;
-  WallpaperOptions options = kStartOptions;
-  states.emplace(text, options);
+  states.emplace(text, kStartOptions);
   for (int save = 0; save < 4; ++save) {
     const WallpaperOptions& target = save % 2 == 0 ? kSaveA : kSaveB;
-    text = *ini::UpdateValue(text, "General", "WDir", target.wallpaper_dir);
-    options.wallpaper_dir = target.wallpaper_dir;
-    states.emplace(text, options);
-    text = *ini::UpdateValue(text, "General", "WCur", target.current_wallpaper);
-    options.current_wallpaper = target.current_wallpaper;
-    states.emplace(text, options);
-    text = *ini::UpdateValue(text, "General", "WChM", std::to_string(target.choice_method));
-    options.choice_method = target.choice_method;
-    states.emplace(text, options);
+    text = UpdatedKeyByKey(text, target);
+    states.emplace(text, target);
   }
   return states;
 }
@@ -104,6 +105,7 @@ class SettingsCrashTest : public ::testing::Test {
 
 TEST_F(SettingsCrashTest, FullSavesKeepUnknownLines) {
   Save(kSaveA);
+  EXPECT_EQ(FileText(), UpdatedKeyByKey(kStartText, kSaveA));
   EXPECT_EQ(FileText(),
             "; Dorvane settings, edited by hand\r\n"
             "[Other]\r\n"
@@ -187,7 +189,6 @@ struct WriteLimitCase {
   WallpaperOptions save;
   // The file size limit, from the sizes the file has after the first and after the second update.
   std::size_t (*limit)(std::size_t after_first, std::size_t after_second);
-  int updates_kept;  // key updates that reach the file before the failing one
 };
 
 void PrintTo(const WriteLimitCase& c, std::ostream* os) {
@@ -198,8 +199,9 @@ class SettingsWriteLimitTest : public SettingsCrashTest,
                                public ::testing::WithParamInterface<WriteLimitCase> {};
 
 // The system refuses to write past a file size limit (EFBIG, SIGXFSZ ignored), in the middle of the
-// new content: the save fails with the message of a refused write, the update that failed leaves
-// the file as it was, and no temporary file stays behind.
+// new content: the save fails with the message of a refused write and leaves the file as it was,
+// even where the keys before the one that outgrew the limit would have fitted, and no temporary
+// file stays behind.
 TEST_P(SettingsWriteLimitTest, WriteStoppedPartWayFailsAndKeepsTheFile) {
   const WriteLimitCase& c = GetParam();
   const std::string after_first =
@@ -207,7 +209,6 @@ TEST_P(SettingsWriteLimitTest, WriteStoppedPartWayFailsAndKeepsTheFile) {
   const std::string after_second =
       *ini::UpdateValue(after_first, "General", "WCur", c.save.current_wallpaper);
   const std::size_t limit = c.limit(after_first.size(), after_second.size());
-  const std::string expected = c.updates_kept == 0 ? kStartText : after_first;
 
   const ChildOutcome child = RunInChild([&](std::string& message) {
     ::signal(SIGXFSZ, SIG_IGN);
@@ -230,7 +231,7 @@ TEST_P(SettingsWriteLimitTest, WriteStoppedPartWayFailsAndKeepsTheFile) {
       << "3: other failure, 4: no failure, 5: no limit, 6: message lost";
 
   EXPECT_EQ(message, "Unable to write to " + dir_.Path() + "dorvane.ini");
-  EXPECT_EQ(FileText(), expected);
+  EXPECT_EQ(FileText(), kStartText);
   EXPECT_TRUE(TempFilesIn(dir_.Path()).empty());
 }
 
@@ -240,14 +241,12 @@ INSTANTIATE_TEST_SUITE_P(
     FileSizeLimit, SettingsWriteLimitTest,
     ::testing::Values(WriteLimitCase{"FirstKey",
                                      {"/pictures/a/", "/pictures/a/one.bmp", 0, ""},
-                                     [](std::size_t first, std::size_t) { return first / 2; },
-                                     0},
-                      WriteLimitCase{"SecondKeyAfterTheFirstWasWritten",
+                                     [](std::size_t first, std::size_t) { return first / 2; }},
+                      WriteLimitCase{"SecondKeyPastTheLimit",
                                      {"/pictures/a/", kLongPath, 0, ""},
                                      [](std::size_t first, std::size_t second) {
                                        return (first + second) / 2;
-                                     },
-                                     1}),
+                                     }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

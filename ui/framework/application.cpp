@@ -14,7 +14,6 @@ Application& Application::Instance() {
 
 void Application::Initialize(const std::string& default_title) {
   title_ = default_title;
-  Icon();
 }
 
 const Pixels& Application::Icon() {

@@ -18,7 +18,8 @@ class Application {
  public:
   static Application& Instance();
 
-  // Sets the default title (the program's name) and readies the native side.
+  // Sets the default title (the program's name). The native side is readied by the first form or
+  // message: a run that shows none never loads it.
   void Initialize(const std::string& default_title);
 
   // The caption of the error boxes and the product name of the about box.

@@ -207,10 +207,14 @@ read_only_mount() {
 
 # --- Running the program ----------------------------------------------------------------------
 
-# install_program DIR: a copy of the program in DIR, which becomes its AppDir.
+# install_program DIR: a copy of the program in DIR, which becomes its AppDir, with the modules the
+# Linux program loads beside it (dorvane-modules) where the build has them.
 install_program() {
+  local modules
+  modules=$(dirname "$PROGRAM_FILE")/dorvane-modules
   mkdir -p "$1"
   cp "$PROGRAM_FILE" "$1/$PROGRAM_NAME"
+  [ ! -d "$modules" ] || cp -R "$modules" "$1/"
 }
 
 # PROGRAM_LIMIT: the seconds that a program start_program started may last at most (a window that

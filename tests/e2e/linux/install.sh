@@ -15,7 +15,9 @@ cmake --install "$DORVANE_BUILD_DIR" --prefix "$prefix" >install.log 2>&1 ||
 for file in bin/dorvane share/applications/dorvane.desktop \
   share/icons/hicolor/32x32/apps/dorvane.png share/man/man1/dorvane.1.gz \
   share/metainfo/org.example.dorvane.metainfo.xml share/doc/dorvane/copyright \
-  lib/systemd/user/dorvane-rotate.service lib/systemd/user/dorvane-rotate.timer; do
+  lib/systemd/user/dorvane-rotate.service lib/systemd/user/dorvane-rotate.timer \
+  lib/dorvane/qt-windows.so lib/dorvane/qt-pictures.so lib/dorvane/gio-desktops.so \
+  lib/dorvane/x11-desktop.so; do
   if [ -f "$prefix/$file" ]; then pass "$file installed"; else fail "$file missing"; fi
 done
 if [ -x "$prefix/bin/dorvane" ]; then pass "program executable"; else fail "program not executable"; fi

@@ -39,7 +39,8 @@ for file in usr/bin/dorvane usr/share/applications/dorvane.desktop \
   usr/share/icons/hicolor/32x32/apps/dorvane.png usr/share/man/man1/dorvane.1.gz \
   usr/share/metainfo/org.example.dorvane.metainfo.xml usr/share/doc/dorvane/copyright \
   usr/share/doc/dorvane/changelog.gz usr/lib/systemd/user/dorvane-rotate.service \
-  usr/lib/systemd/user/dorvane-rotate.timer; do
+  usr/lib/systemd/user/dorvane-rotate.timer usr/lib/dorvane/qt-windows.so \
+  usr/lib/dorvane/qt-pictures.so usr/lib/dorvane/gio-desktops.so usr/lib/dorvane/x11-desktop.so; do
   if grep -qx "$file" deb-files.txt; then pass "package holds $file"; else fail "no $file"; fi
 done
 # Each package's unit, read out of the package: the program where that package installs it.
@@ -50,6 +51,24 @@ expect_eq ".tar.gz: the unit starts /usr/bin/dorvane" 'ExecStart="/usr/bin/dorva
   "$(tar -xzOf "$tar" --wildcards "*/$unit" | grep '^ExecStart=')"
 expect_eq "installer: version $DORVANE_VERSION" "${setups[0]##*/}" \
   "dorvane-$DORVANE_VERSION-windows-x86_64-setup.exe"
+
+# Qt's Wayland plugin comes with the package, for windows native to a Wayland session.
+expect_match "depends on Qt's Wayland plugin" "$(dpkg-deb -f "$deb" Depends | tr ',' '\n')" \
+  ' *qt6-wayland( .*)?'
+
+# Unpacked anywhere, the program finds its modules beside itself: a rotation on GNOME loads GIO's.
+dpkg -x "$deb" unpacked
+home=$tmp/unpacked-home
+make_bitmap "$home/Pictures/p.bmp" red
+chown -R 65534:65534 "$home"
+rc=0
+timeout "$E2E_WAIT" setpriv --reuid=65534 --regid=65534 --clear-groups env -i PATH=/usr/bin:/bin \
+  HOME="$home" XDG_CURRENT_DESKTOP=GNOME GSETTINGS_BACKEND=keyfile unpacked/usr/bin/dorvane AUTO \
+  >/dev/null 2>stderr.txt || rc=$?
+expect_eq "unpacked: AUTO exit code" 0 "$rc"
+expect_eq "unpacked: AUTO quiet" "" "$(cat stderr.txt)"
+expect_eq "unpacked: the wallpaper is set" "'file://$home/Pictures/p.bmp'" \
+  "$(gsettings_get "$home/.config" picture-uri)"
 
 # Installed for real, with the dependencies apt resolves.
 e2e_on_exit "apt-get remove -y -q dorvane >/dev/null 2>&1"

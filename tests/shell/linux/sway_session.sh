@@ -5,7 +5,8 @@
 # can see, up to E2E_WAIT seconds.
 #   sway_session_start DIR [SECOND_OUTPUT]
 #       starts sway in DIR (made readable to nobody): HEADLESS-1 1280x720 at 0,0 and HEADLESS-2
-#       by SECOND_OUTPUT ("resolution 1024x768 position 1280,0" unless given), `xwayland enable`.
+#       by SECOND_OUTPUT ("resolution 1024x768 position 1280,0" unless given), `xwayland enable`
+#       (`disable` with SWAY_XWAYLAND=disable: a Wayland-only session, SWAY_X_DISPLAY empty).
 #       Exports SWAYSOCK, XDG_CURRENT_DESKTOP=sway and WAYLAND_DISPLAY for the probe and the
 #       program, and sets SWAY_RUNTIME (sway's XDG_RUNTIME_DIR) and SWAY_X_DISPLAY (Xwayland's).
 #       Ends the script (give_up) when sway does not come up.
@@ -41,7 +42,7 @@ sway_session_start() {
   cat >"$dir/sway.config" <<CONFIG
 output HEADLESS-1 resolution 1280x720 position 0,0
 output HEADLESS-2 $second
-xwayland enable
+xwayland ${SWAY_XWAYLAND:-enable}
 exec env >$dir/shots/environment
 ${SWAY_EXTRA_CONFIG:-}
 CONFIG
@@ -56,13 +57,14 @@ CONFIG
     give_up "sway did not start: $(tail -n 5 "$dir/sway.log")"
   SWAYSOCK=$(grep -m1 '^SWAYSOCK=' "$dir/shots/environment" | cut -d= -f2-)
   WAYLAND_DISPLAY=$(grep -m1 '^WAYLAND_DISPLAY=' "$dir/shots/environment" | cut -d= -f2-)
-  SWAY_X_DISPLAY=$(grep -m1 '^DISPLAY=' "$dir/shots/environment" | cut -d= -f2-)
+  SWAY_X_DISPLAY=$(grep -m1 '^DISPLAY=' "$dir/shots/environment" | cut -d= -f2- || true)
   export SWAYSOCK WAYLAND_DISPLAY XDG_CURRENT_DESKTOP=sway
   unset DISPLAY XDG_SESSION_TYPE XDG_SESSION_DESKTOP DESKTOP_SESSION
   wait_for "both outputs to be shown" _sway_outputs_active ||
     give_up "sway has not two outputs: $(swaymsg -s "$SWAYSOCK" -t get_outputs -r 2>&1 | head -c 2000)"
   # Xwayland starts with the first X11 client and admits only its own user, so nobody lets root's
   # clients (the probe, Wine) in as well; no authority file is involved.
+  [ "${SWAY_XWAYLAND:-enable}" == enable ] || return 0
   wait_for "Xwayland to admit root" _sway_x11_admits_root ||
     give_up "Xwayland on $SWAY_X_DISPLAY does not admit root: $(tail -n 5 "$dir/sway.log")"
 }

@@ -1,6 +1,4 @@
 // The window framework's peers as Qt 6 widgets with absolute geometry.
-#include <dlfcn.h>
-
 #include <QAbstractEventDispatcher>
 #include <QActionGroup>
 #include <QApplication>
@@ -8,6 +6,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDir>
 #include <QEnterEvent>
 #include <QFrame>
 #include <QImage>
@@ -36,6 +36,7 @@
 
 #include "ui/framework/backend/backend.h"
 #include "ui/framework/backend/faces.h"
+#include "ui/framework/backend/linux/display_choice.h"
 #include "ui/framework/backend/null/null_backend.h"
 
 namespace dorvane::ui::backend {
@@ -1156,105 +1157,33 @@ class QtBackend : public Backend {
   InputFilter filter_;
 };
 
-std::string Variable(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
-// Connects to the display server of Qt's platform `platform` as its plugin would, and lets it go
-// again: true when the server answered. Asked before QApplication exists, since Qt ends the
-// process when no platform plugin can connect. The client libraries are loaded for the question
-// only: without them the plugin could not connect either.
-bool ServerAnswers(const std::string& platform) {
-  const bool x = platform == "xcb";
-  if (!x && !platform.starts_with("wayland")) return true;  // offscreen, vnc, ...: no server
-  void* library = dlopen(x ? "libxcb.so.1" : "libwayland-client.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (!library) return false;
-  bool answered = false;
-  if (x) {
-    auto connect = reinterpret_cast<void* (*)(const char*, int*)>(dlsym(library, "xcb_connect"));
-    auto failed = reinterpret_cast<int (*)(void*)>(dlsym(library, "xcb_connection_has_error"));
-    auto disconnect = reinterpret_cast<void (*)(void*)>(dlsym(library, "xcb_disconnect"));
-    if (connect && failed && disconnect) {
-      void* connection = connect(nullptr, nullptr);  // never null; an error says it failed
-      answered = failed(connection) == 0;
-      disconnect(connection);
-    }
-  } else {
-    auto connect = reinterpret_cast<void* (*)(const char*)>(dlsym(library, "wl_display_connect"));
-    auto disconnect = reinterpret_cast<void (*)(void*)>(dlsym(library, "wl_display_disconnect"));
-    if (connect && disconnect) {
-      if (void* display = connect(nullptr)) {
-        answered = true;
-        disconnect(display);
-      }
+// Whether Qt has the platform plugin `name` ("wayland" for libqwayland-*.so) in its plugin folders.
+bool HasPlatformPlugin(const std::string& name) {
+  const QString pattern = QStringLiteral("libq%1*.so").arg(QString::fromStdString(name));
+  for (const QString& folder : QCoreApplication::libraryPaths()) {
+    if (!QDir(folder + QStringLiteral("/platforms")).entryList({pattern}, QDir::Files).isEmpty()) {
+      return true;
     }
   }
-  dlclose(library);
-  return answered;
-}
-
-// The display Qt is to use: the platform to ask it for (empty: Qt's own choice), or, when no
-// display answers, why not.
-struct DisplayChoice {
-  bool usable = false;
-  std::string platform;
-  std::string reason;
-};
-
-DisplayChoice ChooseDisplay() {
-  // The user's choice stands: usable when one of its platforms (";" between them, options after
-  // ":") answers.
-  if (const std::string requested = Variable("QT_QPA_PLATFORM"); !requested.empty()) {
-    for (std::size_t start = 0; start <= requested.size();) {
-      const std::size_t end = std::min(requested.find(';', start), requested.size());
-      const std::string entry = requested.substr(start, end - start);
-      const std::string name = entry.substr(0, entry.find(':'));
-      if (!name.empty() && ServerAnswers(name)) return {true, {}, {}};
-      start = end + 1;
-    }
-    return {false, {}, "no display of QT_QPA_PLATFORM=" + requested + " answers"};
-  }
-  const std::string x_display = Variable("DISPLAY");
-  const std::string wayland_display = Variable("WAYLAND_DISPLAY");
-  if (x_display.empty() && wayland_display.empty()) {
-    return {false, {}, "neither DISPLAY nor WAYLAND_DISPLAY is set"};
-  }
-  const bool x = !x_display.empty() && ServerAnswers("xcb");
-  const bool wayland = !wayland_display.empty() && ServerAnswers("wayland");
-  // Both answer: Qt chooses as it always does. One: Qt is kept from trying the other first.
-  if (x && wayland) return {true, {}, {}};
-  if (x || wayland) return {true, x ? "xcb" : "wayland", {}};
-  std::string named;
-  if (!x_display.empty()) named = "DISPLAY=" + x_display;
-  if (!wayland_display.empty()) {
-    named += (named.empty() ? "" : " or ") + std::string("WAYLAND_DISPLAY=") + wayland_display;
-  }
-  return {false, {}, "no display answers at " + named};
+  return false;
 }
 
 }  // namespace
 
-Backend& SystemBackend() {
-  static const std::unique_ptr<Backend> backend = []() -> std::unique_ptr<Backend> {
-    const DisplayChoice display = ChooseDisplay();
-    if (!display.usable) return MakeStderrBackend(display.reason);
-    return std::make_unique<QtBackend>(display.platform);
-  }();
-  return *backend;
+std::unique_ptr<Backend> MakeQtBackend(const DisplayChoice& display) {
+  // Without its Wayland plugin Qt would end the process on a Wayland-only display: the windows
+  // go through Xwayland where it answers, and the reports to standard error where not.
+  std::string reason;
+  const std::optional<std::string> platform =
+      QtPlatformFor(display, HasPlatformPlugin("wayland"), reason);
+  if (!platform) return MakeStderrBackend(reason);
+  return std::make_unique<QtBackend>(*platform);
 }
 
 }  // namespace dorvane::ui::backend
 
-#if defined(__SANITIZE_ADDRESS__)
-// The system libraries under Qt (D-Bus, fontconfig, X) keep caches until the process ends, which
-// LeakSanitizer would report as the program's leaks.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libQt6\nleak:libX11.so\nleak:libxcb\n"
-         "leak:libglib-2.0.so\nleak:libgobject-2.0.so\n";
+// The entry of the module "qt-windows".
+extern "C" const dorvane::ui::backend::QtBackendModule* dorvane_qt_backend_module() {
+  static const dorvane::ui::backend::QtBackendModule module{&dorvane::ui::backend::MakeQtBackend};
+  return &module;
 }
-
-extern "C" const char* __lsan_default_options() {
-  return "print_suppressions=0";
-}
-#endif
