@@ -1,5 +1,6 @@
 # Packages made by cpack (scripts/package.sh runs it): on Linux a Debian package and a .tar.gz of
-# the installed tree under /usr; on Windows a .zip of the program, README and LICENSE.
+# the installed tree under /usr; on Windows a .zip of the program, README and LICENSE, and the
+# installer (windows_installer.cmake).
 set(CPACK_PACKAGE_NAME dorvane)
 set(CPACK_PACKAGE_VENDOR "The Dorvane developers")
 set(CPACK_PACKAGE_CONTACT "The Dorvane developers <contact@example.org>")
@@ -14,10 +15,12 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME windows-x86_64)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows_installer.cmake)
 else()
   set(CPACK_GENERATOR "DEB;TGZ")
   set(CPACK_SYSTEM_NAME linux-x86_64)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_per_generator.cmake)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION x11)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -1,5 +1,6 @@
 #include "core/startup.h"
 
+#include "base/errors.h"
 #include "base/path.h"
 #include "core/command_line.h"
 #include "core/wallpaper_mask.h"
@@ -48,6 +49,10 @@ StartupState Startup(const std::vector<std::string>& arguments, const std::strin
   state.run_mode = ClassifyArguments(arguments, state.set_file_path);
   if (state.run_mode == RunMode::kHelp || state.run_mode == RunMode::kVersion) return state;
   const platform::SettingsPlace place = platform::FindSettingsPlace(state.app_dir);
+  if (place.directory.empty()) {
+    // An installed copy for a user the system names no folder for: nowhere to keep settings.
+    throw IniWriteError(kSettingsFileName, "the system names no folder for your settings");
+  }
   state.default_wallpaper_dir = place.default_wallpaper_dir;
   Settings& settings = state.settings;
   settings = Settings::Load(place.directory + kSettingsFileName, state.default_wallpaper_dir);

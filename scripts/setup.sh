@@ -20,6 +20,8 @@ PACKAGES=(
   xwayland grim
   # packages: made, checked and installed by the tests
   dpkg-dev lintian appstream systemd
+  # packages: the Windows installer's maker
+  nsis
   # benchmarks
   time libjpeg-turbo-progs
   # the icons, rendered from their one drawing by scripts/make_icons.sh

@@ -5,7 +5,9 @@
 #include "base/errors.h"
 #include "base/path.h"
 #include "tests/support/program_dir.h"
-#ifndef _WIN32
+#ifdef _WIN32
+#include "tests/support/scoped_app_data.h"
+#else
 #include "tests/shell/linux/scoped_env.h"
 #endif
 
@@ -96,9 +98,11 @@ TEST(Startup, LeavesAnExistingFileAlone) {
 TEST(Startup, FailsWhenTheSettingsFileCannotBeWritten) {
   ProgramDir dir;
   const std::string missing = dir.Path() + "gone" + kSep;
-#ifndef _WIN32
-  // Linux would keep the settings in the user's configuration folder: make that unwritable too.
+  // A folder that takes no file sends the settings to the user's folder: make that unwritable too.
   const std::string config_home = missing + "config";
+#ifdef _WIN32
+  const test::ScopedAppData config(config_home);
+#else
   const test::ScopedEnv config("XDG_CONFIG_HOME", config_home.c_str());
 #endif
   EXPECT_THROW(Startup({}, missing + "dorvane.exe", 1), IniWriteError);

@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # The packages that scripts/package.sh made in dist/: the Debian package passes lintian, installs
-# with apt, runs `dorvane AUTO` for an ordinary user and removes cleanly; its user units pass
-# systemd-analyze; the .tar.gz holds the same tree; the Windows .zip holds the program, README and
-# LICENSE, and the program carries the project's version. Skipped (77) when dist/ holds no
-# packages: scripts/test.sh makes them before the tests run.
+# with apt, runs `dorvane AUTO` for an ordinary user and for root with the settings in each one's
+# configuration folder, and removes cleanly; its user units pass systemd-analyze; the .tar.gz
+# holds the same tree, and each package's rotation service starts the program where that package
+# puts it; the Windows .zip holds the program, README and LICENSE, and the program carries the
+# project's version; the Windows installer is there (installer.sh of the Windows tests runs it).
+# Skipped (77) when dist/ holds no packages: scripts/test.sh makes them before the tests run.
 source "$(dirname "$0")/lib.sh"
 shopt -s nullglob
 debs=("$DIST_DIR"/dorvane_*_amd64.deb)
 tars=("$DIST_DIR"/dorvane-*-linux-x86_64.tar.gz)
 zips=("$DIST_DIR"/dorvane-*-windows-x86_64.zip)
-if [ ${#debs[@]} -ne 1 ] || [ ${#tars[@]} -ne 1 ] || [ ${#zips[@]} -ne 1 ]; then
+setups=("$DIST_DIR"/dorvane-*-windows-x86_64-setup.exe)
+if [ ${#debs[@]} -ne 1 ] || [ ${#tars[@]} -ne 1 ] || [ ${#zips[@]} -ne 1 ] ||
+  [ ${#setups[@]} -ne 1 ]; then
   echo "no packages in $DIST_DIR: run scripts/package.sh first"
   exit 77
 fi
@@ -41,6 +45,14 @@ for file in usr/bin/dorvane usr/share/applications/dorvane.desktop \
   usr/lib/dorvane/qt-pictures.so usr/lib/dorvane/gio-desktops.so usr/lib/dorvane/x11-desktop.so; do
   if grep -qx "$file" deb-files.txt; then pass "package holds $file"; else fail "no $file"; fi
 done
+# Each package's unit, read out of the package: the program where that package installs it.
+unit=usr/lib/systemd/user/dorvane-rotate.service
+expect_eq ".deb: the unit starts /usr/bin/dorvane" 'ExecStart="/usr/bin/dorvane" AUTO' \
+  "$(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./$unit" | grep '^ExecStart=')"
+expect_eq ".tar.gz: the unit starts /usr/bin/dorvane" 'ExecStart="/usr/bin/dorvane" AUTO' \
+  "$(tar -xzOf "$tar" --wildcards "*/$unit" | grep '^ExecStart=')"
+expect_eq "installer: version $DORVANE_VERSION" "${setups[0]##*/}" \
+  "dorvane-$DORVANE_VERSION-windows-x86_64-setup.exe"
 
 # Qt's Wayland plugin comes with the package, for windows native to a Wayland session.
 expect_match "depends on Qt's Wayland plugin" "$(dpkg-deb -f "$deb" Depends | tr ',' '\n')" \
@@ -82,7 +94,28 @@ else
   fail "appstreamcli validate: $(cat appstream.txt)"
 fi
 
-# An ordinary user runs the rotation the timer would run.
+# Root runs the installed program (sudo keeps HOME as the user's, so root's folder is the test's
+# here): the settings go to the configuration folder, none beside the program, where every other
+# user would take it for theirs.
+root_home=$tmp/root-home
+make_bitmap "$root_home/Pictures/r.bmp" blue
+[ ! -e /usr/bin/dorvane.ini ] || give_up "/usr/bin/dorvane.ini is there before the test"
+e2e_on_exit "rm -f /usr/bin/dorvane.ini"
+rc=0
+timeout "$E2E_WAIT" env -i PATH=/usr/bin:/bin HOME="$root_home" XDG_CURRENT_DESKTOP=GNOME \
+  GSETTINGS_BACKEND=keyfile /usr/bin/dorvane AUTO >/dev/null 2>stderr.txt || rc=$?
+expect_eq "AUTO as root: exit code" 0 "$rc"
+expect_no_file "AUTO as root: no settings file beside the program" /usr/bin/dorvane.ini
+if grep -qF "WCur=$root_home/Pictures/r.bmp" "$root_home/.config/dorvane/dorvane.ini" 2>/dev/null
+then
+  pass "AUTO as root: rotation recorded in root's ~/.config/dorvane"
+else
+  fail "AUTO as root: rotation not recorded"
+fi
+
+# An ordinary user runs the rotation the timer would run. A settings file found beside the
+# program (one an older copy left) is nobody's: it is not read.
+printf '[General]\r\nWDir=/nowhere/\r\nWChM=1\r\n' >/usr/bin/dorvane.ini
 home=$tmp/home
 make_bitmap "$home/Pictures/p.bmp" red
 chown -R 65534:65534 "$home"
@@ -97,6 +130,9 @@ if grep -qF "WCur=$home/Pictures/p.bmp" "$home/.config/dorvane/dorvane.ini" 2>/d
 else
   fail "rotation not recorded"
 fi
+expect_eq "the file beside the program not taken" 0 \
+  "$(ini_value "$home/.config/dorvane/dorvane.ini" WChM)"
+rm -f /usr/bin/dorvane.ini
 
 if DEBIAN_FRONTEND=noninteractive apt-get remove -y -q dorvane >apt.txt 2>&1; then
   pass "apt remove"

@@ -60,10 +60,11 @@ close_box "Dorvane error" alt+F4 || true
 wait_program
 expect_eq "exit code after Alt+F4" 0 "$PROGRAM_RC"
 
-# The start-up error report: a program folder that takes no settings file.
+# The start-up error report: a program folder that takes no settings file, nor the profile's
+# folder where the settings would go then.
 locked=$tmp/locked
 install_program "$locked"
-if read_only_mount "$locked"; then
+if read_only_mount "$locked" && lock_profile_settings; then
   start_program "$locked" "$missing"
   if wait_shown "Error" >/dev/null; then
     listing=$(probe_until "the start-up error box's text" \

@@ -80,3 +80,22 @@ keep_startup_folder() {
     fi
   done
 }
+
+# The folder the profile names NAME ("AppData", "My Pictures"), as Windows spells it.
+shell_folder() {
+  wine reg query "$EXPLORER_KEY\Shell Folders" /v "$1" 2>/dev/null | tr -d '\r' |
+    sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+}
+# lock_profile_settings: the folder where a copy whose own folder takes no file keeps its settings,
+# %APPDATA%\Dorvane, made empty and read-only until the script ends (removed then); its Unix path
+# in PROFILE_SETTINGS_DIR. Fails, counted, when it is there already or cannot be locked.
+lock_profile_settings() {
+  PROFILE_SETTINGS_DIR=$(winepath -u "$(shell_folder AppData)\\Dorvane" 2>/dev/null | tr -d '\r')
+  if [ -z "$PROFILE_SETTINGS_DIR" ] || [ -e "$PROFILE_SETTINGS_DIR" ]; then
+    fail "no AppData folder, or [$PROFILE_SETTINGS_DIR] is there before the test"
+    return 1
+  fi
+  mkdir -p "$PROFILE_SETTINGS_DIR"
+  e2e_on_exit "rm -rf '$PROFILE_SETTINGS_DIR'"
+  read_only_mount "$PROFILE_SETTINGS_DIR"
+}

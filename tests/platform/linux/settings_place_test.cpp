@@ -30,6 +30,24 @@ TEST(FindSettingsPlace, UnwritableProgramFolderUsesTheUsersConfiguration) {
   EXPECT_EQ(place.default_wallpaper_dir, "/srv/walls/");
 }
 
+// An installed copy never takes its own folder, even one it may write that holds a settings file:
+// that file may be anybody's (a run as root left it there).
+TEST(FindSettingsPlace, InstalledCopyKeepsTheSettingsInTheUsersConfiguration) {
+  test::TempDir home;
+  const std::string config_home = home.Path() + "config";
+  const test::ScopedEnv config("XDG_CONFIG_HOME", config_home.c_str());
+  const std::string home_dir = home.Path().substr(0, home.Path().size() - 1);
+  const test::ScopedEnv user_home("HOME", home_dir.c_str());
+  const std::string program = home.MakeDir("bin") + "/";
+  home.Write("bin/dorvane.ini", "[General]\r\nWDir=/root/\r\n");
+  const SettingsPlace place = FindSettingsPlace(program, true);
+  EXPECT_EQ(place.directory, config_home + "/dorvane/");
+  EXPECT_TRUE(DirectoryExists(place.directory));
+  EXPECT_EQ(place.default_wallpaper_dir, home.Path() + "Pictures/");
+  // The same copy, portable.
+  EXPECT_EQ(FindSettingsPlace(program, false).directory, program);
+}
+
 struct UserDirsCase {
   const char* text;
   const char* pictures;

@@ -17,7 +17,9 @@
 #include "platform/collation.h"
 #include "platform/directory_listing.h"
 #include "platform/filesystem.h"
+#include "platform/settings_place.h"
 #include "tests/support/program_dir.h"
+#include "tests/support/scoped_app_data.h"
 #include "tests/support/temp_dir.h"
 
 namespace dorvane::platform {
@@ -366,6 +368,43 @@ TEST(Win32FileSystem, ProgramFilePathNamesThisProgram) {
     return static_cast<char>(::tolower(static_cast<unsigned char>(c)));
   });
   EXPECT_EQ(name, "dorvane_platform_tests.exe");
+}
+
+// The installer's mark makes a copy installed wherever it lies: its settings go to %APPDATA%, even
+// from a folder that holds a settings file and takes new ones. Without the mark the same folder is
+// a portable copy's.
+TEST(Win32SettingsPlace, TheInstallersMarkSendsTheSettingsToAppData) {
+  TempDir dir;
+  const std::string program = dir.MakeDir("program") + "\\";
+  const std::string app_data = dir.MakeDir("roaming") + "\\";
+  const test::ScopedAppData scoped(app_data);
+  dir.Write("program\\dorvane.ini", "[General]\r\nWChM=1\r\n");
+  EXPECT_FALSE(IsInstalledCopy(program));
+  EXPECT_EQ(FindSettingsPlace(program).directory, program);
+
+  dir.Write(std::string("program\\") + kInstallerMarkName, "");
+  EXPECT_TRUE(IsInstalledCopy(program));
+  const SettingsPlace place = FindSettingsPlace(program);
+  EXPECT_EQ(place.directory, app_data + "Dorvane\\");
+  EXPECT_TRUE(DirectoryExists(place.directory));
+  char pictures[MAX_PATH] = {};
+  ASSERT_TRUE(SUCCEEDED(
+      ::SHGetFolderPathA(nullptr, CSIDL_MYPICTURES, nullptr, SHGFP_TYPE_CURRENT, pictures)));
+  EXPECT_EQ(place.default_wallpaper_dir, std::string(pictures) + "\\");
+  // Nothing was left behind by the look at the program's folder.
+  EXPECT_EQ(DirectoryEntries(program), Sorted({"dorvane-installed.txt", "dorvane.ini"}));
+}
+
+// A folder without the mark that takes no new file (one that is not there takes none) is the
+// installed case too; one that takes files is looked at without a trace.
+TEST(Win32SettingsPlace, AFolderThatTakesNoFileSendsTheSettingsToAppData) {
+  TempDir dir;
+  const std::string app_data = dir.MakeDir("roaming") + "\\";
+  const test::ScopedAppData scoped(app_data);
+  EXPECT_EQ(FindSettingsPlace(dir.Path() + "gone\\").directory, app_data + "Dorvane\\");
+  const std::string program = dir.MakeDir("program") + "\\";
+  EXPECT_EQ(FindSettingsPlace(program).directory, program);
+  EXPECT_EQ(DirectoryEntries(program), std::vector<std::string>{});
 }
 
 }  // namespace
