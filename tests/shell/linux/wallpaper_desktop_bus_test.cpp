@@ -210,7 +210,7 @@ TEST_F(DesktopBusTest, SessionWithoutAWorkingMechanismIsReported) {
   } cases[] = {
       {"KDE", "Plasma shell: ", FailureKind::kOther},
       {"LXQt", "pcmanfm-qt: ", FailureKind::kOther},
-      {"Hyprland", "no known desktop, and no X11 root window to draw on",
+      {"Hyprland", "no desktop was found to show it (no known desktop, and no X11 root window",
        FailureKind::kUnavailable},
   };
   for (const auto& c : cases) {
