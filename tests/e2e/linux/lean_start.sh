@@ -62,7 +62,8 @@ for entry in "${cases[@]}"; do
   expect_eq "[$where] the loader was heard" yes "$(grep -q '^libc\.so' <<<"$mapped" && echo yes)"
   expect_eq "[$where] no toolkit, no module, beyond its own" "" \
     "$(mapped_of "$(grep -Ev "${allowed:-^$}" <<<"$mapped")" "$toolkits|\.so$")"
-  if [ "$where" == "a failure nobody watches" ]; then
+  # No desktop to show the picture is a failure too, reported on standard error.
+  if [ "$where" == "a failure nobody watches" ] || [ "$where" == "no display, no desktop" ]; then
     expect_eq "[$where] exit code" 1 "$(cat "$tmp/rc")"
   else
     expect_eq "[$where] exit code" 0 "$(cat "$tmp/rc")"
@@ -105,9 +106,11 @@ cd "$decoy"
 
 write_settings "$bare/dorvane.ini" "$pictures/" "$pictures/a.bmp" 0
 mapped=$(loaded "$bare" "" AUTO)
-expect_eq "no modules: a rotation without a desktop needs none" 0 "$(cat "$tmp/rc")"
-ini_text rotated "$pictures/" "$pictures/b.bmp" 0
-expect_file "no modules: the rotation recorded" "$bare/dorvane.ini" "$rotated"
+# Without a desktop the picture is refused: the run fails and records nothing, having loaded
+# no module to find that out.
+expect_eq "no modules: a rotation without a desktop needs none, and fails" 1 "$(cat "$tmp/rc")"
+ini_text kept "$pictures/" "$pictures/a.bmp" 0
+expect_file "no modules: the record kept" "$bare/dorvane.ini" "$kept"
 
 mapped=$(loaded "$bare" "DISPLAY=$live_display LD_LIBRARY_PATH=$decoy/dorvane-modules" AUTO)
 expect_match "no modules, bare X: the root window's module is named" "$(program_stderr)" \

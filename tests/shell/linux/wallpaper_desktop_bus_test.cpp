@@ -210,7 +210,7 @@ TEST_F(DesktopBusTest, SessionWithoutAWorkingMechanismIsReported) {
   } cases[] = {
       {"KDE", "Plasma shell: ", FailureKind::kOther},
       {"LXQt", "pcmanfm-qt: ", FailureKind::kOther},
-      {"X-NotADesktop", "no known desktop, and no X11 root window to draw on",
+      {"X-NotADesktop", "no desktop was found to show it (no known desktop, and no X11 root window",
        FailureKind::kUnavailable},
       {"Hyprland",
        "hyprpaper: HYPRLAND_INSTANCE_SIGNATURE names no Hyprland instance; swaybg: "
