@@ -169,8 +169,8 @@ TABLE
 # Small files that claim huge pictures: refused for the size they claim before any pixel is
 # decoded, or decoded for the screen, all within the budget; a refusal keeps the root's pixmap.
 python3 "$(dirname "$0")/make_budget_pictures.py" "$tmp/claims"
-# file | outcome: "refused" for the size it claims, or "set" (a cut-off JPEG decodes at 1/8, the
-# missing part grey)
+# file | outcome: "refused" for the size it claims, "cut" for a file that ends before its picture
+# does (refused rather than shown with a grey part), or "set"
 while IFS='|' read -r file outcome; do
   before=$(prop _XROOTPMAP_ID)
   status=0
@@ -182,6 +182,8 @@ while IFS='|' read -r file outcome; do
   case "$outcome|$report" in
     "refused|$refusal"*"16000 x 16000"* | "refused|$refusal"*"16384 x 16384"*)
       expect_eq "$file leaves the pixmap" "$before" "$(prop _XROOTPMAP_ID)" ;;
+    "cut|$refusal"*"cut short"*)
+      expect_eq "$file leaves the pixmap" "$before" "$(prop _XROOTPMAP_ID)" ;;
     "set|")
       if [ "$(prop _XROOTPMAP_ID)" != "$before" ]; then pass "$file set"; else fail "$file not set"; fi ;;
     *) fail "$file: $report" ;;
@@ -190,7 +192,7 @@ done <<'TABLE'
 screen.gif|refused
 zeros.png|refused
 zeros.tif|refused
-truncated.jpg|set
+truncated.jpg|cut
 TABLE
 
 # Pictures that cannot be shown leave the root window as it was and say why on standard error.
