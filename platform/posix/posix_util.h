@@ -41,6 +41,11 @@ bool WriteAll(int fd, std::string_view data, Sink sink = Sink::kFile);
 // Reads until `size` bytes are in or the input ends; the count read, or -1 with errno set.
 long ReadUpTo(int fd, void* data, std::size_t size);
 
+// Where the program `name` runs from: itself when it holds a '/', else the first regular,
+// executable file of that name in PATH's folders; empty when there is none. Searched before a
+// fork, since only async-signal-safe calls may follow one in a process with other threads.
+std::string FindInPath(std::string_view name);
+
 // The failure `error` (an errno value) means for the attempt `context`.
 Failure PosixError(std::string context, int error);
 

@@ -13,34 +13,12 @@
 #include "platform/posix/posix_util.h"
 
 namespace dorvane::shell::linux_desktop {
-namespace {
-
-// PATH is searched here, before the fork, because only async-signal-safe calls may follow it in
-// a process that may have other threads (the window system's).
-std::string FindProgram(const std::string& name) {
-  if (name.find('/') != std::string::npos) return name;
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-  while (true) {
-    const std::size_t colon = rest.find(':');
-    std::string dir(rest.substr(0, colon));
-    std::string candidate = (dir.empty() ? std::string(".") : dir) + '/' + name;
-    struct stat info;
-    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        ::access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-    if (colon == std::string_view::npos) return std::string();
-    rest.remove_prefix(colon + 1);
-  }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Result<void> StartDetached(const std::vector<std::string>& argv) {
   if (argv.empty()) return Failure{"start a program", "no program was named"};
   const std::string context = "start " + argv[0];
-  const std::string program = FindProgram(argv[0]);
+  const std::string program = platform::posix::FindInPath(argv[0]);
   if (program.empty()) {
     return Failure{context, "it is not found in PATH", FailureKind::kNotFound, ENOENT};
   }

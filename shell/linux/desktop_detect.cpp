@@ -1,11 +1,10 @@
 #include "shell/linux/desktop_detect.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cstdlib>
 #include <utility>
+
+#include "platform/posix/posix_util.h"
 
 namespace dorvane::shell::linux_desktop {
 namespace {
@@ -293,20 +292,7 @@ const char* MechanismId(Mechanism mechanism) {
 }
 
 bool ProgramInPath(std::string_view name) {
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-  while (true) {
-    const std::size_t colon = rest.find(':');
-    const std::string dir(rest.substr(0, colon));
-    const std::string candidate = (dir.empty() ? std::string(".") : dir) + '/' + std::string(name);
-    struct stat info;
-    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        ::access(candidate.c_str(), X_OK) == 0) {
-      return true;
-    }
-    if (colon == std::string_view::npos) return false;
-    rest.remove_prefix(colon + 1);
-  }
+  return !platform::posix::FindInPath(name).empty();
 }
 
 std::string ProcessEnv(std::string_view name) {

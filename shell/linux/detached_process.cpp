@@ -18,25 +18,6 @@
 namespace dorvane::shell::linux_desktop {
 namespace {
 
-// PATH is searched before the fork: only async-signal-safe calls may follow it.
-std::string FindProgram(const std::string& name) {
-  if (name.find('/') != std::string::npos) return name;
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
-  while (true) {
-    const std::size_t colon = rest.find(':');
-    const std::string dir(rest.substr(0, colon));
-    std::string candidate = (dir.empty() ? std::string(".") : dir) + '/' + name;
-    struct stat info;
-    if (::stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        ::access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-    if (colon == std::string_view::npos) return std::string();
-    rest.remove_prefix(colon + 1);
-  }
-}
-
 // In the daemon, before exec: the usual signal state, /dev/null for the standard streams (a
 // caller reading the program's output would otherwise wait for the daemon's end), and none of
 // this program's other descriptors but `keep`.
@@ -54,7 +35,7 @@ void PrepareDaemon(int null_fd, int keep) {
 
 Result<pid_t> StartDaemon(const std::vector<std::string>& argv) {
   if (argv.empty()) return Failure{{}, "no program was named"};
-  const std::string program = FindProgram(argv[0]);
+  const std::string program = platform::posix::FindInPath(argv[0]);
   if (program.empty()) {
     return Failure{{}, argv[0] + " is not found in PATH", FailureKind::kNotFound, ENOENT};
   }
@@ -111,7 +92,7 @@ Result<pid_t> StartDaemon(const std::vector<std::string>& argv) {
 
 Result<void> RunHelper(const std::vector<std::string>& argv, int limit_seconds) {
   if (argv.empty()) return Failure{{}, "no program was named"};
-  const std::string program = FindProgram(argv[0]);
+  const std::string program = platform::posix::FindInPath(argv[0]);
   if (program.empty()) {
     return Failure{{}, argv[0] + " is not found in PATH", FailureKind::kNotFound, ENOENT};
   }
