@@ -57,6 +57,14 @@ install(CODE "
 install(FILES ${_generated}/dorvane-rotate.service ${_packaging}/dorvane-rotate.timer
         DESTINATION lib/systemd/user)
 # The log-on entry that hands each session's environment to the user's service manager, so that
-# the timed rotation finds the desktop.
-install(FILES ${_packaging}/dorvane-session.desktop
-        DESTINATION ${CMAKE_INSTALL_SYSCONFDIR}/xdg/autostart)
+# the timed rotation finds the desktop. Desktops read it from the system's configuration folder:
+# /etc for a copy installed under /usr (the packages), else the prefix's own etc/. Decided at
+# install time, when the packages' prefix is known.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(_dorvane_autostart /etc/xdg/autostart)
+  else()
+    set(_dorvane_autostart \"\${CMAKE_INSTALL_PREFIX}/etc/xdg/autostart\")
+  endif()
+  file(INSTALL \"${_packaging}/dorvane-session.desktop\" DESTINATION \"\${_dorvane_autostart}\")
+")

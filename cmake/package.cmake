@@ -28,6 +28,9 @@ else()
   # Beside the libraries the program and its modules link: Qt's Wayland plugin, loaded by Qt
   # itself, so that the windows open natively in a Wayland session.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-wayland")
+  # The log-on entry under /etc is the administrator's to change: dpkg keeps their changes.
+  file(WRITE ${CMAKE_BINARY_DIR}/debian-control/conffiles "/etc/xdg/autostart/dorvane-session.desktop\n")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/debian-control/conffiles)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
       "Dorvane keeps one folder of pictures as its wallpaper directory and makes
 one of them the desktop wallpaper: chosen and previewed in its window, or

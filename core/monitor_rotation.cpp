@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "base/path.h"
@@ -38,7 +39,9 @@ struct Pick {
 // The pictures of one folder, and the choice among them for the monitors that take from it in turn.
 class FolderChoice {
  public:
-  FolderChoice(const std::string& dir, const std::vector<std::string>& patterns) {
+  FolderChoice(const std::string& dir, const std::vector<std::string>& patterns,
+               const std::unordered_set<std::string>& hidden)
+      : hidden_(hidden) {
     ListWallpapers(dir, list_, patterns);
     shown_.resize(list_.Count());
     checked_.resize(list_.Count(), false);
@@ -92,11 +95,13 @@ class FolderChoice {
     return std::nullopt;
   }
 
-  // Checks an entry once, saying on standard error why it is passed over.
+  // Checks an entry once, saying on standard error why it is passed over; a hidden picture is
+  // passed over without a word, as the user asked.
   bool Showable(std::size_t index, std::string& first_error) {
     if (!checked_[index]) {
       checked_[index] = true;
       const std::string path = list_[index];
+      if (hidden_.contains(path)) return false;
       shown_[index] = ShowableName(path);
       if (!shown_[index]) {
         const std::string error_text = "Can't find : " + path;
@@ -110,6 +115,7 @@ class FolderChoice {
   }
 
   WallpaperList list_;
+  const std::unordered_set<std::string>& hidden_;
   std::vector<std::optional<std::string>> shown_;
   std::vector<bool> checked_;
   std::size_t cursor_ = 0;
@@ -135,7 +141,9 @@ std::vector<shell::Monitor> MonitorsOfTheirOwn(const WallpaperOptions& options) 
 }
 
 std::string ChangeEachMonitor(Settings& settings, const std::vector<shell::Monitor>& monitors,
+                              const std::vector<std::string>& hidden_pictures,
                               RandomGenerator& random) {
+  const std::unordered_set<std::string> hidden(hidden_pictures.begin(), hidden_pictures.end());
   WallpaperOptions& options = settings.options;
   const std::vector<std::string> patterns = WallpaperPatterns(options.mask);
   // The folders by key, each listed once, in the order the monitors first name them.
@@ -145,7 +153,7 @@ std::string ChangeEachMonitor(Settings& settings, const std::vector<shell::Monit
     for (auto& [known, choice] : folders) {
       if (known == key) return *choice;
     }
-    auto choice = std::make_unique<FolderChoice>(dir, patterns);
+    auto choice = std::make_unique<FolderChoice>(dir, patterns, hidden);
     // The previous run showed the pictures of this folder in the monitors' order: the serial
     // choice goes on after the last of them, or after WCur when it showed one picture for all.
     long last = -1;
@@ -184,7 +192,10 @@ std::string ChangeEachMonitor(Settings& settings, const std::vector<shell::Monit
     }
     if (layout.pictures.size() == 1) options.current_wallpaper = std::move(pick->path);
   }
-  if (layout.pictures.empty()) return first_error.empty() ? kNoWallpapersText : first_error;
+  if (layout.pictures.empty()) {
+    if (!first_error.empty()) return first_error;
+    return hidden.empty() ? kNoWallpapersText : kAllHiddenText;
+  }
 
   // A layout the desktop did not take is reported, and nothing is recorded: the monitors still
   // show what the record says.

@@ -21,10 +21,12 @@ std::vector<shell::Monitor> MonitorsOfTheirOwn(const WallpaperOptions& options);
 // sharing a folder take from it in turn: serial gives consecutive pictures, going on after the last
 // one the previous run showed from that folder (the last of WCur.NAME there, else WCur); random
 // gives different ones while the folder has enough; another method keeps each monitor's own. A
-// candidate that cannot be shown is passed over as AutoChangeWallpaper does, each checked once.
+// candidate that cannot be shown is passed over as AutoChangeWallpaper does, each checked once;
+// the pictures in `hidden_pictures` are never chosen.
 // Records the pictures as WCur.NAME in the monitors' order, WCur as the first monitor's, and saves.
 // Returns "" once some monitor got a picture, otherwise the error text AutoChangeWallpaper gives.
 std::string ChangeEachMonitor(Settings& settings, const std::vector<shell::Monitor>& monitors,
+                              const std::vector<std::string>& hidden_pictures,
                               RandomGenerator& random);
 
 }  // namespace dorvane

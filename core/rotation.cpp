@@ -357,7 +357,7 @@ std::size_t NextWallpaperIndex(std::size_t index, std::size_t count, uint8_t met
 std::string ChangeWallpaper(Settings& settings, RotationState& state, RandomGenerator& random) {
   if (const std::vector<shell::Monitor> monitors = MonitorsOfTheirOwn(settings.options);
       !monitors.empty()) {
-    std::string text = ChangeEachMonitor(settings, monitors, random);
+    std::string text = ChangeEachMonitor(settings, monitors, state.hidden, random);
     if (text.empty()) RecordShown(state, settings.options.current_wallpaper);
     return text;
   }

@@ -22,6 +22,7 @@
 #include "core/options.h"
 #include "core/random.h"
 #include "core/rotation.h"
+#include "core/rotation_state.h"
 #include "tests/support/program_dir.h"
 #include "tests/support/recording_shell.h"
 #ifndef _WIN32
@@ -288,6 +289,35 @@ TEST_F(MonitorRotationTest, NamesNoKeyCanHoldAreShownButNotRecorded) {
                                                                   {"L", Wall("c.bmp")},
                                                                   {"R ", Wall("d.bmp")}}));
   EXPECT_EQ(Stored().monitor_current, (std::vector<MonitorSetting>{{"L", Wall("a.bmp")}}));
+}
+
+// Hidden pictures never reach a monitor, whichever method chooses; with every picture hidden the
+// run says so and changes nothing.
+TEST_F(MonitorRotationTest, HiddenPicturesAreNeverChosen) {
+  auto hide = [this](std::initializer_list<const char*> names) {
+    RotationState state;
+    for (const char* name : names) state.hidden.push_back(Wall(name));
+    return bool(SaveRotationState(program_.SettingsPath(), state));
+  };
+  for (const uint8_t method : {kChoiceSerial, kChoiceRandom}) {
+    SCOPED_TRACE(static_cast<int>(method));
+    Choose({.choice_method = method, .each_monitor = true});
+    ASSERT_TRUE(hide({"b.bmp", "d.bmp"}));
+    for (int run = 0; run < 6; ++run) {
+      const std::vector<Placed> placed = Rotate({"L", "R"});
+      ASSERT_EQ(placed.size(), 2u);
+      for (const Placed& p : placed) {
+        EXPECT_NE(p.path, Wall("b.bmp"));
+        EXPECT_NE(p.path, Wall("d.bmp"));
+      }
+      EXPECT_NE(placed[0].path, placed[1].path);
+    }
+  }
+  ASSERT_TRUE(hide({"a.bmp", "b.bmp", "c.bmp", "d.bmp", "e.bmp"}));
+  const std::string before = program_.Settings();
+  EXPECT_EQ(Rotate({"L", "R"}), std::vector<Placed>{});
+  EXPECT_EQ(last_result_, kAllHiddenText);
+  EXPECT_EQ(program_.Settings(), before);
 }
 
 TEST_F(MonitorRotationTest, NoPicturesAnywhereIsTheUsualError) {
