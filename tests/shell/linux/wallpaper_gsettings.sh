@@ -57,6 +57,14 @@ mkdir -p "pics dir/sub"
 probe GNOME "./pics dir/sub/../${tricky_names[0]}"
 check_uri "dotted path" "$(get org.gnome.desktop.background picture-uri)" "${tricky[0]}"
 
+# The other desktops on GNOME's keys, each recognised by its own name alone.
+for desktop in Budgie Unity Pantheon Deepin; do
+  probe "$desktop" "${tricky[0]}"
+  expect_eq "$desktop quiet" "" "$(cat err.txt)"
+  check_uri "$desktop picture-uri" "$(get org.gnome.desktop.background picture-uri)" "${tricky[0]}"
+  gsettings reset org.gnome.desktop.background picture-uri
+done
+
 # Without the installed schemas: a GNOME older than the dark-style key has picture-uri alone; a
 # desktop whose schema is missing, with no X display either, leaves no mechanism, which is said
 # on standard error; the program neither aborts nor fails.
@@ -82,14 +90,6 @@ for desktop in MATE X-Cinnamon; do
   expect_eq "$desktop without schema: report" \
     "dorvane: could not set the wallpaper ${tricky[0]}: ${desktop#X-} settings: the schema $schema is not installed" \
     "$(cat err.txt)"
-done
-
-# The other desktops on GNOME's keys, each recognised by its own name alone.
-for desktop in Budgie Unity Pantheon Deepin; do
-  probe "$desktop" "${tricky[0]}"
-  expect_eq "$desktop quiet" "" "$(cat err.txt)"
-  check_uri "$desktop picture-uri" "$(get org.gnome.desktop.background picture-uri)" "${tricky[0]}"
-  gsettings reset org.gnome.desktop.background picture-uri
 done
 
 e2e_finish
