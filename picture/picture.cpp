@@ -379,6 +379,13 @@ void Picture::SmoothDraw(int32_t width, int32_t height, uint32_t* out,
                });
   };
   if (larger < 4) {
+    // No reduced copy serves a picture far larger than the area along one side only (16 million
+    // by 3 pixels from a few hundred bytes of run-length data): one that may not be read in full
+    // is sampled, as its reduced copies are.
+    if (!source_->AveragedInFull() && (shown_width / 4 >= width || shown_height / 4 >= height)) {
+      StretchDraw(width, height, out, out_stride);
+      return;
+    }
     draw(pixels);
     return;
   }
