@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/filesystem.h"
+#include "platform/linux/xdg_dirs.h"
 #include "platform/posix/posix_util.h"
 #include "shell/linux/desktop_detect.h"
 
@@ -24,13 +25,8 @@ constexpr const char* kSessionVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "SWAY
                                              "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE"};
 
 std::string UserUnitFolder() {
-  std::string config = ProcessEnv("XDG_CONFIG_HOME");
-  if (config.empty() || config.front() != '/') {
-    const std::string home = ProcessEnv("HOME");
-    if (home.empty()) return std::string();
-    config = home + "/.config";
-  }
-  return config + "/systemd/user/";
+  const std::string config = platform::xdg::ConfigHome();
+  return config.empty() ? std::string() : config + "/systemd/user/";
 }
 
 // Runs `systemctl --user ARGUMENTS...` and waits for it; fails with what it said on standard

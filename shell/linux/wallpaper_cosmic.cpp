@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/filesystem.h"
+#include "platform/linux/xdg_dirs.h"
 #include "shell/composed_wallpaper.h"
 #include "shell/linux/composed_desktop.h"
 #include "shell/linux/cosmic_text.h"
@@ -13,15 +14,11 @@ namespace {
 
 // The folder of cosmic-bg's configuration, as cosmic-config finds it.
 Result<std::string> ConfigFolder() {
-  std::string base = ProcessEnv("XDG_CONFIG_HOME");
-  if (base.empty() || base.front() != '/') {
-    const std::string home = ProcessEnv("HOME");
-    if (home.empty()) {
-      return Failure{{}, "neither XDG_CONFIG_HOME nor HOME is set", FailureKind::kNotFound};
-    }
-    base = home + "/.config";
+  const std::string config = platform::xdg::ConfigHome();
+  if (config.empty()) {
+    return Failure{{}, "neither XDG_CONFIG_HOME nor HOME is set", FailureKind::kNotFound};
   }
-  return base + "/cosmic/com.system76.CosmicBackground/v1/";
+  return config + "/cosmic/com.system76.CosmicBackground/v1/";
 }
 
 // Each key is written whole under a new name and renamed over the old one: cosmic-bg, watching

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/filesystem.h"
+#include "platform/linux/xdg_dirs.h"
 #include "platform/posix/posix_util.h"
 #include "shell/linux/ini_section_text.h"
 #include "shell/linux/layout_text.h"
@@ -42,15 +43,11 @@ Result<void> ConfigCanHold(const std::string& path) {
 }
 
 Result<std::string> ConfigFile() {
-  std::string base = ProcessEnv("XDG_CONFIG_HOME");
-  if (base.empty() || base.front() != '/') {
-    const std::string home = ProcessEnv("HOME");
-    if (home.empty()) {
-      return Failure{{}, "neither XDG_CONFIG_HOME nor HOME is set", FailureKind::kNotFound};
-    }
-    base = home + "/.config";
+  const std::string config = platform::xdg::ConfigHome();
+  if (config.empty()) {
+    return Failure{{}, "neither XDG_CONFIG_HOME nor HOME is set", FailureKind::kNotFound};
   }
-  return base + "/wf-shell.ini";
+  return config + "/wf-shell.ini";
 }
 
 // wf-background watches the file itself for a write that closes it, which a file renamed over
