@@ -31,19 +31,35 @@ void PrepareDaemon(int null_fd, int keep) {
   ::syscall(SYS_close_range, static_cast<unsigned>(keep) + 1, ~0u, 0);
 }
 
+// What a fork needs ready before it, since only async-signal-safe calls may follow one: the
+// program's path, its arguments (pointing into `argv`) and /dev/null for the standard streams.
+struct Launch {
+  std::string program;
+  std::vector<char*> args;
+  platform::posix::UniqueFd null_fd;
+};
+
+Result<void> PrepareLaunch(const std::vector<std::string>& argv, Launch& launch) {
+  if (argv.empty()) return Failure{{}, "no program was named"};
+  launch.program = platform::posix::FindInPath(argv[0]);
+  if (launch.program.empty()) {
+    return Failure{{}, argv[0] + " is not found in PATH", FailureKind::kNotFound, ENOENT};
+  }
+  for (const std::string& arg : argv) launch.args.push_back(const_cast<char*>(arg.c_str()));
+  launch.args.push_back(nullptr);
+  launch.null_fd = platform::posix::UniqueFd(::open("/dev/null", O_RDWR | O_CLOEXEC));
+  if (launch.null_fd.Get() < 0) return platform::posix::PosixError("open /dev/null", errno);
+  return {};
+}
+
 }  // namespace
 
 Result<pid_t> StartDaemon(const std::vector<std::string>& argv) {
-  if (argv.empty()) return Failure{{}, "no program was named"};
-  const std::string program = platform::posix::FindInPath(argv[0]);
-  if (program.empty()) {
-    return Failure{{}, argv[0] + " is not found in PATH", FailureKind::kNotFound, ENOENT};
-  }
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  const platform::posix::UniqueFd null_fd(::open("/dev/null", O_RDWR | O_CLOEXEC));
-  if (null_fd.Get() < 0) return platform::posix::PosixError("open /dev/null", errno);
+  Launch launch;
+  if (Result<void> ready = PrepareLaunch(argv, launch); !ready) return ready.failure();
+  const std::string& program = launch.program;
+  std::vector<char*>& args = launch.args;
+  const platform::posix::UniqueFd& null_fd = launch.null_fd;
 
   // The middle process reports the daemon's id on one pipe and ends at once; a failed exec
   // reports its errno on the other, a successful one closes it.
@@ -91,16 +107,11 @@ Result<pid_t> StartDaemon(const std::vector<std::string>& argv) {
 }
 
 Result<void> RunHelper(const std::vector<std::string>& argv, int limit_seconds) {
-  if (argv.empty()) return Failure{{}, "no program was named"};
-  const std::string program = platform::posix::FindInPath(argv[0]);
-  if (program.empty()) {
-    return Failure{{}, argv[0] + " is not found in PATH", FailureKind::kNotFound, ENOENT};
-  }
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  const platform::posix::UniqueFd null_fd(::open("/dev/null", O_RDWR | O_CLOEXEC));
-  if (null_fd.Get() < 0) return platform::posix::PosixError("open /dev/null", errno);
+  Launch launch;
+  if (Result<void> ready = PrepareLaunch(argv, launch); !ready) return ready.failure();
+  const std::string& program = launch.program;
+  std::vector<char*>& args = launch.args;
+  const platform::posix::UniqueFd& null_fd = launch.null_fd;
   int err_pipe[2];
   if (::pipe2(err_pipe, O_CLOEXEC) != 0) return platform::posix::PosixError("pipe", errno);
   const platform::posix::UniqueFd err_in(err_pipe[0]);
