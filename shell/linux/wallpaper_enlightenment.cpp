@@ -23,14 +23,45 @@ std::string TakeMessage(GError* error) {
 }
 
 // A call to Enlightenment's object; it is the desktop and runs already, so it is not started.
+// `refused_for_signature`, when given, tells whether a failure was a refusal of the arguments'
+// types.
 Result<GVariantOwner> Call(GDBusConnection* bus, const char* interface, const char* method,
-                           GVariant* arguments, const GVariantType* reply_type) {
+                           GVariant* arguments, const GVariantType* reply_type,
+                           bool* refused_for_signature = nullptr) {
   GError* error = nullptr;
   GVariantOwner reply(g_dbus_connection_call_sync(
       bus, kService, kObject, interface, method, arguments, reply_type,
       G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, &error));
-  if (!reply.Valid()) return Failure{{}, TakeMessage(error), FailureKind::kUnavailable};
-  return reply;
+  if (reply.Valid()) return reply;
+  const GErrorOwner owned(error);
+  if (refused_for_signature != nullptr && owned.Valid() && g_dbus_error_is_remote_error(error)) {
+    const GTextOwner name(g_dbus_error_get_remote_error(error));
+    const std::string remote = name.Valid() ? name.Get() : "";
+    *refused_for_signature = remote == "org.freedesktop.DBus.Error.InvalidSignature" ||
+                             remote == "org.freedesktop.DBus.Error.InvalidArgs";
+  }
+  return Failure{{}, owned.Valid() ? owned->message : "unknown error", FailureKind::kUnavailable};
+}
+
+// Gives one zone of one desk its picture. Enlightenment 0.19 and later take (zone, desk_x,
+// desk_y, path) and refuse more; E17 and its forks (Moksha) take a container first and answer a
+// call without it as done while doing nothing. So the older form goes first, until refused.
+Result<void> AddBackground(GDBusConnection* bus, bool& with_container, gint32 zone, gint32 x,
+                           gint32 y, const std::string& picture) {
+  constexpr char kBackground[] = "org.enlightenment.wm.Desktop.Background";
+  if (with_container) {
+    bool refused_for_signature = false;
+    const Result<GVariantOwner> added =
+        Call(bus, kBackground, "Add", g_variant_new("(iiiis)", 0, zone, x, y, picture.c_str()),
+             nullptr, &refused_for_signature);
+    if (added) return {};
+    if (!refused_for_signature) return added.failure();
+    with_container = false;
+  }
+  const Result<GVariantOwner> added =
+      Call(bus, kBackground, "Add", g_variant_new("(iiis)", zone, x, y, picture.c_str()), nullptr);
+  if (!added) return added.failure();
+  return {};
 }
 
 // Each screen (zone, in the monitors' order) of each virtual desk gets its picture.
@@ -38,6 +69,10 @@ Result<void> Show(const std::vector<std::string>& zone_pictures) {
   for (const std::string& picture : zone_pictures) {
     if (!g_utf8_validate(picture.data(), static_cast<gssize>(picture.size()), nullptr)) {
       return Failure{{}, "the path is not UTF-8 text", FailureKind::kInvalidData};
+    }
+    // Enlightenment accepts such a path but shows nothing for it: the screen stays black.
+    if (picture.find('\\') != std::string::npos) {
+      return Failure{{}, "it cannot show a path that holds a backslash", FailureKind::kInvalidData};
     }
   }
   GError* error = nullptr;
@@ -54,15 +89,16 @@ Result<void> Show(const std::vector<std::string>& zone_pictures) {
   if (columns < 1 || rows < 1 || columns > 64 || rows > 64) {
     return Failure{{}, "Enlightenment reports no desks", FailureKind::kInvalidData};
   }
+  bool with_container = true;
   for (gint32 y = 0; y < rows; ++y) {
     for (gint32 x = 0; x < columns; ++x) {
       for (std::size_t zone = 0; zone < zone_pictures.size(); ++zone) {
-        const Result<GVariantOwner> added =
-            Call(bus.Get(), "org.enlightenment.wm.Desktop.Background", "Add",
-                 g_variant_new("(iiiis)", 0, static_cast<gint32>(zone), x, y,
-                               zone_pictures[zone].c_str()),
-                 nullptr);
-        if (!added) return added.failure();
+        // Enlightenment takes a plain picture file as well as its own .edj.
+        if (Result<void> added = AddBackground(bus.Get(), with_container, static_cast<gint32>(zone),
+                                               x, y, zone_pictures[zone]);
+            !added) {
+          return added;
+        }
       }
     }
   }
@@ -75,7 +111,11 @@ Result<void> SetWallpaperEnlightenment(const WallpaperLayout& layout,
                                        const std::vector<Monitor>& monitors) {
   const std::string* for_all = PictureOf(layout, "");
   const bool own_placement = layout.fit == Fit::kDesktop || layout.fit == Fit::kFill;
-  if (for_all != nullptr && own_placement) {
+  // A path with a backslash, which Enlightenment would leave black, is shown through copies
+  // composed per screen (filled, as Enlightenment fills them); Show refuses it where the screens
+  // are not known.
+  const bool plain_name = for_all != nullptr && for_all->find('\\') == std::string::npos;
+  if (for_all != nullptr && own_placement && (plain_name || monitors.empty())) {
     return Show(std::vector<std::string>(std::max<std::size_t>(monitors.size(), 1), *for_all));
   }
   if (monitors.empty()) {
