@@ -13,6 +13,7 @@ PACKAGES=(
   libglib2.0-bin gsettings-desktop-schemas dbus-daemon fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   # tests: the desktops' own wallpaper mechanisms, run for real; the installed program's files
   mate-desktop-common cinnamon-desktop-data xfconf libxfconf-0-3 pcmanfm-qt pcmanfm sway swaybg
+  enlightenment libeet-bin
   nodejs python3
   python3-gi
   desktop-file-utils man-db groff-base
