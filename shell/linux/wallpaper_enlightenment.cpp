@@ -64,16 +64,22 @@ Result<void> AddBackground(GDBusConnection* bus, bool& with_container, gint32 zo
   return {};
 }
 
+// Whether Enlightenment can be handed `path`: a D-Bus string is UTF-8, and Enlightenment accepts
+// a path with a backslash but shows nothing for it, leaving the screen black.
+Result<void> CanBeHanded(const std::string& path) {
+  if (!g_utf8_validate(path.data(), static_cast<gssize>(path.size()), nullptr)) {
+    return Failure{{}, "the path is not UTF-8 text", FailureKind::kInvalidData};
+  }
+  if (path.find('\\') != std::string::npos) {
+    return Failure{{}, "it cannot show a path that holds a backslash", FailureKind::kInvalidData};
+  }
+  return {};
+}
+
 // Each screen (zone, in the monitors' order) of each virtual desk gets its picture.
 Result<void> Show(const std::vector<std::string>& zone_pictures) {
   for (const std::string& picture : zone_pictures) {
-    if (!g_utf8_validate(picture.data(), static_cast<gssize>(picture.size()), nullptr)) {
-      return Failure{{}, "the path is not UTF-8 text", FailureKind::kInvalidData};
-    }
-    // Enlightenment accepts such a path but shows nothing for it: the screen stays black.
-    if (picture.find('\\') != std::string::npos) {
-      return Failure{{}, "it cannot show a path that holds a backslash", FailureKind::kInvalidData};
-    }
+    if (Result<void> handed = CanBeHanded(picture); !handed) return handed;
   }
   GError* error = nullptr;
   const GObjectOwner<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
@@ -111,11 +117,9 @@ Result<void> SetWallpaperEnlightenment(const WallpaperLayout& layout,
                                        const std::vector<Monitor>& monitors) {
   const std::string* for_all = PictureOf(layout, "");
   const bool own_placement = layout.fit == Fit::kDesktop || layout.fit == Fit::kFill;
-  // A path with a backslash, which Enlightenment would leave black, is shown through copies
-  // composed per screen (filled, as Enlightenment fills them); Show refuses it where the screens
-  // are not known.
-  const bool plain_name = for_all != nullptr && for_all->find('\\') == std::string::npos;
-  if (for_all != nullptr && own_placement && (plain_name || monitors.empty())) {
+  // A path Enlightenment cannot be handed is shown through copies composed per screen (filled,
+  // as Enlightenment fills them); Show refuses it where the screens are not known.
+  if (for_all != nullptr && own_placement && (CanBeHanded(*for_all) || monitors.empty())) {
     return Show(std::vector<std::string>(std::max<std::size_t>(monitors.size(), 1), *for_all));
   }
   if (monitors.empty()) {

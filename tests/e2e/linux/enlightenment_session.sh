@@ -6,7 +6,8 @@
 # 0 the left. Each run of the program is checked twice: in the background list Enlightenment saves
 # in its configuration (its D-Bus List answers garbage), and on the screen.
 #   dorvane PATH: a PNG, a JPEG and a bitmap, each shown as it is on every desk of both screens;
-#                 hostile names the same; a backslash is refused with a clear message.
+#                 hostile names the same, except a backslash or a name that is not UTF-8, which
+#                 go through copies composed per screen.
 #   dorvane AUTO: a picture per monitor (WEach=1), composed per screen, each on its own zone.
 source "$(dirname "$0")/lib.sh"
 if ! command -v enlightenment_start >/dev/null || ! command -v eet >/dev/null; then
@@ -194,7 +195,7 @@ show "JPEG" "$pictures/blue.jpg" blue
 show "bitmap" "$pictures/lime.bmp" lime
 
 # Hostile names reach Enlightenment byte for byte, through no shell. A backslash, which it would
-# leave black, goes through a copy composed per screen instead.
+# leave black, goes through copies composed per screen instead.
 source "$E2E_LIB/../../shell/linux/tricky_names.sh"
 colours=(red blue)
 make_tricky_pictures "$pictures/tricky" "${colours[@]}"
@@ -213,22 +214,32 @@ composed_shown() {
       "$(identify -format '%wx%h' "$file" 2>/dev/null || echo none)"
   done
 }
-for i in "${!tricky[@]}"; do
-  path=${tricky[i]}
-  what=$(shows "${tricky_names[i]}")
-  if [[ "$path" != *\\* ]]; then
-    show "$what" "$path" "${tricky_colour[i]}"
-    continue
-  fi
+# show_composed WHAT PATH COLOUR: dorvane PATH puts copies of PATH composed per screen on them.
+show_composed() {
+  local what=$1 path=$2 colour=$3 before
   before=$(saved_backgrounds)
   expect_eq "$what: exit code" 0 "$(run_program "$app" "$path")"
   expect_eq "$what: quiet" "" "$(program_stderr)"
-  await_colour "$what: shown on the left screen" "${left[@]}" "${tricky_colour[i]}"
-  await_colour "$what: shown on the right screen" "${right[@]}" "${tricky_colour[i]}"
+  await_colour "$what: shown on the left screen" "${left[@]}" "$colour"
+  await_colour "$what: shown on the right screen" "${right[@]}" "$colour"
   changed() { [ "$(saved_backgrounds)" != "$before" ]; }
   wait_for "$what: saved" changed || true
   composed_shown "$what"
+}
+for i in "${!tricky[@]}"; do
+  path=${tricky[i]}
+  what=$(shows "${tricky_names[i]}")
+  if [[ "$path" == *\\* ]]; then
+    show_composed "$what" "$path" "${tricky_colour[i]}"
+  else
+    show "$what" "$path" "${tricky_colour[i]}"
+  fi
 done
+# A D-Bus string is UTF-8 text: a name that is not goes through composed copies too.
+latin1=$pictures/$'caf\xe9.bmp'
+convert -size 64x48 xc:orange "BMP3:$latin1"
+chown "$E_UID:$E_UID" "$latin1"
+show_composed "a name that is not UTF-8" "$latin1" orange
 
 # AUTO with a folder per monitor: each screen gets its own picture, composed at its size.
 mkdir -p "$home/left" "$home/right"
