@@ -23,22 +23,19 @@ std::string TakeMessage(GError* error) {
 }
 
 // A call to Enlightenment's object; it is the desktop and runs already, so it is not started.
-// `refused_for_signature`, when given, tells whether a failure was a refusal of the arguments'
-// types.
+// `remote_error`, when given, receives the D-Bus name of the error Enlightenment answered.
 Result<GVariantOwner> Call(GDBusConnection* bus, const char* interface, const char* method,
                            GVariant* arguments, const GVariantType* reply_type,
-                           bool* refused_for_signature = nullptr) {
+                           std::string* remote_error = nullptr) {
   GError* error = nullptr;
   GVariantOwner reply(g_dbus_connection_call_sync(
       bus, kService, kObject, interface, method, arguments, reply_type,
       G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, nullptr, &error));
   if (reply.Valid()) return reply;
   const GErrorOwner owned(error);
-  if (refused_for_signature != nullptr && owned.Valid() && g_dbus_error_is_remote_error(error)) {
+  if (remote_error != nullptr && owned.Valid() && g_dbus_error_is_remote_error(error)) {
     const GTextOwner name(g_dbus_error_get_remote_error(error));
-    const std::string remote = name.Valid() ? name.Get() : "";
-    *refused_for_signature = remote == "org.freedesktop.DBus.Error.InvalidSignature" ||
-                             remote == "org.freedesktop.DBus.Error.InvalidArgs";
+    if (name.Valid()) *remote_error = name.Get();
   }
   return Failure{{}, owned.Valid() ? owned->message : "unknown error", FailureKind::kUnavailable};
 }
@@ -50,12 +47,15 @@ Result<void> AddBackground(GDBusConnection* bus, bool& with_container, gint32 zo
                            gint32 y, const std::string& picture) {
   constexpr char kBackground[] = "org.enlightenment.wm.Desktop.Background";
   if (with_container) {
-    bool refused_for_signature = false;
+    std::string refusal;
     const Result<GVariantOwner> added =
         Call(bus, kBackground, "Add", g_variant_new("(iiiis)", 0, zone, x, y, picture.c_str()),
-             nullptr, &refused_for_signature);
+             nullptr, &refusal);
     if (added) return {};
-    if (!refused_for_signature) return added.failure();
+    if (refusal != "org.freedesktop.DBus.Error.InvalidSignature" &&
+        refusal != "org.freedesktop.DBus.Error.InvalidArgs") {
+      return added.failure();
+    }
     with_container = false;
   }
   const Result<GVariantOwner> added =
@@ -86,8 +86,18 @@ Result<void> Show(const std::vector<std::string>& zone_pictures) {
   if (!bus.Valid()) {
     return Failure{{}, "no session bus: " + TakeMessage(error), FailureKind::kUnavailable};
   }
-  const Result<GVariantOwner> count = Call(bus.Get(), "org.enlightenment.wm.Desktop",
-                                           "GetVirtualCount", nullptr, G_VARIANT_TYPE("(ii)"));
+  std::string refusal;
+  const Result<GVariantOwner> count =
+      Call(bus.Get(), "org.enlightenment.wm.Desktop", "GetVirtualCount", nullptr,
+           G_VARIANT_TYPE("(ii)"), &refusal);
+  // Enlightenment's own part of its object answers without the module that serves the desks.
+  if (refusal == "org.freedesktop.DBus.Error.UnknownMethod" ||
+      refusal == "org.freedesktop.DBus.Error.UnknownInterface") {
+    return Failure{{},
+                   "its message bus module (msgbus), which takes the wallpaper, is not loaded: "
+                   "enable it among Enlightenment's modules",
+                   FailureKind::kUnavailable};
+  }
   if (!count) return count.failure();
   gint32 columns = 0, rows = 0;
   g_variant_get(count->Get(), "(ii)", &columns, &rows);

@@ -9,6 +9,7 @@
 #                 hostile names the same, except a backslash or a name that is not UTF-8, which
 #                 go through copies composed per screen.
 #   dorvane AUTO: a picture per monitor (WEach=1), composed per screen, each on its own zone.
+#   Without the message bus module (Debian's standard profile leaves it out) the reason says so.
 source "$(dirname "$0")/lib.sh"
 if ! command -v enlightenment_start >/dev/null || ! command -v eet >/dev/null; then
   echo "skipped: Enlightenment or eet is not installed (scripts/setup.sh installs both)"
@@ -254,6 +255,16 @@ expect_eq "AUTO: quiet" "" "$(program_stderr)"
 await_colour "AUTO: the left screen's picture" "${left[@]}" yellow
 await_colour "AUTO: the right screen's picture" "${right[@]}" magenta
 composed_shown "AUTO"
+
+# Without its message bus module, Enlightenment's object answers for its core alone: the reason
+# names the module.
+as_user gdbus call --session -d org.enlightenment.wm.service -o /org/enlightenment/wm/RemoteObject \
+  -m org.enlightenment.wm.Module.Unload msgbus >/dev/null
+module_gone() { ! bus_answers; }
+wait_for "the message bus module to be unloaded" module_gone || true
+run_program "$app" --verbose "$pictures/red.png" >/dev/null
+expect_match "without the message bus module: the reason" "$(program_stderr)" \
+  "dorvane: Enlightenment .* was passed over: its message bus module \(msgbus\), which takes the wallpaper, is not loaded: enable it among Enlightenment's modules"
 
 [ "$E2E_FAILED" -eq 0 ] || session_report >&2
 e2e_finish
