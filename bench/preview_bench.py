@@ -19,6 +19,7 @@
 
 import argparse
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -30,19 +31,23 @@ import time
 def timed_with_output(command, env=None, stdout=subprocess.DEVNULL, cpu=False):
     """Wall seconds (measured here), peak memory in KiB (from /usr/bin/time) and what the command
     printed (with stdout=subprocess.PIPE) of one run; with `cpu`, its processor seconds (user and
-    system) follow."""
+    system, /usr/bin/time's own included, about a millisecond) follow."""
     with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
+        # The kernel's accounting of the children, to the microsecond (time's own is in 10 ms).
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         start = time.perf_counter()
-        process = subprocess.run(["/usr/bin/time", "-f", "%U %S %M", "-o", report.name] + command,
+        process = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command,
                                  env=env, stdin=subprocess.DEVNULL, stdout=stdout,
                                  stderr=subprocess.PIPE, check=False)
         wall = time.perf_counter() - start
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
         fields = report.read().split()
     if process.returncode != 0:
         sys.exit("%s failed (%d): %s" % (" ".join(command), process.returncode,
                                          process.stderr.decode(errors="replace")))
     result = (wall, int(fields[-1]), (process.stdout or b"").decode().strip())
-    return result + (float(fields[-3]) + float(fields[-2]),) if cpu else result
+    processor = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return result + (processor,) if cpu else result
 
 
 def timed(command, env=None, stdout=subprocess.DEVNULL):
@@ -55,10 +60,15 @@ def median_of(runs, command, env=None, stdout=subprocess.DEVNULL):
     return (statistics.median(r[0] for r in results), statistics.median(r[1] for r in results))
 
 
-def medians_with_cpu(runs, command):
-    """Median wall seconds, peak KiB and processor seconds of `runs` runs."""
-    results = [timed_with_output(command, cpu=True) for _ in range(runs)]
-    return tuple(statistics.median(r[i] for r in results) for i in (0, 1, 3))
+def medians_interleaved(runs, commands):
+    """Per command, the median wall seconds, peak KiB and processor seconds of `runs` runs, the
+    commands taking turns, so that a busy machine's swings fall on all of them alike."""
+    results = [[] for _ in commands]
+    for _ in range(runs):
+        for command, result in zip(commands, results):
+            result.append(timed_with_output(command, cpu=True))
+    return [tuple(statistics.median(r[i] for r in result) for i in (0, 1, 3))
+            for result in results]
 
 
 def bitmap(path, width, height):
@@ -88,19 +98,20 @@ def part_a(driver, first_driver, work, runs):
     tiny = os.path.join(work, "tiny.bmp")
     bitmap(tiny, 8, 8)
     subprocess.run(["cat", picture], stdout=subprocess.DEVNULL, check=True)  # in the page cache
-    rows = [
-        ("dorvane preview", medians_with_cpu(runs, [first_driver, picture])),
-        ("  same, 8 x 8", medians_with_cpu(runs, [first_driver, tiny])),
-        ("  full driver", medians_with_cpu(runs, [driver, "first", picture])),
-        ("cat > /dev/null", medians_with_cpu(runs, shell('cat "%s" > /dev/null' % picture))),
-        ("convert -sample", medians_with_cpu(runs, ["convert", picture, "-sample", "416x312",
-                                                    out])),
+    commands = [
+        ("dorvane preview", [first_driver, picture]),
+        ("  same, 8 x 8", [first_driver, tiny]),
+        ("  full driver", [driver, "first", picture]),
+        ("cat > /dev/null", shell('cat "%s" > /dev/null' % picture)),
+        ("convert -sample", ["convert", picture, "-sample", "416x312", out]),
     ]
+    rows = list(zip((name for name, _ in commands),
+                    medians_interleaved(runs, [command for _, command in commands])))
     print("(a) 8000 x 6000 x 24-bit bitmap, %.0f KiB; median of %d runs; load %.1f" %
           (size_kib, runs, os.getloadavg()[0]))
     print("    %-18s %9s %9s %12s" % ("", "wall s", "cpu s", "peak KiB"))
     for name, (wall, peak, cpu) in rows:
-        print("    %-18s %9.3f %9.3f %12d" % (name, wall, cpu, peak))
+        print("    %-18s %9.3f %9.4f %12d" % (name, wall, cpu, peak))
     ours, base, _, cat, convert = (r[1] for r in rows)
     time_ratio = ours[0] / cat[0]
     memory_ratio = ours[1] / size_kib
