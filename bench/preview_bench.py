@@ -3,8 +3,10 @@
 
 (a) Reading an 8000 x 6000 24-bit bitmap and drawing its first fitted preview, against
     `cat FILE > /dev/null` (reading the file) and ImageMagick `convert FILE -sample 416x312 OUT.bmp`
-    (reading and sampling it): wall time and peak memory. Targets: within 1.5x of cat's time, peak
-    memory within 1.1x of the file's size.
+    (reading and sampling it): wall time, processor time and peak memory. The preview is drawn by
+    a driver without the window system's libraries (the program has them loaded by the time it
+    shows a preview); the full driver's run is shown beside it. Targets: within 1.5x of cat's
+    time, peak memory within 1.1x of the file's size.
 (b) A redraw from the picture in memory, as after a resize, for a small and a huge picture: the
     cost should not depend on the picture's size. Then the same through the main window (Qt
     offscreen): the window resized, the preview drawn again and handed to the image's native peer.
@@ -17,6 +19,7 @@
 
 import argparse
 import os
+import resource
 import shutil
 import statistics
 import subprocess
@@ -25,20 +28,26 @@ import tempfile
 import time
 
 
-def timed_with_output(command, env=None, stdout=subprocess.DEVNULL):
+def timed_with_output(command, env=None, stdout=subprocess.DEVNULL, cpu=False):
     """Wall seconds (measured here), peak memory in KiB (from /usr/bin/time) and what the command
-    printed (with stdout=subprocess.PIPE) of one run."""
+    printed (with stdout=subprocess.PIPE) of one run; with `cpu`, its processor seconds (user and
+    system, /usr/bin/time's own included, about a millisecond) follow."""
     with tempfile.NamedTemporaryFile("r", suffix=".time") as report:
+        # The kernel's accounting of the children, to the microsecond (time's own is in 10 ms).
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         start = time.perf_counter()
-        process = subprocess.run(["/usr/bin/time", "-f", "%e %M", "-o", report.name] + command,
+        process = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report.name] + command,
                                  env=env, stdin=subprocess.DEVNULL, stdout=stdout,
                                  stderr=subprocess.PIPE, check=False)
         wall = time.perf_counter() - start
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
         fields = report.read().split()
     if process.returncode != 0:
         sys.exit("%s failed (%d): %s" % (" ".join(command), process.returncode,
                                          process.stderr.decode(errors="replace")))
-    return wall, int(fields[-1]), (process.stdout or b"").decode().strip()
+    result = (wall, int(fields[-1]), (process.stdout or b"").decode().strip())
+    processor = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return result + (processor,) if cpu else result
 
 
 def timed(command, env=None, stdout=subprocess.DEVNULL):
@@ -49,6 +58,17 @@ def timed(command, env=None, stdout=subprocess.DEVNULL):
 def median_of(runs, command, env=None, stdout=subprocess.DEVNULL):
     results = [timed(command, env, stdout) for _ in range(runs)]
     return (statistics.median(r[0] for r in results), statistics.median(r[1] for r in results))
+
+
+def medians_interleaved(runs, commands):
+    """Per command, the median wall seconds, peak KiB and processor seconds of `runs` runs, the
+    commands taking turns, so that a busy machine's swings fall on all of them alike."""
+    results = [[] for _ in commands]
+    for _ in range(runs):
+        for command, result in zip(commands, results):
+            result.append(timed_with_output(command, cpu=True))
+    return [tuple(statistics.median(r[i] for r in result) for i in (0, 1, 3))
+            for result in results]
 
 
 def bitmap(path, width, height):
@@ -70,7 +90,7 @@ def shell(command):
     return ["sh", "-c", command]
 
 
-def part_a(driver, work, runs):
+def part_a(driver, first_driver, work, runs):
     picture = os.path.join(work, "huge.bmp")
     bitmap(picture, 8000, 6000)
     size_kib = os.path.getsize(picture) / 1024
@@ -78,21 +98,25 @@ def part_a(driver, work, runs):
     tiny = os.path.join(work, "tiny.bmp")
     bitmap(tiny, 8, 8)
     subprocess.run(["cat", picture], stdout=subprocess.DEVNULL, check=True)  # in the page cache
-    rows = [
-        ("dorvane preview", median_of(runs, [driver, "first", picture])),
-        ("  same, 8 x 8", median_of(runs, [driver, "first", tiny])),
-        ("cat > /dev/null", median_of(runs, shell('cat "%s" > /dev/null' % picture))),
-        ("convert -sample", median_of(runs, ["convert", picture, "-sample", "416x312", out])),
+    commands = [
+        ("dorvane preview", [first_driver, picture]),
+        ("  same, 8 x 8", [first_driver, tiny]),
+        ("  full driver", [driver, "first", picture]),
+        ("cat > /dev/null", shell('cat "%s" > /dev/null' % picture)),
+        ("convert -sample", ["convert", picture, "-sample", "416x312", out]),
     ]
-    print("(a) 8000 x 6000 x 24-bit bitmap, %.0f KiB; median of %d runs" % (size_kib, runs))
-    print("    %-18s %9s %12s" % ("", "wall s", "peak KiB"))
-    for name, (wall, peak) in rows:
-        print("    %-18s %9.3f %12d" % (name, wall, peak))
-    ours, base, cat, convert = (r[1] for r in rows)
+    rows = list(zip((name for name, _ in commands),
+                    medians_interleaved(runs, [command for _, command in commands])))
+    print("(a) 8000 x 6000 x 24-bit bitmap, %.0f KiB; median of %d runs; load %.1f" %
+          (size_kib, runs, os.getloadavg()[0]))
+    print("    %-18s %9s %9s %12s" % ("", "wall s", "cpu s", "peak KiB"))
+    for name, (wall, peak, cpu) in rows:
+        print("    %-18s %9.3f %9.4f %12d" % (name, wall, cpu, peak))
+    ours, base, _, cat, convert = (r[1] for r in rows)
     time_ratio = ours[0] / cat[0]
     memory_ratio = ours[1] / size_kib
-    print("    time vs cat: %.2fx (target 1.5x)   vs convert: %.2fx" %
-          (time_ratio, ours[0] / convert[0]))
+    print("    time vs cat: %.2fx (target 1.5x), processor time %.2fx   vs convert: %.2fx" %
+          (time_ratio, ours[2] / max(cat[2], 0.001), ours[0] / convert[0]))
     print("    peak memory vs file size: %.3fx (target 1.1x)   vs convert: %.2fx" %
           (memory_ratio, ours[1] / convert[1]))
     # The driver's own start (the window system's libraries) apart from the picture's work.
@@ -205,6 +229,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--driver", required=True, help="the preview_driver program")
+    parser.add_argument("--first-driver", required=True, help="the preview_first_driver program")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--redraws", type=int, default=200)
     parser.add_argument("--files", type=int, default=10000)
@@ -219,7 +244,7 @@ def main():
             shutil.rmtree(work, ignore_errors=True)
         return
     try:
-        huge, a_ok = part_a(args.driver, work, args.runs)
+        huge, a_ok = part_a(args.driver, args.first_driver, work, args.runs)
         b_ratio = part_b(args.driver, work, huge, args.redraws)
         c_ok = part_c(args.driver, work, args.runs, args.files)
         d_ok = part_d(args.driver, work, args.runs)

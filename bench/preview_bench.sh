@@ -9,8 +9,9 @@ if [ ! -x /usr/bin/time ] || ! command -v convert >/dev/null; then
   scripts/setup.sh
 fi
 driver=build/bench-preview/preview_driver
-if [ ! -x "$driver" ]; then
+first_driver=build/bench-preview/preview_first_driver
+if [ ! -x "$driver" ] || [ ! -x "$first_driver" ]; then
   cmake -S bench/preview -B build/bench-preview -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build/bench-preview -j2 --target preview_driver >/dev/null
+  cmake --build build/bench-preview -j2 --target preview_driver preview_first_driver >/dev/null
 fi
-exec python3 bench/preview_bench.py --driver "$driver" "$@"
+exec python3 bench/preview_bench.py --driver "$driver" --first-driver "$first_driver" "$@"

@@ -1,6 +1,7 @@
 // The preview's work without the rest of the program, for bench/preview_bench.sh:
 //   preview_driver first FILE          reads FILE and draws its first preview into the 437 x 312
-//                                      box of the designed window
+//                                      box of the designed window (preview_first_driver FILE does
+//                                      the same without the window system's libraries)
 //   preview_driver redraw FILE N       reads FILE, then draws N previews from it in memory, the box
 //                                      alternating as in a resize; prints microseconds per redraw
 //   preview_driver window PROGRAM_DIR WALLPAPER_DIR [CURRENT]
@@ -21,40 +22,25 @@
 #include <utility>
 
 #include "base/path.h"
+#include "bench/preview_first.h"
 #include "core/options.h"
-#include "picture/fit_size.h"
 #include "picture/picture.h"
 #include "shell/system_shell.h"
 #include "ui/framework/application.h"
 #include "ui/framework/backend/backend.h"
 #include "ui/main_window.h"
-#include "ui/preview_bitmap.h"
 
 namespace {
 
 using namespace dorvane;
 
-// What RedrawPreview does for a box of box_w x box_h; returns a pixel so that nothing is skipped.
-uint32_t DrawPreview(const picture::Picture& picture, int box_w, int box_h) {
-  const Size size = picture::FitSize(picture.Width(), picture.Height(), box_w, box_h);
-  const ui::Pixels bitmap = ui::PreviewBitmap(picture, size.width, size.height);
-  return bitmap.Empty() ? 0 : bitmap.At(bitmap.width / 2, bitmap.height / 2);
-}
-
-int First(const std::string& file) {
-  picture::Picture picture;
-  picture.LoadFromFile(file);
-  std::printf("%08X\n", DrawPreview(picture, 437, 312));
-  return 0;
-}
-
 int Redraw(const std::string& file, int count) {
   picture::Picture picture;
   picture.LoadFromFile(file);
-  uint32_t sum = DrawPreview(picture, 437, 312);
+  uint32_t sum = bench::DrawPreview(picture, 437, 312);
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < count; ++i) {
-    sum += DrawPreview(picture, 437 + i % 2 * 100, 312 + i % 2 * 100);
+    sum += bench::DrawPreview(picture, 437 + i % 2 * 100, 312 + i % 2 * 100);
   }
   const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
   std::printf("%.1f %08X\n", spent.count() / count, sum);
@@ -120,7 +106,7 @@ int main(int argc, char** argv) {
     // The main window asks the desktop shell about the start-up shortcut, as in the program.
     std::optional<shell::ShellSession> shell_session;
     if (mode == "window" || mode == "resize") shell_session.emplace();
-    if (mode == "first" && argc == 3) return First(argv[2]);
+    if (mode == "first" && argc == 3) return bench::First(argv[2]);
     if (mode == "redraw" && argc == 4) return Redraw(argv[2], std::atoi(argv[3]));
     if (mode == "window" && (argc == 4 || argc == 5))
       return Window(argv[2], argv[3], argc == 5 ? argv[4] : "");

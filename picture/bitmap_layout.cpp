@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bit>
 
-#include "platform/file_bytes.h"
-
 namespace dorvane::picture {
 namespace {
 
@@ -199,46 +197,6 @@ void BitmapRow(const uint8_t* data, const BitmapLayout& layout, int32_t y, int32
     return;
   }
   for (int32_t x = 0; x < count; ++x) out[x] = BitmapPixel(data, layout, left + x, y);
-}
-
-void AverageBitmapBlocks(const uint8_t* data, const BitmapLayout& layout, int32_t factor,
-                         uint32_t* out) {
-  const int32_t width = layout.width, height = layout.height;
-  const int32_t out_width = (width + factor - 1) / factor;
-  const std::size_t row_bytes = static_cast<std::size_t>(width) * 3;
-  // Per byte of a row, its sum over the block's rows: added as the bytes lie, with no unpacking.
-  std::vector<uint32_t> sums(row_bytes);
-  for (int32_t top = 0, out_y = 0; top < height; top += factor, ++out_y) {
-    std::fill(sums.begin(), sums.end(), 0u);
-    const int32_t bottom = std::min(height, top + factor);
-    for (int32_t y = top; y < bottom; ++y) {
-      const int32_t row = layout.top_down ? y : height - 1 - y;
-      const uint8_t* line =
-          data + layout.pixel_offset + static_cast<std::size_t>(row) * layout.stride;
-      for (std::size_t i = 0; i < row_bytes; ++i) sums[i] += line[i];
-    }
-    // Read once: a mapped file's rows need not stay in memory (they are read again if asked for).
-    const int32_t first_row = layout.top_down ? top : height - bottom;
-    const std::size_t from =
-        layout.pixel_offset + static_cast<std::size_t>(first_row) * layout.stride;
-    platform::ForgetFileBytes(data, from,
-                              from + static_cast<std::size_t>(bottom - top) * layout.stride);
-    uint32_t* target = out + static_cast<std::size_t>(out_y) * out_width;
-    for (int32_t left = 0, out_x = 0; left < width; left += factor, ++out_x) {
-      const int32_t right = std::min(width, left + factor);
-      uint64_t blue = 0, green = 0, red = 0;
-      for (int32_t x = left; x < right; ++x) {
-        blue += sums[3 * static_cast<std::size_t>(x)];
-        green += sums[3 * static_cast<std::size_t>(x) + 1];
-        red += sums[3 * static_cast<std::size_t>(x) + 2];
-      }
-      const uint64_t count = static_cast<uint64_t>(bottom - top) * (right - left);
-      const auto mean = [count](uint64_t sum) {
-        return static_cast<uint32_t>((sum + count / 2) / count);
-      };
-      target[out_x] = mean(red) << 16 | mean(green) << 8 | mean(blue);
-    }
-  }
 }
 
 }  // namespace dorvane::picture

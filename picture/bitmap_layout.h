@@ -40,13 +40,6 @@ BitmapFileKind ParseBitmapFile(const uint8_t* data, std::size_t size, BitmapLayo
 // that lie `layout.pixel_offset` bytes after `data`.
 uint32_t BitmapPixel(const uint8_t* data, const BitmapLayout& layout, int32_t x, int32_t y);
 
-// A 24-bits-per-pixel picture reduced `factor` times on each side: each pixel of the
-// ceil(width / factor) x ceil(height / factor) result, 0x00RRGGBB rows from the top, is the average
-// of the block of factor x factor pixels it stands for (fewer at the right and bottom edges). One
-// pass over the rows, adding their bytes as they lie, so that it runs at the speed of reading them.
-void AverageBitmapBlocks(const uint8_t* data, const BitmapLayout& layout, int32_t factor,
-                         uint32_t* out);
-
 // The `count` pixels of row y from column `left` (all within the picture), as BitmapPixel reads
 // them, in one pass over the row.
 void BitmapRow(const uint8_t* data, const BitmapLayout& layout, int32_t y, int32_t left,

@@ -5,6 +5,7 @@
 
 #include "base/errors.h"
 #include "picture/bitmap_layout.h"
+#include "picture/block_average.h"
 #include "picture/decoder_input.h"
 #include "picture/photo_orientation.h"
 #include "picture/run_length.h"
@@ -63,9 +64,9 @@ class BitmapSource final : public Picture::Source {
     };
     return pixels;
   }
-  // The common layout of large pictures, averaged straight from the file's bytes.
+  // The common layouts of large pictures, averaged straight from the file's bytes.
   bool AverageBlocks(int32_t factor, DecodedPicture& copy) const override {
-    if (layout_.bits_per_pixel != 24) return false;
+    if (!BlockAveraged(layout_)) return false;
     AverageBitmapBlocks(bytes_.get(), layout_, factor, copy.pixels.data());
     return true;
   }
@@ -361,6 +362,32 @@ void Picture::StretchDrawRow(int32_t width, int32_t height, int32_t y, int32_t l
                out);
 }
 
+bool Picture::AveragedInFull() const {
+  return source_->AveragedInFull();
+}
+
+DecodedPicture Picture::AveragedCopy(int32_t factor) const {
+  const PixelSource pixels = source_->Pixels();
+  DecodedPicture copy;
+  if (pixels.Empty() || factor < 1) return copy;
+  const int32_t shown_width = pixels.ShownWidth(), shown_height = pixels.ShownHeight();
+  copy.width = static_cast<int32_t>((int64_t{shown_width} + factor - 1) / factor);
+  copy.height = static_cast<int32_t>((int64_t{shown_height} + factor - 1) / factor);
+  copy.pixels.resize(static_cast<std::size_t>(copy.width) * copy.height);
+  if (source_->AverageBlocks(factor, copy)) {
+    // Done in one pass over the file's rows.
+  } else if (!source_->AveragedInFull()) {
+    StretchDraw(copy.width, copy.height, copy.pixels.data(), static_cast<std::size_t>(copy.width));
+  } else {
+    DrawScaled(pixels, {0, 0, shown_width, shown_height}, {copy.width, copy.height},
+               {0, 0, copy.width, copy.height}, [&](int32_t y, const uint32_t* row) {
+                 std::copy(row, row + copy.width,
+                           copy.pixels.data() + static_cast<std::size_t>(y) * copy.width);
+               });
+  }
+  return copy;
+}
+
 void Picture::SmoothDraw(int32_t width, int32_t height, uint32_t* out,
                          std::size_t out_stride) const {
   const PixelSource pixels = source_->Pixels();
@@ -394,22 +421,7 @@ void Picture::SmoothDraw(int32_t width, int32_t height, uint32_t* out,
   if (!reduced_ || reduced_->factor > larger || reduced_->factor * 2 < larger) {
     auto reduced = std::make_shared<Reduced>();
     reduced->factor = larger / 2;
-    DecodedPicture& copy = reduced->copy;
-    copy.width = (shown_width + reduced->factor - 1) / reduced->factor;
-    copy.height = (shown_height + reduced->factor - 1) / reduced->factor;
-    copy.pixels.resize(static_cast<std::size_t>(copy.width) * copy.height);
-    if (source_->AverageBlocks(reduced->factor, copy)) {
-      // Done in one pass over the file's rows.
-    } else if (!source_->AveragedInFull()) {
-      StretchDraw(copy.width, copy.height, copy.pixels.data(),
-                  static_cast<std::size_t>(copy.width));
-    } else {
-      DrawScaled(pixels, {0, 0, shown_width, shown_height}, {copy.width, copy.height},
-                 {0, 0, copy.width, copy.height}, [&](int32_t y, const uint32_t* row) {
-                   std::copy(row, row + copy.width,
-                             copy.pixels.data() + static_cast<std::size_t>(y) * copy.width);
-                 });
-    }
+    reduced->copy = AveragedCopy(reduced->factor);
     reduced_ = std::move(reduced);
   }
   const DecodedPicture& copy = reduced_->copy;

@@ -58,6 +58,15 @@ class Picture {
   // whatever the picture's size.
   void SmoothDraw(int32_t width, int32_t height, uint32_t* out, std::size_t out_stride) const;
 
+  // Whether a drawing may read every pixel: not where a few bytes of the file claim a huge
+  // picture (a run-length bitmap), which is sampled instead.
+  bool AveragedInFull() const;
+  // The pixels held averaged in blocks of factor x factor (fewer at the right and bottom edges):
+  // ceil(width / factor) x ceil(height / factor) pixels, upright; straight from a bitmap file's
+  // rows where their layout allows (picture/block_average.h). A picture that may not be read in
+  // full is sampled down instead. Empty for an empty picture or a factor below 1.
+  DecodedPicture AveragedCopy(int32_t factor) const;
+
   class Source;
 
  private:

@@ -46,7 +46,22 @@ Result<ShownPicture> ReadShownPicture(const std::string& path, const CoverSize& 
     }
     if (bitmap->Width() <= 0 || bitmap->Height() <= 0) return Refused("the picture is empty");
     result.own = {bitmap->Width(), bitmap->Height()};
-    const Size size = BitmapDrawSize(result.own, cover(result.own));
+    const Size wanted = cover(result.own);
+    // Whole blocks only, so that each pixel of the copy stands for the same share of the picture.
+    const int32_t factor = std::max(1, std::min(result.own.width / std::max(wanted.width, 1),
+                                                result.own.height / std::max(wanted.height, 1)));
+    if (bitmap->AveragedInFull() && factor > 1) {
+      result.averaged = bitmap->AveragedCopy(factor);
+      const DecodedPicture& pixels = result.averaged;
+      result.source = {pixels.pixels.data(),
+                       pixels.width,
+                       pixels.height,
+                       static_cast<std::size_t>(pixels.width),
+                       kUpright,
+                       {}};
+      return result;
+    }
+    const Size size = bitmap->AveragedInFull() ? result.own : BitmapDrawSize(result.own, wanted);
     result.source.width = size.width;
     result.source.height = size.height;
     result.source.rows = [bitmap, size](int32_t y, int32_t left, int32_t count, uint32_t* out) {

@@ -16,11 +16,12 @@
 // the drawing needs, turned as the file records.
 namespace dorvane::picture {
 
-// The pixels drawn from, and what holds them: a photo decoded at a reduced scale, or a bitmap
-// as its file holds it, its rows drawn at a reduced size as they are asked for.
+// The pixels drawn from, and what holds them: a photo decoded at a reduced scale; a bitmap
+// averaged down into a copy; or a bitmap as its file holds it, its rows read as they are asked for.
 struct ShownPicture {
   Size own;  // the picture's own size, as shown
   DecodedPhoto photo;
+  DecodedPicture averaged;
   std::shared_ptr<const Picture> bitmap;
   PixelSource source;  // its shown size may be smaller than `own`, never larger
 };
@@ -29,11 +30,12 @@ struct ShownPicture {
 // without enlarging it where it is larger than its place.
 using CoverSize = std::function<Size(Size own)>;
 
-// Reads `path`: a bitmap by the program (drawn at the smallest size that covers `cover`, never
-// larger than its own, a row at a time, so that no copy of it is made); any other picture by the
-// system's decoder, a JPEG at the smallest scale it decodes that still covers `cover`. A pipe or a
-// device is refused unread. Fails with the reason ("the file is empty", the decoder's) and the kind
-// of failure.
+// Reads `path`: a bitmap by the program, every pixel counted (averaged in whole blocks into a
+// copy that still covers `cover` where it is at least twice as large, else read a row at a time as
+// it is asked for); any other picture by the system's decoder, a JPEG at the smallest scale it
+// decodes that still covers `cover`. A run-length bitmap, whose few bytes may claim a huge picture,
+// is sampled at the smallest size that covers `cover` instead. A pipe or a device is refused
+// unread. Fails with the reason ("the file is empty", the decoder's) and the kind of failure.
 Result<ShownPicture> ReadShownPicture(const std::string& path, const CoverSize& cover);
 
 }  // namespace dorvane::picture

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/result.h"
 
@@ -26,5 +27,13 @@ Result<FileBytes> ReadFileBytes(const std::string& path);
 // So a file read once through, start to end, holds only the part being read. Does nothing for
 // bytes held in memory, and on Windows, which reads files whole.
 void ForgetFileBytes(const uint8_t* data, std::size_t from, std::size_t to);
+
+// Bytes [from, to) of `data`, for a pass that reads them once: where they are held in memory, a
+// pointer to them; where they are a mapped file's, read from the file into `buffer` (resized to
+// fit) and a pointer to that, which costs less than bringing in the mapping's pages and leaves
+// none of them in memory. Bytes the file no longer has (it shrank) read as zeros, as they do
+// through the mapping. Valid until `buffer` changes.
+const uint8_t* ReadFileBytesOnce(const uint8_t* data, std::size_t from, std::size_t to,
+                                 std::vector<uint8_t>& buffer);
 
 }  // namespace dorvane::platform

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -25,6 +26,8 @@ struct MappedRegion {
   std::atomic<bool> claimed{false};
   std::atomic<uintptr_t> start{0};
   std::atomic<std::size_t> length{0};
+  // The file, open while it is mapped, for reads that pass over its pages.
+  std::atomic<int> fd{-1};
 };
 std::array<MappedRegion, 64> regions;
 struct sigaction previous_sigbus;
@@ -87,11 +90,12 @@ void InstallSigbusHandler() {
   });
 }
 
-MappedRegion* Register(const void* start, std::size_t length) {
+MappedRegion* Register(const void* start, std::size_t length, int fd) {
   for (MappedRegion& region : regions) {
     bool expected = false;
     if (region.claimed.compare_exchange_strong(expected, true)) {
       region.length.store(length);
+      region.fd.store(fd);
       region.start.store(reinterpret_cast<uintptr_t>(start), std::memory_order_release);
       return &region;
     }
@@ -101,6 +105,7 @@ MappedRegion* Register(const void* start, std::size_t length) {
 
 void Unregister(MappedRegion& region) {
   region.start.store(0, std::memory_order_release);
+  ::close(region.fd.exchange(-1));
   region.claimed.store(false, std::memory_order_release);
 }
 
@@ -132,7 +137,7 @@ Result<FileBytes> ReadFileBytes(const std::string& path) {
   if (::stat(path.c_str(), &info) == 0) {
     if (std::optional<Failure> refused = NotRegularFile(info, path)) return std::move(*refused);
   }
-  const posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  posix::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!fd.Valid()) return posix::PosixError("open " + path, errno);
   if (::fstat(fd.Get(), &info) != 0) return posix::PosixError("open " + path, errno);
   if (std::optional<Failure> refused = NotRegularFile(info, path)) return std::move(*refused);
@@ -142,11 +147,12 @@ Result<FileBytes> ReadFileBytes(const std::string& path) {
   InstallSigbusHandler();
   void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Get(), 0);
   if (mapping == MAP_FAILED) return ReadIntoMemory(fd.Get(), size, path);
-  MappedRegion* region = Register(mapping, size);
+  MappedRegion* region = Register(mapping, size, fd.Get());
   if (region == nullptr) {
     ::munmap(mapping, size);
     return ReadIntoMemory(fd.Get(), size, path);
   }
+  fd.Release();  // the region's now, closed with the mapping
   std::shared_ptr<const uint8_t> data(static_cast<const uint8_t*>(mapping),
                                       [region, size](const uint8_t* start) {
                                         // Forgotten first: the range may be mapped anew at once.
@@ -157,20 +163,47 @@ Result<FileBytes> ReadFileBytes(const std::string& path) {
   return FileBytes{std::move(data), size};
 }
 
+// The mapped file that bytes [first, last) lie in; nullptr where they are not a mapped file's.
+const MappedRegion* MappedRegionOf(uintptr_t first, uintptr_t last) {
+  for (const MappedRegion& region : regions) {
+    const uintptr_t start = region.start.load(std::memory_order_acquire);
+    if (start != 0 && first >= start && last <= start + region.length.load()) return &region;
+  }
+  return nullptr;
+}
+
 void ForgetFileBytes(const uint8_t* data, std::size_t from, std::size_t to) {
   if (data == nullptr || from >= to) return;
   const auto first = reinterpret_cast<uintptr_t>(data) + from;
   const auto last = reinterpret_cast<uintptr_t>(data) + to;
   // Only within a file this program mapped: dropping the pages of memory it holds would lose them.
-  bool mapped = false;
-  for (const MappedRegion& region : regions) {
-    const uintptr_t start = region.start.load(std::memory_order_acquire);
-    if (start != 0 && first >= start && last <= start + region.length.load()) mapped = true;
-  }
-  if (!mapped) return;
+  if (MappedRegionOf(first, last) == nullptr) return;
   const uintptr_t begin = (first + page_size - 1) & ~(page_size - 1);
   const uintptr_t end = last & ~(page_size - 1);
   if (begin < end) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
+const uint8_t* ReadFileBytesOnce(const uint8_t* data, std::size_t from, std::size_t to,
+                                 std::vector<uint8_t>& buffer) {
+  if (data == nullptr || from >= to) return data + from;
+  const auto start = reinterpret_cast<uintptr_t>(data);
+  const MappedRegion* region = MappedRegionOf(start + from, start + to);
+  if (region == nullptr) return data + from;
+  // A mapping's first touch of each page is what costs most, not the copy: read() skips it.
+  buffer.resize(to - from);
+  const int fd = region->fd.load();
+  const auto offset = static_cast<off_t>(start + from - region->start.load());
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    const ssize_t got = posix::RetryOnInterrupt([&] {
+      return ::pread(fd, buffer.data() + done, buffer.size() - done,
+                     offset + static_cast<off_t>(done));
+    });
+    if (got <= 0) break;  // the end of a file that shrank, or a failing disk: zeros, as mapped
+    done += static_cast<std::size_t>(got);
+  }
+  std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(done), buffer.end(), uint8_t{0});
+  return buffer.data();
 }
 
 }  // namespace dorvane::platform

@@ -44,4 +44,9 @@ Result<FileBytes> ReadFileBytes(const std::string& path) {
 
 void ForgetFileBytes(const uint8_t*, std::size_t, std::size_t) {}
 
+const uint8_t* ReadFileBytesOnce(const uint8_t* data, std::size_t from, std::size_t,
+                                 std::vector<uint8_t>&) {
+  return data + from;  // files are read whole
+}
+
 }  // namespace dorvane::platform

@@ -72,6 +72,17 @@ def bitmap(bits, top_down=False, masks=None, pixel=None, header_size=40):
     return file_header(offset + len(pixels), offset) + head + extra + table + pixels
 
 
+def sized(width, height, make):
+    """What `make` writes for a picture of width x height instead of the usual size."""
+    global WIDTH, HEIGHT
+    usual = WIDTH, HEIGHT
+    WIDTH, HEIGHT = width, height
+    try:
+        return make()
+    finally:
+        WIDTH, HEIGHT = usual
+
+
 def core_bitmap():
     table, _ = palette(8, entry=3)
     table += bytes(3 * 256 - len(table))
@@ -189,6 +200,13 @@ def main():
         "rgb32.bmp": bitmap(32, pixel=rgb32),
         "rgb32_bitfields_v5.bmp": bitmap(32, masks=(0xFF0000, 0xFF00, 0xFF), pixel=rgb32,
                                          header_size=124),
+        # Large enough for the fuzzer's smallest drawing to average them in blocks first, with
+        # a width no multiple of the blocks', the channels in other bytes for 32 bits.
+        "rgb24_blocks.bmp": sized(17, 12, lambda: bitmap(24, pixel=rgb24)),
+        "rgb32_blocks_other_bytes.bmp": sized(
+            13, 16, lambda: bitmap(32, top_down=True, masks=(0xFF, 0xFF00, 0xFF000000),
+                                   pixel=lambda c: bytes([c >> 16 & 255, c >> 8 & 255, 0x5A,
+                                                          c & 255]))),
         "core_header.bmp": core_bitmap(),
         "rle4.bmp": run_length(4),
         "rle8.bmp": run_length(8),

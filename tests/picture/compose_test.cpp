@@ -165,6 +165,28 @@ TEST_F(ComposeTest, EachFitDrawsWhereItBelongs) {
   }
 }
 
+// A bitmap larger than its monitor is averaged, not sampled: one-pixel stripes become grey,
+// whether it is reduced in whole blocks first (two and four times the monitor) or drawn from all
+// its rows (one and a half times).
+TEST_F(ComposeTest, ALargerBitmapIsAveragedIntoItsPlace) {
+  const Rect monitor{0, 0, 16, 8};
+  for (const int scale : {3, 4, 8}) {
+    const int32_t w = 16 * scale / 2, h = 8 * scale / 2;
+    Pixels stripes(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < stripes.size(); ++i) stripes[i] = i % w % 2 ? 0xFFFFFFu : K;
+    const std::string path = Picture("stripes" + std::to_string(scale) + ".bmp", w, h, stripes);
+    const Canvas canvas = Compose({{path, Fit::kStretch, monitor, monitor}}, {monitor, {16, 8}});
+    for (const uint32_t pixel : canvas.pixels) {
+      SCOPED_TRACE(scale);
+      EXPECT_NE(pixel, K);
+      EXPECT_NE(pixel, 0xFFFFFFu);
+      if (scale != 3) {
+        EXPECT_TRUE(pixel == 0x808080u || pixel == 0x7F7F7Fu) << std::hex << pixel;
+      }
+    }
+  }
+}
+
 // A monitor whose layout is 64 x 48 with 128 x 96 pixels and a picture of 128 x 96: the picture
 // lands pixel for pixel, with no blur from being scaled down to the layout and up again.
 TEST_F(ComposeTest, MixedDensityDrawsAtThePhysicalPixels) {

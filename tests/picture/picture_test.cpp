@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -206,6 +209,53 @@ TEST(SmoothDraw, RedrawsAtOtherSizesAndAfterAnotherPictureAreRight) {
       dir.Write("green.bmp", Painted(512, 384, [](int32_t, int32_t) { return 0x00FF00u; })));
   for (const uint32_t pixel : Smooth(picture, 32, 24)) EXPECT_EQ(pixel, 0x00FF00u);
 }
+
+// The layouts averaged straight from the file's rows draw the same as one another, read from a
+// file or from bytes in memory, down to the reduced copy that later drawings reuse.
+TEST(SmoothDraw, EveryWholeByteLayoutDrawsTheSame) {
+  const auto noise = [](int32_t x, int32_t y) {
+    return static_cast<uint32_t>(x * 2654435761u ^ y * 40503u) & 0xFFFFFFu;
+  };
+  Pixels pixels;
+  for (int32_t y = 0; y < 90; ++y) {
+    for (int32_t x = 0; x < 123; ++x) pixels.push_back(noise(x, y));
+  }
+  test::TempDir dir;
+  Picture reference;
+  reference.LoadFromFile(dir.Write("ref.bmp", MakeBitmap(123, 90, pixels, 24)));
+  const Pixels expected = Smooth(reference, 15, 11);
+  int number = 0;
+  for (const auto& [bits, top_down, bitfields] :
+       {std::tuple{24, true, false}, {32, false, false}, {32, true, true}}) {
+    SCOPED_TRACE(number);
+    const std::string file =
+        MakeBitmap(123, 90, pixels, static_cast<uint16_t>(bits), top_down, bitfields);
+    Picture from_file;
+    from_file.LoadFromFile(dir.Write("p" + std::to_string(++number) + ".bmp", file));
+    EXPECT_EQ(Smooth(from_file, 15, 11), expected);
+    auto held = std::make_shared<std::string>(file);
+    Picture in_memory;
+    in_memory.LoadFromBytes(
+        platform::FileBytes{
+            std::shared_ptr<const uint8_t>(held, reinterpret_cast<const uint8_t*>(held->data())),
+            held->size()},
+        PictureKind::kBitmap);
+    EXPECT_EQ(Smooth(in_memory, 15, 11), expected);
+  }
+}
+
+#ifndef _WIN32
+// Averaged from a file that another program empties meanwhile: zeros, as drawn sampled.
+TEST(SmoothDraw, AFileThatShrinksWhileItsPictureIsHeldAveragesZeros) {
+  test::TempDir dir;
+  Pixels white(64 * 48, 0xFFFFFF);
+  const std::string path = dir.Write("p.bmp", MakeBitmap(64, 48, white, 24));
+  Picture picture;
+  picture.LoadFromFile(path);
+  std::ofstream(path, std::ios::binary | std::ios::trunc).close();
+  EXPECT_EQ(Smooth(picture, 8, 6), Pixels(48, 0));
+}
+#endif
 
 }  // namespace
 }  // namespace dorvane::picture

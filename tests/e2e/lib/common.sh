@@ -422,13 +422,16 @@ screenshot_window() {
 
 # --- The main window's layout -------------------------------------------------------------------
 # From the layout table that the window's own test checks against the real window: places at the
-# designed size, times SCALE (a whole number, 1 unless given) where a function takes it.
+# designed size, times SCALE (a whole number or a fraction such as 3/2, 1 unless given) where a
+# function takes it, each length rounded as the window rounds it (halves up).
 MAIN_WINDOW_LAYOUT=${MAIN_WINDOW_LAYOUT:-$E2E_LIB/../../ui/main_window_layout.txt}
 
 # _layout NAME SCALE: "PARENT LEFT TOP WIDTH HEIGHT X Y" of the line NAME, X and Y its place in the
 # window's client area; fails for a name the table lacks.
 _layout() {
   awk -F'|' -v want="$1" -v scale="$2" '
+    function scaled(v) { return int((v * to + int(from / 2)) / from) }
+    BEGIN { to = scale; from = 1; if (split(scale, f, "/") == 2) { to = f[1]; from = f[2] } }
     /^[[:space:]]*(#|$)/ { next }
     {
       for (i = 1; i <= NF; i++) gsub(/^[ \t]+|[ \t]+$/, "", $i)
@@ -437,9 +440,9 @@ _layout() {
     END {
       if (!(want in parent)) exit 1
       x = 0; y = 0
-      for (c = want; parent[c] != "-"; c = parent[c]) { x += left[c]; y += top[c] }
-      print parent[want], left[want] * scale, top[want] * scale, width[want] * scale,
-            height[want] * scale, x * scale, y * scale
+      for (c = want; parent[c] != "-"; c = parent[c]) { x += scaled(left[c]); y += scaled(top[c]) }
+      print parent[want], scaled(left[want]), scaled(top[want]), scaled(width[want]),
+            scaled(height[want]), x, y
     }' "$MAIN_WINDOW_LAYOUT"
 }
 # designed_window [SCALE]: "LEFT,TOP WIDTHxHEIGHT", the window's designed position and client size.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -79,6 +80,33 @@ TEST(ForgetFileBytes, DropsOnlyAMappedFilesPagesWhichReadTheSameAgain) {
   std::string held = Content();
   ForgetFileBytes(reinterpret_cast<const uint8_t*>(held.data()), 0, held.size());
   EXPECT_EQ(held, Content());
+}
+
+// A pass over a mapped file's bytes reads them from the file: the mapping's pages stay out of
+// memory, and a part the file lost since reads as zeros, as through the mapping. Bytes held in
+// memory are handed back where they lie.
+TEST(ReadFileBytesOnce, ReadsAMappedFileWithoutItsPagesAndMemoryInPlace) {
+  test::TempDir dir;
+  const std::string path = dir.Write("p.bmp", Content());
+  const Result<FileBytes> bytes = ReadFileBytes(path);
+  ASSERT_TRUE(bytes) << bytes.failure().Describe();
+  const auto* data = bytes->data.get();
+  std::vector<uint8_t> buffer;
+  const auto text = [](const uint8_t* at, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(at), size);
+  };
+  const uint8_t* read = ReadFileBytesOnce(data, 10, kSize - 5, buffer);
+  EXPECT_EQ(read, buffer.data());
+  EXPECT_EQ(text(read, kSize - 15), Content().substr(10, kSize - 15));
+  EXPECT_EQ(MappedKib(data), 0);
+
+  Shrink(path, 4096);
+  read = ReadFileBytesOnce(data, 4000, 4200, buffer);
+  EXPECT_EQ(text(read, 200), Content().substr(4000, 96) + std::string(104, '\0'));
+
+  const std::string held = Content();
+  const auto* held_data = reinterpret_cast<const uint8_t*>(held.data());
+  EXPECT_EQ(ReadFileBytesOnce(held_data, 7, 20, buffer), held_data + 7);
 }
 
 TEST(ReadFileBytes, APipeIsRefusedAtOnceWithoutAWriter) {
