@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "base/path.h"
+#include "platform/linux/program_module.h"
 #include "platform/posix/posix_util.h"
 #include "platform/wildcard.h"
 
@@ -270,7 +271,26 @@ Result<void> DeleteFileAt(const std::string& path) {
   return {};
 }
 
+namespace {
+
+// The program a run acts for when another handed it over; empty: the running file.
+std::string& ActingFor() {
+  static std::string path;
+  return path;
+}
+
+}  // namespace
+
+void ActForProgram(const std::string& path) {
+  ActingFor() = path;
+}
+
 Result<std::string> ProgramFilePath() {
+  if (!ActingFor().empty()) return ActingFor();
+  return RunningFilePath();
+}
+
+Result<std::string> RunningFilePath() {
   std::string buffer(4096, '\0');
   ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
   if (n < 0) return PosixError("read the link /proc/self/exe", errno);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # What a run of the real program loads, as the dynamic loader reports it (LD_DEBUG=files): the
 # unattended modes start without Qt, GLib/GIO and Xlib, and load only the module of the path they
-# take (Qt's windows only to show one). A missing module is a clear report and costs nothing but
+# take (Qt's windows only to show one). On a desktop whose mechanism needs no library the program
+# body does the whole run with the C library alone; a module or a window is the windowed program's,
+# which the body hands the run over to. A missing module is a clear report and costs nothing but
 # that path; modules are looked for beside the program, never in the working folder.
 source "$(dirname "$0")/lib.sh"
 tmp=$(e2e_tempdir)
@@ -72,6 +74,22 @@ done
 expect_eq "GNOME: the wallpaper is set" "'file://$pictures/b.bmp'" \
   "$(gsettings_get "$tmp/config" picture-uri)"
 
+# COSMIC keeps its wallpaper in files: the program body alone, without the C++ library's files
+# (it holds its own) and without handing over.
+write_settings "$app/dorvane.ini" "$pictures/" "$pictures/a.bmp" 0
+mapped=$(loaded "$app" "XDG_CURRENT_DESKTOP=COSMIC" AUTO)
+expect_eq "COSMIC: exit code" 0 "$(cat "$tmp/rc")"
+# The sanitizers' runtimes, in a build that has them, bring the C++ library of their own accord.
+sanitizers='^lib(asan|ubsan|stdc\+\+|gcc_s)\.'
+grep -q '^libasan' <<<"$mapped" || sanitizers='^$'
+expect_eq "COSMIC: the C library alone" "libc.so.6" \
+  "$(mapped_of "$(grep -Ev "^(libm\.so\.6|ld-linux.*)$|$sanitizers" <<<"$mapped")" .)"
+expect_eq "COSMIC: the program holds its C++ runtime" "" \
+  "$(readelf -d "$app/dorvane" | grep -E 'NEEDED.*lib(stdc\+\+|gcc_s)' || true)"
+expect_eq "COSMIC: one program, not handed over" 1 "$(ls "$tmp"/ld.* | wc -l)"
+expect_match "COSMIC: the picture is set" \
+  "$(cat "$tmp/config/cosmic/com.system76.CosmicBackground/v1/all")" ".*$pictures/b\.bmp.*"
+
 # A photo on the root window: Qt's decoders come with their module, Qt's windows do not.
 mkdir -p "$tmp/photos"
 convert -size 64x48 xc:green "$tmp/photos/p.png"
@@ -102,6 +120,7 @@ decoy=$tmp/decoy
 mkdir -p "$decoy"
 cp -R "$app/dorvane-modules" "$decoy/"
 missing="load the program's module"
+windowed_missing="start the program's windowed part: it is missing: there is no"
 cd "$decoy"
 
 write_settings "$bare/dorvane.ini" "$pictures/" "$pictures/a.bmp" 0
@@ -114,14 +133,14 @@ expect_file "no modules: the record kept" "$bare/dorvane.ini" "$kept"
 
 mapped=$(loaded "$bare" "DISPLAY=$live_display LD_LIBRARY_PATH=$decoy/dorvane-modules" AUTO)
 expect_match "no modules, bare X: the root window's module is named" "$(program_stderr)" \
-  ".*$missing x11-desktop: it is missing: there is no $bare/dorvane-modules/x11-desktop\.so .*"
+  ".*$missing x11-desktop: $windowed_missing $bare/dorvane-modules/dorvane-windowed .*"
 expect_eq "no modules, bare X: nothing from the working folder" "" \
   "$(mapped_of "$mapped" "\.so$")"
 
 mapped=$(loaded "$bare" "DISPLAY=$live_display")
 expect_eq "no modules, main window: exit code" 1 "$(cat "$tmp/rc")"
 expect_match "no modules, main window: why not" "$(program_stderr)" \
-  ".*the main window cannot open: no window can be shown: $missing qt-windows: it is missing.*"
+  ".*the main window cannot open: $windowed_missing $bare/dorvane-modules/dorvane-windowed .*"
 
 mapped=$(loaded "$bare" "XDG_CURRENT_DESKTOP=GNOME" AUTO)
 expect_match "no modules, GNOME: the settings' module is named" "$(program_stderr)" \
