@@ -257,6 +257,9 @@ Result<void> ReplaceFileAtomically(const std::string& path, const std::string& c
 }
 
 Result<void> CreateDirectories(const std::string& path) {
+  // Mostly there already (a desktop's configuration folder at every rotation): one look, not a
+  // creation per level.
+  if (DirectoryExists(path)) return {};
   int error = ENOTDIR;
   for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     if (::mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST) error = errno;
