@@ -35,6 +35,9 @@ loaded() {
   cat "$tmp"/ld.* | sed -n 's/.*file=\([^ ]*\) *\[.*/\1/p' | xargs -rn1 basename | sort -u
 }
 
+# handed_over: whether the last run went on in the windowed program (its loader was heard).
+handed_over() { if grep -qs 'dorvane-windowed' "$tmp"/ld.*; then echo yes; else echo no; fi; }
+
 # mapped_of LIST PATTERN: the entries of LIST matching the extended regular expression PATTERN,
 # on one line.
 mapped_of() { grep -E "$2" <<<"$1" | tr '\n' ' ' | sed 's/ $//' || true; }
@@ -71,6 +74,8 @@ for entry in "${cases[@]}"; do
     expect_eq "[$where] exit code" 0 "$(cat "$tmp/rc")"
   fi
 done
+expect_eq "GNOME: handed over to the windowed program" yes "$(handed_over)"
+# Handed over before anything was changed: the rotation went one step, not two.
 expect_eq "GNOME: the wallpaper is set" "'file://$pictures/b.bmp'" \
   "$(gsettings_get "$tmp/config" picture-uri)"
 
@@ -86,7 +91,7 @@ expect_eq "COSMIC: the C library alone" "libc.so.6" \
   "$(mapped_of "$(grep -Ev "^(libm\.so\.6|ld-linux.*)$|$sanitizers" <<<"$mapped")" .)"
 expect_eq "COSMIC: the program holds its C++ runtime" "" \
   "$(readelf -d "$app/dorvane" | grep -E 'NEEDED.*lib(stdc\+\+|gcc_s)' || true)"
-expect_eq "COSMIC: one program, not handed over" 1 "$(ls "$tmp"/ld.* | wc -l)"
+expect_eq "COSMIC: not handed over" no "$(handed_over)"
 expect_match "COSMIC: the picture is set" \
   "$(cat "$tmp/config/cosmic/com.system76.CosmicBackground/v1/all")" ".*$pictures/b\.bmp.*"
 
