@@ -67,6 +67,10 @@ for entry in "${cases[@]}"; do
   expect_eq "[$where] the loader was heard" yes "$(grep -q '^libc\.so' <<<"$mapped" && echo yes)"
   expect_eq "[$where] no toolkit, no module, beyond its own" "" \
     "$(mapped_of "$(grep -Ev "${allowed:-^$}" <<<"$mapped")" "$toolkits|\.so$")"
+  # GSettings needs GIO: the windowed program, which loads the module, takes the run.
+  if [[ "$where" == *GNOME* ]]; then
+    expect_eq "[$where] handed over to the windowed program" yes "$(handed_over)"
+  fi
   # No desktop to show the picture is a failure too, reported on standard error.
   if [ "$where" == "a failure nobody watches" ] || [ "$where" == "no display, no desktop" ]; then
     expect_eq "[$where] exit code" 1 "$(cat "$tmp/rc")"
@@ -74,7 +78,6 @@ for entry in "${cases[@]}"; do
     expect_eq "[$where] exit code" 0 "$(cat "$tmp/rc")"
   fi
 done
-expect_eq "GNOME: handed over to the windowed program" yes "$(handed_over)"
 # Handed over before anything was changed: the rotation went one step, not two.
 expect_eq "GNOME: the wallpaper is set" "'file://$pictures/b.bmp'" \
   "$(gsettings_get "$tmp/config" picture-uri)"
