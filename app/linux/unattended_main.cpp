@@ -49,10 +49,13 @@ Failure HandOverForModule(const std::string&) {
   return hand_over::HandOver(GivenArguments());
 }
 
+// The failure's window, shown by the windowed program; without it the failure's text on a line
+// of its own, as the window's report on standard error has it, and why no window came.
 int ShowFailure(const std::string& title, const std::vector<std::string>& arguments,
                 const std::string& text) {
   const Failure failure = hand_over::HandOver(arguments);
-  return Unshown(title, text + " (" + failure.Describe() + ")");
+  std::fprintf(stderr, "%s\n", text.c_str());
+  return Unshown(title, "no window shows this: " + failure.Describe());
 }
 
 int Run(int argc, char** argv) {
