@@ -17,6 +17,7 @@
 #include "platform/filesystem.h"
 #include "platform/linux/program_module.h"
 #include "platform/program.h"
+#include "shell/linux/desktop_detect.h"
 #include "shell/system_shell.h"
 
 namespace dorvane {
@@ -87,6 +88,14 @@ int Run(int argc, char** argv) {
       if (!IsUnattendedMode(state.run_mode)) {
         return HandOverRun(title, "the main window cannot open");
       }
+  }
+  // A session whose first mechanism needs a module goes to the windowed program before the
+  // folder is listed, not once the picture is to be set: the listing is not done twice. Without
+  // the windowed program the body goes on and says which module is missing.
+  if (const std::vector<shell::linux_desktop::Mechanism> mechanisms =
+          shell::linux_desktop::WallpaperMechanisms(&shell::linux_desktop::ProcessEnv);
+      !mechanisms.empty() && shell::linux_desktop::MechanismNeedsModule(mechanisms.front())) {
+    static_cast<void>(hand_over::HandOver(GivenArguments()));
   }
   platform::HandOverForModules(&HandOverForModule);
   std::string text;
