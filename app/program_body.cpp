@@ -5,16 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/unattended_action.h"
 #include "base/errors.h"
 #include "core/command_line.h"
-#include "core/rotation.h"
-#include "core/rotation_actions.h"
 #include "core/startup.h"
-#include "core/wallpaper.h"
-#include "dorvane_version.h"
 #include "platform/filesystem.h"
 #include "platform/program.h"
 #include "shell/system_shell.h"
@@ -63,7 +61,13 @@ void ShowText(ui::Application& application, const std::string& text) {
 
 }  // namespace
 
-int RunProgramBody(StartupState& state) {
+namespace {
+
+// Initialises the application under the title of `program_path`, lets `work` do its part and runs
+// the message loop while a window is open, unless `work` cleared its `run_loop`. Returns `work`'s
+// exit code, or 1 when a failure escaped.
+int WithApplication(const std::string& program_path,
+                    const std::function<int(ui::Application&, bool& run_loop)>& work) {
   ui::Application& application = ui::Application::Instance();
   // The report of a failure that escaped; the forms go while the window system is still there.
   auto unhandled = [&application](const std::string& class_name, const std::string& message) {
@@ -71,71 +75,86 @@ int RunProgramBody(StartupState& state) {
     application.Reset();
     return kUnhandledErrorCode;
   };
-  int exit_code = 0;
   try {
     const shell::ShellSession shell_session;
-    application.Initialize(TitleFromProgramPath(state.program_path));
-    switch (state.run_mode) {
-      case RunMode::kInteractive:
-        // Without a window to answer, the main window's texts would scroll past as a report.
-        if (const std::string reason = WindowlessReason(); !reason.empty()) {
-          application.MessageBox("the main window cannot open: " + reason, application.Title(),
-                                 ui::MessageButtons::kOk, ui::MessageIcon::kError);
-          return kUnseenFailureCode;
-        }
-        application.SetTitle("Dorvane");
-        application.CreateForm<ui::MainWindow>(state.settings);
-        break;
-      case RunMode::kAuto:
-        if (std::string text = AutoChangeWallpaper(state.settings, state.random); !text.empty()) {
-          exit_code = ShowErrorWindow(application, text);
-        }
-        break;
-      case RunMode::kNext:
-        if (std::string text = NextWallpaper(state.settings, state.random); !text.empty()) {
-          exit_code = ShowErrorWindow(application, text);
-        }
-        break;
-      case RunMode::kPrevious:
-        if (std::string text = GoBack(state.settings); !text.empty()) {
-          exit_code = ShowErrorWindow(application, text);
-        }
-        break;
-      case RunMode::kHide:
-        if (std::string text = HideCurrent(state.settings, state.random); !text.empty()) {
-          exit_code = ShowErrorWindow(application, text);
-        }
-        break;
-      case RunMode::kHelp:
-        ShowText(application, HelpText());
-        break;
-      case RunMode::kVersion:
-        ShowText(application, std::string("Dorvane ") + DORVANE_VERSION + "\n");
-        break;
-      case RunMode::kSetFile:
-        if (std::string text = SetWallpaper(state.set_file_path, state.settings.options.fit);
-            !text.empty()) {
-          exit_code = ShowErrorWindow(application, text);
-        }
-        break;
-      case RunMode::kNone:
-        break;
-    }
-    application.Run();
+    application.Initialize(TitleFromProgramPath(program_path));
+    bool run_loop = true;
+    const int exit_code = work(application, run_loop);
+    if (run_loop) application.Run();
+    return exit_code;
   } catch (const Error& error) {
     return unhandled(error.ClassName(), error.what());
   } catch (const std::exception& error) {
     return unhandled("Exception", error.what());
   }
-  return exit_code;
 }
 
-int RunProgram(int argc, char** argv) {
+// Whoever starts the program where nobody watches says so: every report goes to standard error.
+void HonourUnattended() {
   if (const char* unattended = std::getenv(kUnattendedVariable); unattended && *unattended) {
     ui::backend::ReportOnStandardError(std::string(kUnattendedVariable) +
                                        " is set: nobody watches this run");
   }
-  std::vector<std::string> arguments = ProgramArguments(argc, argv);
+}
+
+}  // namespace
+
+int RunProgramBody(StartupState& state) {
+  return WithApplication(
+      state.program_path, [&state](ui::Application& application, bool& run_loop) {
+        if (IsUnattendedMode(state.run_mode)) {
+          const std::string text = RunUnattendedAction(state);
+          return text.empty() ? 0 : ShowErrorWindow(application, text);
+        }
+        switch (state.run_mode) {
+          case RunMode::kInteractive:
+            // Without a window to answer, the main window's texts would scroll past as a report.
+            if (const std::string reason = WindowlessReason(); !reason.empty()) {
+              application.MessageBox("the main window cannot open: " + reason, application.Title(),
+                                     ui::MessageButtons::kOk, ui::MessageIcon::kError);
+              run_loop = false;
+              return kUnseenFailureCode;
+            }
+            application.SetTitle("Dorvane");
+            application.CreateForm<ui::MainWindow>(state.settings);
+            break;
+          case RunMode::kHelp:
+            ShowText(application, HelpText());
+            break;
+          case RunMode::kVersion:
+            ShowText(application, VersionText());
+            break;
+          default:
+            break;
+        }
+        return 0;
+      });
+}
+
+int ShowFailureOfRun(const std::string& program_path, const std::string& text) {
+  HonourUnattended();
+  return WithApplication(program_path, [&text](ui::Application& application, bool&) {
+    return ShowErrorWindow(application, text);
+  });
+}
+
+int ShowUnhandledFailureOfRun(const std::string& program_path, const std::string& class_name,
+                              const std::string& message) {
+  HonourUnattended();
+  return WithApplication(program_path, [&](ui::Application& application, bool& run_loop) {
+    ui::ShowUnhandledError(class_name, message);
+    application.Reset();
+    run_loop = false;
+    return kUnhandledErrorCode;
+  });
+}
+
+int RunProgram(int argc, char** argv) {
+  return RunProgram(ProgramArguments(argc, argv));
+}
+
+int RunProgram(std::vector<std::string> arguments) {
+  HonourUnattended();
   // --verbose, anywhere, asks which desktop mechanism set the picture; it names no file.
   if (const auto verbose = std::find(arguments.begin(), arguments.end(), "--verbose");
       verbose != arguments.end()) {

@@ -74,6 +74,28 @@ LARGE = 100000
 MEMORY_TARGET = 1.5
 
 
+# The desktops a run may be timed on. The targeted one, COSMIC, keeps its wallpaper in
+# configuration files (under a HOME of the bench's own): its mechanism needs no library and no
+# running service, so the figures are the program's own. GNOME's settings kept in memory load GIO,
+# the desktop's own library: its row is printed for information.
+DESKTOPS = {
+    "cosmic": {"targeted": True, "env": {"XDG_CURRENT_DESKTOP": "COSMIC"}},
+    "gnome": {"targeted": False,
+              "env": {"XDG_CURRENT_DESKTOP": "GNOME", "GSETTINGS_BACKEND": "memory"}},
+}
+
+
+def desktop_env(env, desktop, home):
+    """The environment of a run on `desktop`, whose configuration goes under `home`. Both desktops
+    take any picture at once: a refused picture would end the run before the settings are
+    saved."""
+    os.makedirs(home, exist_ok=True)
+    run_env = {k: v for k, v in env.items() if not k.startswith("XDG_")}
+    run_env.update(DESKTOPS[desktop]["env"])
+    run_env["HOME"] = home
+    return run_env
+
+
 def copy_program(program, program_dir):
     """The program in `program_dir`, with its modules beside it where it has them."""
     copy = os.path.join(program_dir, "dorvane")
@@ -91,6 +113,8 @@ def main():
     parser.add_argument("--runs", type=int, default=7, help="timed runs of each command per size")
     parser.add_argument("--locale", default="C.UTF-8", help="LC_ALL for both commands")
     parser.add_argument("--workdir", default="/tmp", help="where the test folders go")
+    parser.add_argument("--desktops", default="cosmic,gnome",
+                        help="the desktops to time on; the first one's growth is printed")
     parser.add_argument("--shuffle", action="store_true",
                         help="the random method with WNoRepeat=1: the shuffle's round is kept")
     args = parser.parse_args()
@@ -100,18 +124,20 @@ def main():
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "LANGUAGE")
            and not k.startswith("LC_")}
     env["LC_ALL"] = args.locale
-    # A desktop that takes any picture at once and keeps it in memory: GNOME's settings without a
-    # disk. A refused picture would end the run before the settings are saved.
-    env["XDG_CURRENT_DESKTOP"] = "GNOME"
-    env["GSETTINGS_BACKEND"] = "memory"
+    desktops = args.desktops.split(",")
+    for desktop in desktops:
+        if desktop not in DESKTOPS:
+            sys.exit("unknown desktop %s (one of %s)" % (desktop, ", ".join(DESKTOPS)))
 
     work = tempfile.mkdtemp(prefix="dorvane-bench.", dir=args.workdir)
     rows = []
     try:
-        for size in sizes:
+        for size, desktop in [(size, desktop) for size in sizes for desktop in desktops]:
+            run_env = desktop_env(env, desktop, os.path.join(work, "home-%s-%d" % (desktop, size)))
             pictures = os.path.join(work, "pictures-%d" % size)
-            program_dir = os.path.join(work, "program-%d" % size)
-            make_pictures(pictures, size, seed=size)
+            program_dir = os.path.join(work, "program-%s-%d" % (desktop, size))
+            if not os.path.isdir(pictures):
+                make_pictures(pictures, size, seed=size)
             os.makedirs(program_dir)
             program = copy_program(args.program, program_dir)
             settings = os.path.join(program_dir, "dorvane.ini")
@@ -123,16 +149,16 @@ def main():
             dorvane_cmd = [program, "AUTO"]
             ls_cmd = ["ls", "-1", pictures]
             # One run of each not counted, to warm the caches; then the two in turn.
-            timed(dorvane_cmd, env, program_dir)
-            timed(ls_cmd, env, program_dir)
+            timed(dorvane_cmd, run_env, program_dir)
+            timed(ls_cmd, run_env, program_dir)
             with open(settings, "rb") as f:
                 if b"WCur=" + pictures.encode() not in f.read():
                     sys.exit("the rotation recorded no wallpaper of %s" % pictures)
-            d_runs, l_runs = in_turn(dorvane_cmd, ls_cmd, env, program_dir, args.runs)
+            d_runs, l_runs = in_turn(dorvane_cmd, ls_cmd, run_env, program_dir, args.runs)
             d_wall, d_cpu, d_rss = medians(d_runs)
             l_wall, l_cpu, l_rss = medians(l_runs)
             rows.append({
-                "size": size,
+                "size": size, "desktop": desktop,
                 "d_wall": d_wall, "l_wall": l_wall,
                 "d_cpu": d_cpu, "l_cpu": l_cpu,
                 "d_rss": d_rss, "l_rss": l_rss,
@@ -140,26 +166,35 @@ def main():
                 "cpu_ratio": statistics.median(d[1] / max(l[1], 1e-6)
                                                for d, l in zip(d_runs, l_runs)),
             })
-            shutil.rmtree(pictures)
+            if desktop == desktops[-1]:
+                shutil.rmtree(pictures)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
     print("dorvane AUTO%s against ls -1, LC_ALL=%s, median of %d runs each, run in turn"
           % (" (shuffle)" if args.shuffle else "", args.locale, args.runs))
     print("ratios are dorvane/ls, the median of the pairs; memory is the peak resident size;")
-    print("target: the most each ratio may be, * where it is missed")
-    print("%8s | %9s %9s %6s %6s | %9s %9s %6s | %11s %9s %6s %6s" % (
-        "files", "cpu ms", "ls", "ratio", "target", "wall ms", "ls", "ratio",
+    print("target: the most each ratio may be, * where it is missed; rows without a target")
+    print("carry the desktop's own library (GIO for GNOME) and are there for information")
+    print("%8s %-7s | %9s %9s %6s %6s | %9s %9s %6s | %11s %9s %6s %6s" % (
+        "files", "desktop", "cpu ms", "ls", "ratio", "target", "wall ms", "ls", "ratio",
         "memory KiB", "ls", "ratio", "target"))
     for r in rows:
+        targeted = DESKTOPS[r["desktop"]]["targeted"]
         cpu_target = CPU_TARGET_LARGE if r["size"] >= LARGE else CPU_TARGET
         memory_ratio = r["d_rss"] / r["l_rss"]
-        print("%8d | %9.1f %9.1f %6.2f %5.1f%s | %9.1f %9.1f %6.2f | %11d %9d %6.2f %5.1f%s" % (
-            r["size"], r["d_cpu"] * 1000, r["l_cpu"] * 1000, r["cpu_ratio"], cpu_target,
-            "*" if r["cpu_ratio"] > cpu_target else " ",
+
+        def target(limit, ratio):
+            if not targeted:
+                return "%6s" % "-"
+            return "%5.1f%s" % (limit, "*" if ratio > limit else " ")
+
+        print("%8d %-7s | %9.1f %9.1f %6.2f %s | %9.1f %9.1f %6.2f | %11d %9d %6.2f %s" % (
+            r["size"], r["desktop"], r["d_cpu"] * 1000, r["l_cpu"] * 1000, r["cpu_ratio"],
+            target(cpu_target, r["cpu_ratio"]),
             r["d_wall"] * 1000, r["l_wall"] * 1000, r["wall_ratio"],
-            r["d_rss"], r["l_rss"], memory_ratio, MEMORY_TARGET,
-            "*" if memory_ratio > MEMORY_TARGET else " "))
+            r["d_rss"], r["l_rss"], memory_ratio, target(MEMORY_TARGET, memory_ratio)))
+    rows = [r for r in rows if r["desktop"] == desktops[0]]
     for a, b in zip(rows, rows[1:]):
         n_log_n = (b["size"] * math.log(b["size"])) / (a["size"] * math.log(a["size"]))
         print("growth %d -> %d: wall dorvane x%.1f, ls x%.1f; cpu dorvane x%.1f, ls x%.1f"

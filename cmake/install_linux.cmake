@@ -8,7 +8,9 @@ set(_packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(_generated ${PROJECT_BINARY_DIR}/install-files)
 
 install(TARGETS dorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The modules, where the installed program looks for them (platform/linux/program_module.h).
+# The windowed program and the modules it loads, where the installed program looks for them
+# (platform/linux/program_module.h).
+install(TARGETS dorvane_windowed RUNTIME DESTINATION ${DORVANE_MODULE_INSTALL_DIR})
 get_property(_modules GLOBAL PROPERTY DORVANE_MODULES)
 install(TARGETS ${_modules} LIBRARY DESTINATION ${DORVANE_MODULE_INSTALL_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/app/resources/dorvane.desktop

@@ -64,7 +64,9 @@ Taps MakeTaps(int32_t shown, int32_t out, int32_t from, int32_t count) {
     double sum = 0;
     for (std::size_t k = 0; k < weights.size(); ++k) {
       sum += weights[k];
-      const auto upto = static_cast<uint32_t>(std::lround(sum / total * kOne));
+      // Never negative: a half added and the rest cut rounds as lround does, and keeps the
+      // maths library out of the program body.
+      const auto upto = static_cast<uint32_t>(sum / total * kOne + 0.5);
       taps.index.push_back(indices[k]);
       taps.weight.push_back(upto - given);
       given = upto;

@@ -21,10 +21,9 @@ namespace {
 
 constexpr const char* kModuleFolder = "dorvane-modules";
 
-// The places `name` may lie in, the build tree's first.
-std::vector<std::string> Candidates(const std::string& program, const std::string& name) {
+// The places a private part of the program may lie in, the build tree's first.
+std::vector<std::string> PartCandidates(const std::string& program, const std::string& file) {
   const std::string dir = program.substr(0, program.rfind('/') + 1);
-  const std::string file = name + ".so";
   return {dir + kModuleFolder + "/" + file, dir + DORVANE_INSTALLED_MODULE_DIR + "/" + file};
 }
 
@@ -39,25 +38,38 @@ struct Loaded {
   std::string failure;
 };
 
+Failure (*module_hand_over)(const std::string& module) = nullptr;
+
 Loaded Load(const std::string& name) {
-  const Result<std::string> program = ProgramFilePath();
-  if (!program)
-    return {nullptr, "the program's own file is not known: " + program.failure().reason};
-  std::string tried;
-  for (const std::string& path : Candidates(*program, name)) {
-    if (!IsFile(path)) {
-      tried += (tried.empty() ? "" : " nor ") + path;
-      continue;
-    }
-    // Local: two modules never see each other's symbols, only the program's.
-    if (void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return {handle, {}};
-    const char* error = ::dlerror();
-    return {nullptr, error ? error : "the system does not say why"};
+  if (module_hand_over) return {nullptr, module_hand_over(name).Describe()};
+  const Result<std::string> running = RunningFilePath();
+  if (!running) {
+    return {nullptr, "the program's own file is not known: " + running.failure().reason};
   }
-  return {nullptr, "it is missing: there is no " + tried};
+  const std::string path = running->substr(0, running->rfind('/') + 1) + name + ".so";
+  if (!IsFile(path)) return {nullptr, "it is missing: there is no " + path};
+  // Local: two modules never see each other's symbols, only the program's.
+  if (void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return {handle, {}};
+  const char* error = ::dlerror();
+  return {nullptr, error ? error : "the system does not say why"};
 }
 
 }  // namespace
+
+Result<std::string> ProgramPartPath(const std::string& file) {
+  const Result<std::string> program = ProgramFilePath();
+  if (!program) return program.failure();
+  std::string tried;
+  for (const std::string& path : PartCandidates(*program, file)) {
+    if (IsFile(path)) return path;
+    tried += (tried.empty() ? "" : " nor ") + path;
+  }
+  return Failure{{}, "it is missing: there is no " + tried, FailureKind::kNotFound};
+}
+
+void HandOverForModules(Failure (*hand_over)(const std::string& module)) {
+  module_hand_over = hand_over;
+}
 
 Result<void*> ProgramModuleSymbol(const std::string& name, const char* symbol) {
   static std::mutex guard;

@@ -3,8 +3,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/filesystem.h"
@@ -40,13 +41,16 @@ std::string CacheHome() {
 }
 
 std::string PicturesDirectoryFromUserDirs(const std::string& text, const std::string& home) {
-  std::istringstream lines(text);
-  std::string line;
+  constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
   std::string value;
-  while (std::getline(lines, line)) {
-    const std::string key = "XDG_PICTURES_DIR=";
-    if (line.rfind(key, 0) != 0) continue;
-    value = line.substr(key.size());
+  // Line by line, without a stream: the program body would otherwise link the locales of the C++
+  // library and build them at every start.
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = std::string_view(text).substr(start, end - start);
+    start = end + 1;
+    if (!line.starts_with(kKey)) continue;
+    value = std::string(line.substr(kKey.size()));
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
       value = value.substr(1, value.size() - 2);
     }

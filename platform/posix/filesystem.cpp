@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "base/path.h"
+#include "platform/linux/program_module.h"
 #include "platform/posix/posix_util.h"
 #include "platform/wildcard.h"
 
@@ -256,6 +257,9 @@ Result<void> ReplaceFileAtomically(const std::string& path, const std::string& c
 }
 
 Result<void> CreateDirectories(const std::string& path) {
+  // Mostly there already (a desktop's configuration folder at every rotation): one look, not a
+  // creation per level.
+  if (DirectoryExists(path)) return {};
   int error = ENOTDIR;
   for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     if (::mkdir(path.substr(0, slash).c_str(), 0700) != 0 && errno != EEXIST) error = errno;
@@ -270,7 +274,26 @@ Result<void> DeleteFileAt(const std::string& path) {
   return {};
 }
 
+namespace {
+
+// The program a run acts for when another handed it over; empty: the running file.
+std::string& ActingFor() {
+  static std::string path;
+  return path;
+}
+
+}  // namespace
+
+void ActForProgram(const std::string& path) {
+  ActingFor() = path;
+}
+
 Result<std::string> ProgramFilePath() {
+  if (!ActingFor().empty()) return ActingFor();
+  return RunningFilePath();
+}
+
+Result<std::string> RunningFilePath() {
   std::string buffer(4096, '\0');
   ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
   if (n < 0) return PosixError("read the link /proc/self/exe", errno);

@@ -257,6 +257,22 @@ const char* MechanismName(Mechanism mechanism) {
   return "";
 }
 
+bool MechanismNeedsModule(Mechanism mechanism) {
+  switch (mechanism) {
+    case Mechanism::kGnomeSettings:
+    case Mechanism::kCinnamonSettings:
+    case Mechanism::kMateSettings:
+    case Mechanism::kXfconf:
+    case Mechanism::kPlasmaScript:
+    case Mechanism::kPcmanfmQt:
+    case Mechanism::kEnlightenment:
+    case Mechanism::kX11Root:
+      return true;
+    default:
+      return false;
+  }
+}
+
 const char* MechanismId(Mechanism mechanism) {
   switch (mechanism) {
     case Mechanism::kGnomeSettings:

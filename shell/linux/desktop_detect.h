@@ -87,6 +87,10 @@ const char* MechanismName(Mechanism mechanism);
 // The mechanism's short name, as DORVANE_MECHANISM takes it ("swaybg", "hyprpaper", "x11").
 const char* MechanismId(Mechanism mechanism);
 
+// Whether the mechanism lives in a module of its library's (GIO's or Xlib's,
+// shell/linux/mechanism_modules.h).
+bool MechanismNeedsModule(Mechanism mechanism);
+
 // Whether a program of this name is an executable file in one of PATH's folders.
 bool ProgramInPath(std::string_view name);
 

@@ -1,7 +1,11 @@
 #include "shell/linux/json_value.h"
 
-#include <charconv>
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <string>
 
 namespace dorvane::shell::linux_desktop {
 namespace {
@@ -242,19 +246,24 @@ class JsonReader {
       if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) ++at_;
       if (!digits()) return Fail("a number without digits in its exponent");
     }
-    const char* first = text_.data() + start;
-    const auto [end, error] = std::from_chars(first, text_.data() + at_, out);
+    // strtod in the C locale, as std::from_chars does it, without the maths library that
+    // from_chars would bring into the program body for its rounding mode.
+    static const locale_t c_numbers = ::newlocale(LC_NUMERIC_MASK, "C", locale_t{});
+    if (c_numbers == locale_t{}) return Fail("an unreadable number");
+    const std::string number(text_.substr(start, at_ - start));
+    char* end = nullptr;
+    errno = 0;
+    out = ::strtod_l(number.c_str(), &end, c_numbers);
     // Out of a double's range: the callers check ranges anyway, so zero or the largest magnitude
     // will do.
-    if (error == std::errc::result_out_of_range) {
-      const std::string_view number = text_.substr(start, at_ - start);
+    if (errno == ERANGE) {
       const std::size_t exponent = number.find_first_of("eE");
-      const bool tiny = (exponent != std::string_view::npos && number[exponent + 1] == '-') ||
+      const bool tiny = (exponent != std::string::npos && number[exponent + 1] == '-') ||
                         number.starts_with("0") || number.starts_with("-0");
-      out = tiny ? 0 : (*first == '-' ? -1e308 : 1e308);
+      out = tiny ? 0 : (number.front() == '-' ? -1e308 : 1e308);
       return true;
     }
-    return error == std::errc() && end == text_.data() + at_ ? true : Fail("an unreadable number");
+    return end == number.c_str() + number.size() ? true : Fail("an unreadable number");
   }
 
   std::string_view text_;

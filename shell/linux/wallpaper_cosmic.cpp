@@ -30,6 +30,12 @@ Result<void> WriteKeys(const std::vector<std::pair<std::string, std::string>>& k
     return Failure{{}, made.failure().Describe(), made.failure().kind, made.failure().code};
   }
   for (const auto& [key, value] : keys) {
+    // A key that already holds its value (same-on-all, mostly) is left alone: each write costs
+    // two flushes to disk, and cosmic-bg has nothing new to read.
+    if (const Result<std::string> held = platform::ReadWholeFile(*folder + key);
+        held && *held == value) {
+      continue;
+    }
     if (Result<void> written = platform::ReplaceFileAtomically(*folder + key, value); !written) {
       return Failure{
           {}, written.failure().Describe(), written.failure().kind, written.failure().code};

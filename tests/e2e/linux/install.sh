@@ -17,7 +17,7 @@ for file in bin/dorvane share/applications/dorvane.desktop \
   share/metainfo/org.example.dorvane.metainfo.xml share/doc/dorvane/copyright \
   lib/systemd/user/dorvane-rotate.service lib/systemd/user/dorvane-rotate.timer \
   lib/dorvane/qt-windows.so lib/dorvane/qt-pictures.so lib/dorvane/gio-desktops.so \
-  lib/dorvane/x11-desktop.so; do
+  lib/dorvane/x11-desktop.so lib/dorvane/dorvane-windowed; do
   if [ -f "$prefix/$file" ]; then pass "$file installed"; else fail "$file missing"; fi
 done
 if [ -x "$prefix/bin/dorvane" ]; then pass "program executable"; else fail "program not executable"; fi

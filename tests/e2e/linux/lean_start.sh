@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # What a run of the real program loads, as the dynamic loader reports it (LD_DEBUG=files): the
 # unattended modes start without Qt, GLib/GIO and Xlib, and load only the module of the path they
-# take (Qt's windows only to show one). A missing module is a clear report and costs nothing but
+# take (Qt's windows only to show one). On a desktop whose mechanism needs no library the program
+# body does the whole run with the C library alone; a module or a window is the windowed program's,
+# which the body hands the run over to. A missing module is a clear report and costs nothing but
 # that path; modules are looked for beside the program, never in the working folder.
 source "$(dirname "$0")/lib.sh"
 tmp=$(e2e_tempdir)
@@ -33,6 +35,9 @@ loaded() {
   cat "$tmp"/ld.* | sed -n 's/.*file=\([^ ]*\) *\[.*/\1/p' | xargs -rn1 basename | sort -u
 }
 
+# handed_over: whether the last run went on in the windowed program (its loader was heard).
+handed_over() { if grep -qs 'dorvane-windowed' "$tmp"/ld.*; then echo yes; else echo no; fi; }
+
 # mapped_of LIST PATTERN: the entries of LIST matching the extended regular expression PATTERN,
 # on one line.
 mapped_of() { grep -E "$2" <<<"$1" | tr '\n' ' ' | sed 's/ $//' || true; }
@@ -62,6 +67,10 @@ for entry in "${cases[@]}"; do
   expect_eq "[$where] the loader was heard" yes "$(grep -q '^libc\.so' <<<"$mapped" && echo yes)"
   expect_eq "[$where] no toolkit, no module, beyond its own" "" \
     "$(mapped_of "$(grep -Ev "${allowed:-^$}" <<<"$mapped")" "$toolkits|\.so$")"
+  # GSettings needs GIO: the windowed program, which loads the module, takes the run.
+  if [[ "$where" == *GNOME* ]]; then
+    expect_eq "[$where] handed over to the windowed program" yes "$(handed_over)"
+  fi
   # No desktop to show the picture is a failure too, reported on standard error.
   if [ "$where" == "a failure nobody watches" ] || [ "$where" == "no display, no desktop" ]; then
     expect_eq "[$where] exit code" 1 "$(cat "$tmp/rc")"
@@ -69,8 +78,25 @@ for entry in "${cases[@]}"; do
     expect_eq "[$where] exit code" 0 "$(cat "$tmp/rc")"
   fi
 done
+# Handed over before anything was changed: the rotation went one step, not two.
 expect_eq "GNOME: the wallpaper is set" "'file://$pictures/b.bmp'" \
   "$(gsettings_get "$tmp/config" picture-uri)"
+
+# COSMIC keeps its wallpaper in files: the program body alone, without the C++ library's files
+# (it holds its own) and without handing over.
+write_settings "$app/dorvane.ini" "$pictures/" "$pictures/a.bmp" 0
+mapped=$(loaded "$app" "XDG_CURRENT_DESKTOP=COSMIC" AUTO)
+expect_eq "COSMIC: exit code" 0 "$(cat "$tmp/rc")"
+# The sanitizers' runtimes, in a build that has them, bring the C++ library of their own accord.
+sanitizers='^lib(asan|ubsan|stdc\+\+|gcc_s)\.'
+grep -q '^libasan' <<<"$mapped" || sanitizers='^$'
+expect_eq "COSMIC: the C library alone" "libc.so.6" \
+  "$(mapped_of "$(grep -Ev "^(libm\.so\.6|ld-linux.*)$|$sanitizers" <<<"$mapped")" .)"
+expect_eq "COSMIC: the program holds its C++ runtime" "" \
+  "$(readelf -d "$app/dorvane" | grep -E 'NEEDED.*lib(stdc\+\+|gcc_s)' || true)"
+expect_eq "COSMIC: not handed over" no "$(handed_over)"
+expect_match "COSMIC: the picture is set" \
+  "$(cat "$tmp/config/cosmic/com.system76.CosmicBackground/v1/all")" ".*$pictures/b\.bmp.*"
 
 # A photo on the root window: Qt's decoders come with their module, Qt's windows do not.
 mkdir -p "$tmp/photos"
@@ -102,6 +128,7 @@ decoy=$tmp/decoy
 mkdir -p "$decoy"
 cp -R "$app/dorvane-modules" "$decoy/"
 missing="load the program's module"
+windowed_missing="start the program's windowed part: it is missing: there is no"
 cd "$decoy"
 
 write_settings "$bare/dorvane.ini" "$pictures/" "$pictures/a.bmp" 0
@@ -114,14 +141,14 @@ expect_file "no modules: the record kept" "$bare/dorvane.ini" "$kept"
 
 mapped=$(loaded "$bare" "DISPLAY=$live_display LD_LIBRARY_PATH=$decoy/dorvane-modules" AUTO)
 expect_match "no modules, bare X: the root window's module is named" "$(program_stderr)" \
-  ".*$missing x11-desktop: it is missing: there is no $bare/dorvane-modules/x11-desktop\.so .*"
+  ".*$missing x11-desktop: $windowed_missing $bare/dorvane-modules/dorvane-windowed .*"
 expect_eq "no modules, bare X: nothing from the working folder" "" \
   "$(mapped_of "$mapped" "\.so$")"
 
 mapped=$(loaded "$bare" "DISPLAY=$live_display")
 expect_eq "no modules, main window: exit code" 1 "$(cat "$tmp/rc")"
 expect_match "no modules, main window: why not" "$(program_stderr)" \
-  ".*the main window cannot open: no window can be shown: $missing qt-windows: it is missing.*"
+  ".*the main window cannot open: $windowed_missing $bare/dorvane-modules/dorvane-windowed .*"
 
 mapped=$(loaded "$bare" "XDG_CURRENT_DESKTOP=GNOME" AUTO)
 expect_match "no modules, GNOME: the settings' module is named" "$(program_stderr)" \

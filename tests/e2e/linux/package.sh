@@ -42,7 +42,8 @@ for file in usr/bin/dorvane usr/share/applications/dorvane.desktop \
   usr/share/metainfo/org.example.dorvane.metainfo.xml usr/share/doc/dorvane/copyright \
   usr/share/doc/dorvane/changelog.gz usr/lib/systemd/user/dorvane-rotate.service \
   usr/lib/systemd/user/dorvane-rotate.timer usr/lib/dorvane/qt-windows.so \
-  usr/lib/dorvane/qt-pictures.so usr/lib/dorvane/gio-desktops.so usr/lib/dorvane/x11-desktop.so; do
+  usr/lib/dorvane/qt-pictures.so usr/lib/dorvane/gio-desktops.so usr/lib/dorvane/x11-desktop.so \
+  usr/lib/dorvane/dorvane-windowed; do
   if grep -qx "$file" deb-files.txt; then pass "package holds $file"; else fail "no $file"; fi
 done
 # Each package's unit, read out of the package: the program where that package installs it.
