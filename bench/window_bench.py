@@ -119,8 +119,11 @@ def copy_program(program, program_dir):
 
 
 def start_server(display, screen):
+    # -noreset: a server that starts afresh whenever its last client leaves would refuse the next
+    # start for a moment, and give each start a server in another state.
     server = subprocess.Popen(["Xvfb", display, "-screen", "0", screen + "x24", "-nolisten",
-                               "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                               "tcp", "-noreset"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
     deadline = time.monotonic() + 60
     while time.monotonic() < deadline:
         if server.poll() is not None:
@@ -156,7 +159,7 @@ def main():
     parser.add_argument("--files", default="10000",
                         help="pictures beside the photo in the large folder; several, with commas")
     parser.add_argument("--photo", default="1920x1080", help="the photo's size")
-    parser.add_argument("--display", default=":95", help="the X display the bench starts")
+    parser.add_argument("--display", default=":89", help="the X display the bench starts")
     parser.add_argument("--screen", default="1920x1080")
     parser.add_argument("--tolerance", type=int, default=24,
                         help="how far each colour channel of the preview may be from the photo's")
@@ -222,19 +225,21 @@ def main():
           % args.photo)
     print("LC_ALL=%s, median of %d starts of each folder, run in turn; ratio: the median of the"
           % (args.locale, args.runs))
-    print("pairs' times to the preview, large folder / folder of the photo alone")
-    print("%8s | %10s %10s %10s | %10s %10s %10s | %6s %6s" % (
+    print("pairs' times to the preview, large folder / folder of the photo alone; cpu: the")
+    print("program's processor time until then, and its ratio (steadier on a busy machine)")
+    print("%8s | %10s %10s %10s | %10s %10s %10s | %6s %6s | %9s" % (
         "pictures", "mapped ms", "preview ms", "cpu ms", "alone: map", "preview", "cpu",
-        "ratio", "target"))
+        "ratio", "target", "cpu ratio"))
     met = True
     for count, one_runs, many_runs in rows:
         m = [statistics.median(r[i] for r in many_runs) for i in range(3)]
         o = [statistics.median(r[i] for r in one_runs) for i in range(3)]
         ratio = statistics.median(b[1] / a[1] for a, b in zip(one_runs, many_runs))
+        cpu_ratio = statistics.median(b[2] / max(a[2], 1e-6) for a, b in zip(one_runs, many_runs))
         met = met and ratio <= TARGET
-        print("%8d | %10.1f %10.1f %10.1f | %10.1f %10.1f %10.1f | %6.2f %5.1f%s" % (
+        print("%8d | %10.1f %10.1f %10.1f | %10.1f %10.1f %10.1f | %6.2f %5.1f%s | %9.2f" % (
             count, m[0] * 1000, m[1] * 1000, m[2] * 1000, o[0] * 1000, o[1] * 1000,
-            o[2] * 1000, ratio, TARGET, "*" if ratio > TARGET else " "))
+            o[2] * 1000, ratio, TARGET, "*" if ratio > TARGET else " ", cpu_ratio))
     print("target %s" % ("met" if met else "missed (*)"))
 
 

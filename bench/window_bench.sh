@@ -2,7 +2,7 @@
 # The main window's start, from the program's start until the window is on the screen with the
 # current wallpaper previewed, over 10,000 pictures against a folder of that picture alone, seen
 # from outside the program on an X server of the bench's own (see window_bench.py):
-#   bench/window_bench.sh [--program PATH] [--runs N] [--files 10000] [--display :95]
+#   bench/window_bench.sh [--program PATH] [--runs N] [--files 10000] [--display :89]
 #
 # The program is the release build (build/bench-release/app/dorvane and its modules) and the
 # watcher build/bench-window/window_watch, each built when missing. Target: no more than 1.5 times
