@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <unordered_set>
 #include <utility>
@@ -122,9 +123,15 @@ class CandidateOrder {
     if (!folder.empty() && folder.back() != kPathSeparator) folder.push_back(kPathSeparator);
     folder_ = std::move(folder);
     for (std::size_t i = 0; i < list_.Count(); ++i) {
-      std::string path = list_[i];
-      if (hidden_.contains(path) || !path.starts_with(folder_)) continue;
-      names_.push_back(path.substr(folder_.size()));
+      if (!hidden_.empty() && hidden_.contains(list_[i])) continue;
+      if (const std::optional<std::string_view> name = list_.NameIn(i, folder_)) {
+        names_.push_back(*name);
+        continue;
+      }
+      // An entry the list keeps apart from the folder's text: its name is kept here.
+      const std::string path = list_[i];
+      if (!path.starts_with(folder_)) continue;
+      names_.push_back(owned_names_.emplace_back(path.substr(folder_.size())));
     }
     last_name_ = current.starts_with(folder_) ? current.substr(folder_.size()) : std::string();
     bag_.Refresh(folder_, names_, last_name_, random_);
@@ -155,7 +162,8 @@ class CandidateOrder {
   // The shuffle's folder, ending in the separator, and the names of its pictures not hidden.
   bool shuffle_ = false;
   std::string folder_;
-  std::vector<std::string> names_;
+  std::vector<std::string_view> names_;
+  std::deque<std::string> owned_names_;
   std::string last_name_;
 };
 
@@ -296,6 +304,15 @@ void WallpaperList::AddAll(const std::vector<std::string>& paths) {
 
 std::string WallpaperList::operator[](std::size_t index) const {
   return prefix_ + std::string(NameOf(items_[index]));
+}
+
+std::optional<std::string_view> WallpaperList::NameIn(std::size_t index,
+                                                      std::string_view folder) const {
+  const std::string_view name = NameOf(items_[index]);
+  if (folder.size() < prefix_.size() || !folder.starts_with(prefix_)) return std::nullopt;
+  const std::string_view rest = folder.substr(prefix_.size());
+  if (!name.starts_with(rest)) return std::nullopt;
+  return name.substr(rest.size());
 }
 
 long WallpaperList::Find(const std::string& path) const {

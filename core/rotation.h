@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,9 @@ class WallpaperList {
   bool Empty() const { return items_.empty(); }
   // The full path of an entry.
   std::string operator[](std::size_t index) const;
+  // The path of an entry relative to `folder` (ending in the separator) where the list holds it as
+  // one text, a view into the list; nothing otherwise.
+  std::optional<std::string_view> NameIn(std::size_t index, std::string_view folder) const;
 
   // Index of the entry that is `path` exactly, or else of the first entry equal to it without
   // regard to case; -1 when there is none.

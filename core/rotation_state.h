@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,17 +17,36 @@ namespace dorvane {
 // The most pictures the history keeps.
 inline constexpr std::size_t kHistoryLength = 50;
 
+// The texts a round's names are views of. A text kept here never moves, so that a round of
+// 100,000 names costs a few large blocks rather than 100,000 small strings.
+class NameStore {
+ public:
+  // Keeps `text`; the view stays valid as long as the store.
+  std::string_view Keep(std::string text) { return blocks_.emplace_back(std::move(text)); }
+
+ private:
+  std::deque<std::string> blocks_;
+};
+
 struct RotationState {
   // Full paths the rotation never chooses, in the order they were hidden.
   std::vector<std::string> hidden;
   // Full paths the rotation showed, oldest first, at most kHistoryLength.
   std::vector<std::string> history;
   // The shuffle's round: the folder it is of (as WDir gives it, ending in the separator), the
-  // names in it still to come, the next one LAST, and the names shown in this round.
+  // names in it still to come, the next one LAST, and the names shown in this round. The names
+  // are views of texts in `names` (or of texts that live as long as the program).
   std::string shuffle_folder;
-  std::vector<std::string> upcoming;
-  std::vector<std::string> shown;
-  bool operator==(const RotationState&) const = default;
+  std::vector<std::string_view> upcoming;
+  std::vector<std::string_view> shown;
+  // Shared by the copies of a state, which view the same texts.
+  std::shared_ptr<NameStore> names = std::make_shared<NameStore>();
+  // The same entries; where their texts are kept does not count.
+  bool operator==(const RotationState& other) const {
+    return hidden == other.hidden && history == other.history &&
+           shuffle_folder == other.shuffle_folder && upcoming == other.upcoming &&
+           shown == other.shown;
+  }
 };
 
 // The state file of the settings file at `settings_path`: "dorvane.rotation" beside it.

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/random.h"
@@ -20,7 +21,7 @@ class ShuffleBag {
   // new) join those still to come at random places. A round of another folder is dropped. When
   // nothing is left to come, a new round of all of `names` starts, and its first picture is not
   // `last_shown` (while there are two pictures or more), so none shows twice in a row.
-  void Refresh(const std::string& folder, const std::vector<std::string>& names,
+  void Refresh(const std::string& folder, const std::vector<std::string_view>& names,
                const std::string& last_shown, RandomGenerator& random);
 
   // The next picture's name, now counted as shown in this round; nothing when the round is over.

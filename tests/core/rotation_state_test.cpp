@@ -35,6 +35,9 @@ TEST(RotationState, ReadsWhatItCanAndNothingFromAForeignFile) {
        kHead + "folder=/v/\nnext=old.bmp\nfolder=/w/\nnext=new.bmp\n",
        {{}, {}, "/w/", {"new.bmp"}, {}}},
       {"no line break at the end", kHead + "hidden=/a.bmp", {{"/a.bmp"}, {}, "", {}, {}}},
+      {"lone CRs",
+       "Dorvane rotation state 1\rfolder=/w/\rnext=c.bmp\rshown=a.bmp\r",
+       {{}, {}, "/w/", {"c.bmp"}, {"a.bmp"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -80,6 +83,20 @@ TEST(RotationState, LivesBesideTheSettingsAndIsReplacedWhole) {
   EXPECT_EQ(LoadRotationState(program.SettingsPath()), state);
   program.Write("dorvane.rotation", "\x01\x02 damaged");
   EXPECT_EQ(LoadRotationState(program.SettingsPath()), RotationState{});
+}
+
+// The round's names are views of the file's text: a copy of the state keeps them readable after
+// the state it was copied from, and the round brought up to date, are gone.
+TEST(RotationState, ACopyOutlivesTheStateItWasCopiedFrom) {
+  test::ProgramDir program;
+  program.Write("dorvane.rotation", kHead + "folder=/w/\nnext=b.bmp\nnext=c.bmp\nshown=a.bmp\n");
+  RotationState copy;
+  {
+    RotationState loaded = LoadRotationState(program.SettingsPath());
+    copy = loaded;
+    loaded.upcoming.clear();
+  }
+  EXPECT_EQ(copy, (RotationState{{}, {}, "/w/", {"c.bmp", "b.bmp"}, {"a.bmp"}}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dorvane {
@@ -15,13 +16,18 @@ using NameSet = std::multiset<std::string>;
 
 const std::string kFolder = "/walls/";
 
+// The folder's names as the rotation hands them over: views of its listing.
+std::vector<std::string_view> Views(const Names& names) {
+  return std::vector<std::string_view>(names.begin(), names.end());
+}
+
 // Takes `count` pictures, starting a new round when one ends, as a run of the rotation would.
 Names TakeRuns(RotationState& state, const Names& names, std::size_t count, RandomGenerator& random,
                std::string& last) {
   ShuffleBag bag(state);
   Names taken;
   for (std::size_t i = 0; i < count; ++i) {
-    bag.Refresh(kFolder, names, last, random);
+    bag.Refresh(kFolder, Views(names), last, random);
     const std::optional<std::string> name = bag.Take();
     if (!name) break;
     taken.push_back(*name);
@@ -80,7 +86,7 @@ TEST(ShuffleBag, TheRoundFollowsTheFolder) {
       }
       if (c.after.size() == 1) expected = {"x"};
       ShuffleBag bag(state);
-      bag.Refresh(kFolder, c.after, last, random);
+      bag.Refresh(kFolder, Views(c.after), last, random);
       NameSet rest;
       while (const std::optional<std::string> name = bag.Take()) rest.insert(*name);
       EXPECT_EQ(rest, expected);
@@ -133,6 +139,22 @@ TEST(ShuffleBag, ADamagedRoundShowsNoPictureTwice) {
   NameSet rest;
   while (const std::optional<std::string> name = bag.Take()) rest.insert(*name);
   EXPECT_EQ(rest, (NameSet{"a", "c"}));
+}
+
+// The folder's names are views of a listing that ends with the run: the round keeps copies.
+TEST(ShuffleBag, TheRoundKeepsItsNamesAfterTheListingIsGone) {
+  RotationState state;
+  RandomGenerator random;
+  random.Seed(1);
+  const Names names = {"a picture with a long name.bmp", "another picture, named at length.bmp"};
+  {
+    const Names listing = names;
+    ShuffleBag(state).Refresh(kFolder, Views(listing), "", random);
+  }
+  ShuffleBag bag(state);
+  NameSet rest;
+  while (const std::optional<std::string> name = bag.Take()) rest.insert(*name);
+  EXPECT_EQ(rest, NameSet(names.begin(), names.end()));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string written = dorvane::RotationStateText(state);
   Check(dorvane::ParseRotationState(written) == state, "what is read is written back the same");
 
-  const std::vector<std::string> names = {"a.bmp", "b.bmp", "c.bmp", "next=d.bmp"};
+  const std::vector<std::string_view> names = {"a.bmp", "b.bmp", "c.bmp", "next=d.bmp"};
   dorvane::RandomGenerator random;
   random.Seed(static_cast<uint32_t>(size));
   dorvane::ShuffleBag bag(state);
