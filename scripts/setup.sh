@@ -24,7 +24,7 @@ PACKAGES=(
   # packages: the Windows installer's maker
   nsis
   # benchmarks
-  time libjpeg-turbo-progs
+  time libjpeg-turbo-progs libxdamage-dev
   # the icons, rendered from their one drawing by scripts/make_icons.sh
   librsvg2-bin
 )

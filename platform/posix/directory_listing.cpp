@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/filesystem.h"
@@ -30,7 +31,7 @@ Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& dir) {
   const std::string prefix = dir.ends_with('/') ? dir : dir + '/';
   std::vector<DirectoryEntry> entries;
   while (const dirent* item = ::readdir(handle.get())) {
-    const std::string name = item->d_name;
+    const std::string_view name = item->d_name;
     if (name == "." || name == "..") continue;
     DirectoryEntry entry;
     entry.name = name;
@@ -42,7 +43,7 @@ Result<std::vector<DirectoryEntry>> ListDirectory(const std::string& dir) {
       entry.directory = true;
     } else if (item->d_type == DT_LNK || item->d_type == DT_UNKNOWN) {
       struct stat info;
-      if (::stat((prefix + name).c_str(), &info) != 0) continue;
+      if (::stat((prefix + entry.name).c_str(), &info) != 0) continue;
       if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) continue;
       entry.directory = S_ISDIR(info.st_mode);
     } else if (item->d_type != DT_REG) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numeric>
 #include <utility>
 
 #include "base/errors.h"
@@ -87,13 +88,21 @@ std::vector<platform::DirectoryEntry> ReadDirectory(const std::string& dir) {
 }
 
 // Sorted as the user's locale orders names, letter case ignored; equal keys keep a fixed order.
+// The sort moves positions, not names: a folder of many pictures sorts without shuffling strings.
 void SortNames(std::vector<std::string>& names) {
-  std::vector<std::pair<std::string, std::string>> keyed;
-  keyed.reserve(names.size());
-  for (std::string& name : names) keyed.emplace_back(platform::CollationKey(name), std::move(name));
-  std::sort(keyed.begin(), keyed.end());
-  names.clear();
-  for (auto& [key, name] : keyed) names.push_back(std::move(name));
+  std::vector<std::string> keys;
+  keys.reserve(names.size());
+  for (const std::string& name : names) keys.push_back(platform::CollationKey(name));
+  std::vector<std::size_t> order(names.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&keys, &names](std::size_t a, std::size_t b) {
+    const int by_key = keys[a].compare(keys[b]);
+    return by_key != 0 ? by_key < 0 : names[a] < names[b];
+  });
+  std::vector<std::string> sorted;
+  sorted.reserve(names.size());
+  for (const std::size_t i : order) sorted.push_back(std::move(names[i]));
+  names = std::move(sorted);
 }
 
 }  // namespace
@@ -244,8 +253,8 @@ void DirectoryListBox::Enter(const std::string& directory) {
   Show(directory, listing);
   if (drive_box_) drive_box_->Follow(directory_);
   if (file_list_) {
-    // One reading of the directory serves both lists.
-    file_list_->Show(directory_, listing);
+    // One reading of the directory serves both lists; the file list, the last, takes its names.
+    file_list_->Show(directory_, std::move(listing));
     file_list_->Notify(file_list_->OnChange);
   }
   Notify(OnChange);
@@ -350,11 +359,11 @@ void FileListBox::Read(const std::string& directory) {
 }
 
 void FileListBox::Show(const std::string& directory,
-                       const std::vector<platform::DirectoryEntry>& listing) {
+                       std::vector<platform::DirectoryEntry> listing) {
   std::vector<std::string> names;
-  for (const platform::DirectoryEntry& entry : listing) {
+  for (platform::DirectoryEntry& entry : listing) {
     if (!entry.directory && !entry.hidden && !entry.system && MatchesMask(entry.name, mask_)) {
-      names.push_back(entry.name);
+      names.push_back(std::move(entry.name));
     }
   }
   SortNames(names);

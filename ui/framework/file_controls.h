@@ -160,7 +160,7 @@ class FileListBox : public Control {
   // A different mask re-reads the directory and fires OnChange.
   void SetMask(const std::string& mask);
 
-  const std::vector<std::string>& Items() const { return items_; }
+  const std::vector<std::string>& Items() const { return items_.Texts(); }
   // The entry whose whole name is `name`, on Linux exactly if one is, else the first equal to it
   // without regard to case; -1 when none is.
   int IndexOf(const std::string& name) const;
@@ -189,12 +189,14 @@ class FileListBox : public Control {
   friend class DirectoryListBox;
   // Reads `directory` (a full path); replaces the entries only when that worked.
   void Read(const std::string& directory);
-  // Makes `directory` the one shown, with the files of `listing`; nothing selected, fires nothing.
-  void Show(const std::string& directory, const std::vector<platform::DirectoryEntry>& listing);
+  // Makes `directory` the one shown, with the files of `listing` (whose names it takes); nothing
+  // selected, fires nothing.
+  void Show(const std::string& directory, std::vector<platform::DirectoryEntry> listing);
 
   std::string directory_;
   std::string mask_ = "*";
-  std::vector<std::string> items_;
+  // Shared with the descriptions of the list: a folder of many pictures is held once.
+  backend::TextList items_;
   int item_index_ = -1;
   int item_height_ = 13;
   DirectoryListBox* dir_list_ = nullptr;

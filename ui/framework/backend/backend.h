@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -125,9 +126,47 @@ struct CheckBoxPart {
   bool checked = false;
   bool operator==(const CheckBoxPart&) const = default;
 };
+// A list's texts, unchangeable and shared by its copies: a folder's names go from the control to
+// its description and on to the peer without being copied each time, and two descriptions of the
+// same list compare at once. Reads as the vector it holds.
+class TextList {
+ public:
+  using value_type = std::string;
+  using const_iterator = std::vector<std::string>::const_iterator;
+  using iterator = const_iterator;
+
+  TextList() = default;
+  // Implicit both ways, as the vector it stands for.
+  TextList(std::vector<std::string> texts)
+      : texts_(std::make_shared<const std::vector<std::string>>(std::move(texts))) {}
+  TextList(std::initializer_list<std::string> texts) : TextList(std::vector<std::string>(texts)) {}
+
+  const std::vector<std::string>& Texts() const { return texts_ ? *texts_ : Empty(); }
+  operator const std::vector<std::string>&() const { return Texts(); }
+  const_iterator begin() const { return Texts().begin(); }
+  const_iterator end() const { return Texts().end(); }
+  std::size_t size() const { return Texts().size(); }
+  bool empty() const { return Texts().empty(); }
+  const std::string& operator[](std::size_t i) const { return Texts()[i]; }
+
+  friend bool operator==(const TextList& a, const TextList& b) {
+    return a.texts_ == b.texts_ || a.Texts() == b.Texts();
+  }
+  friend bool operator==(const TextList& a, const std::vector<std::string>& b) {
+    return a.Texts() == b;
+  }
+
+ private:
+  static const std::vector<std::string>& Empty() {
+    static const std::vector<std::string> empty;
+    return empty;
+  }
+  std::shared_ptr<const std::vector<std::string>> texts_;
+};
+
 // List boxes, combo boxes and radio groups: the entries and the selected one (-1 for none).
 struct ListPart {
-  std::vector<std::string> items;
+  TextList items;
   int index = -1;
   int item_height = 0;            // lists: pixels per entry
   std::vector<int> indent;        // lists: pixels each entry's text is moved right, per entry

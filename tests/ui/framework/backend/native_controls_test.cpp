@@ -26,8 +26,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -83,6 +84,26 @@ int Count(const ui::Control* list) {
 int Selected(const ui::Control* list) {
   const bool combo = !IsList(list);
   return static_cast<int>(SendMessageA(Of(list), combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+}
+
+std::string EntryText(const ui::Control* list, int index) {
+  const auto length = SendMessageA(Of(list), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length < 0) return "(none)";
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  SendMessageA(Of(list), LB_GETTEXT, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+// Whether the entry lies wholly in the list's visible rows.
+bool EntryInView(const ui::Control* list, int index) {
+  const auto top = SendMessageA(Of(list), LB_GETTOPINDEX, 0, 0);
+  const auto height = SendMessageA(Of(list), LB_GETITEMHEIGHT, 0, 0);
+  RECT client;
+  GetClientRect(Of(list), &client);
+  const auto rows = height > 0 ? (client.bottom - client.top) / height : 0;
+  return index >= top && index < top + rows;
 }
 
 void Notify(const ui::Control* control, int code) {
@@ -238,7 +259,7 @@ void Pump() {
 
 std::string Kind(const ui::Control* control) {
   QWidget* widget = Of(control);
-  if (qobject_cast<QListWidget*>(widget)) return "list";
+  if (qobject_cast<QListView*>(widget)) return "list";
   if (qobject_cast<QComboBox*>(widget)) return "combo";
   if (qobject_cast<QCheckBox*>(widget)) return "check";
   return "widget";
@@ -251,13 +272,25 @@ Rect Bounds(const ui::Control* control) {
 
 int Count(const ui::Control* list) {
   if (auto* combo = qobject_cast<QComboBox*>(Of(list))) return combo->count();
-  return qobject_cast<QListWidget*>(Of(list))->count();
+  return qobject_cast<QListView*>(Of(list))->model()->rowCount();
 }
 
 int Selected(const ui::Control* list) {
   if (auto* combo = qobject_cast<QComboBox*>(Of(list))) return combo->currentIndex();
-  auto* widget = qobject_cast<QListWidget*>(Of(list));
-  return widget->selectedItems().isEmpty() ? -1 : widget->currentRow();
+  auto* widget = qobject_cast<QListView*>(Of(list));
+  return widget->selectionModel()->hasSelection() ? widget->currentIndex().row() : -1;
+}
+
+std::string EntryText(const ui::Control* list, int index) {
+  auto* widget = qobject_cast<QListView*>(Of(list));
+  return widget->model()->data(widget->model()->index(index, 0)).toString().toStdString();
+}
+
+// Whether the entry lies wholly in the list's visible rows.
+bool EntryInView(const ui::Control* list, int index) {
+  auto* widget = qobject_cast<QListView*>(Of(list));
+  const QRect entry = widget->visualRect(widget->model()->index(index, 0));
+  return !entry.isEmpty() && widget->viewport()->rect().contains(entry);
 }
 
 void UserSelects(const ui::Control* list, int index) {
@@ -266,13 +299,16 @@ void UserSelects(const ui::Control* list, int index) {
     emit combo->activated(index);
     return;
   }
-  qobject_cast<QListWidget*>(Of(list))->setCurrentRow(index);
+  auto* widget = qobject_cast<QListView*>(Of(list));
+  widget->selectionModel()->setCurrentIndex(widget->model()->index(index, 0),
+                                            QItemSelectionModel::ClearAndSelect);
 }
 
 void UserOpens(const ui::Control* list, int index) {
-  auto* widget = qobject_cast<QListWidget*>(Of(list));
-  widget->setCurrentRow(index);
-  emit widget->itemDoubleClicked(widget->item(index));
+  auto* widget = qobject_cast<QListView*>(Of(list));
+  const QModelIndex entry = widget->model()->index(index, 0);
+  widget->selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+  emit widget->doubleClicked(entry);
   Pump();
 }
 
@@ -531,6 +567,37 @@ TEST_F(NativeControls, TheUsersActionsReachTheFramework) {
   native::Pump();
   EXPECT_TRUE(form->log.empty());
   EXPECT_EQ(form->dirs->Directory(), sub);
+}
+
+// A folder of thousands of pictures: the native list holds every name in the control's order, each
+// as the file system spells it, and the entry the program selects is scrolled into view, as the
+// main window selects the current wallpaper.
+TEST_F(NativeControls, ALongFolderListsEveryNameAndShowsTheSelectedEntry) {
+  TempDir folder;
+  constexpr int kCount = 3000;
+  for (int i = 0; i < kCount; ++i) folder.Write("Picture " + std::to_string(i) + ".bmp");
+  form->dirs->SetDirectory(folder.Path());
+  native::Pump();
+  ASSERT_EQ(native::Count(form->files), kCount);
+  const std::vector<std::string>& items = form->files->Items();
+  for (const int i : {0, 1, kCount / 2, kCount - 1}) {
+    EXPECT_EQ(native::EntryText(form->files, i), items[i]) << i;
+  }
+  EXPECT_FALSE(native::EntryInView(form->files, kCount - 2));
+
+  form->log.clear();
+  form->files->SetItemIndex(kCount - 2);
+  native::Pump();
+  EXPECT_EQ(native::Selected(form->files), kCount - 2);
+  EXPECT_TRUE(native::EntryInView(form->files, kCount - 2));
+  EXPECT_FALSE(native::EntryInView(form->files, 0));
+  EXPECT_TRUE(form->log.empty()) << "the program's own selection fires nothing";
+
+  // Read again: the same names, nothing selected.
+  form->files->Update();
+  native::Pump();
+  EXPECT_EQ(native::Count(form->files), kCount);
+  EXPECT_EQ(native::Selected(form->files), -1);
 }
 
 // Tab walks the framework's tab order depth first, the radio group is one stop, and the arrow keys

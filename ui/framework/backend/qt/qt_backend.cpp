@@ -1,5 +1,6 @@
 // The window framework's peers as Qt 6 widgets with absolute geometry.
 #include <QAbstractEventDispatcher>
+#include <QAbstractListModel>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,8 +12,9 @@
 #include <QEnterEvent>
 #include <QFrame>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -808,23 +810,57 @@ class ListDelegate : public QStyledItemDelegate {
   }
 };
 
+// A list's entries as the view asks for them: a text becomes a QString only when its row is drawn
+// or searched, so that a folder of 100,000 names costs the view what the rows on the screen cost,
+// not an item object per name.
+class ListModel : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  void Replace(const TextList& items, const std::vector<int>& indent) {
+    beginResetModel();
+    items_ = items;
+    indent_ = indent;
+    endResetModel();
+  }
+  int Count() const { return static_cast<int>(items_.size()); }
+
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : Count(); }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const int row = index.row();
+    if (!index.isValid() || row < 0 || row >= Count()) return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return ToQString(items_[row]);
+    if (role == Qt::UserRole && row < static_cast<int>(indent_.size()) && indent_[row] != 0) {
+      return indent_[row];
+    }
+    return {};
+  }
+
+ private:
+  TextList items_;
+  std::vector<int> indent_;
+};
+
 class ListPeer : public QtPeer {
  public:
   ListPeer(const WidgetDesc& desc, QWidget* parent, WidgetSink& sink)
-      : QtPeer(new Reporting<QListWidget>(parent, sink), sink),
-        list_(static_cast<QListWidget*>(widget_)),
+      : QtPeer(new Reporting<QListView>(parent, sink), sink),
+        list_(static_cast<QListView*>(widget_)),
+        model_(new ListModel(list_)),
         delegate_(new ListDelegate(list_)) {
+    list_->setModel(model_);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setUniformItemSizes(true);
     list_->setItemDelegate(delegate_);
     // The user's selection only: a list that takes the focus with no current entry makes its first
     // entry current without selecting it, which reports nothing.
-    QObject::connect(list_, &QListWidget::itemSelectionChanged, [this] {
-      const QList<QListWidgetItem*> selected = list_->selectedItems();
-      if (!selected.isEmpty()) sink_.NativeItemSelected(list_->row(selected.first()));
+    QObject::connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, [this] {
+      if (applying_) return;
+      const QModelIndexList selected = list_->selectionModel()->selectedIndexes();
+      if (!selected.isEmpty()) sink_.NativeItemSelected(selected.first().row());
     });
-    QObject::connect(list_, &QListWidget::itemDoubleClicked, [this](QListWidgetItem* item) {
-      const int row = list_->row(item);
+    QObject::connect(list_, &QAbstractItemView::doubleClicked, [this](const QModelIndex& index) {
+      const int row = index.row();
       // After Qt has finished with the click: opening an entry replaces every entry.
       QMetaObject::invokeMethod(
           list_, [this, row] { sink_.NativeItemActivated(row); }, Qt::QueuedConnection);
@@ -834,36 +870,31 @@ class ListPeer : public QtPeer {
 
  protected:
   void ApplyKind(const WidgetDesc& old) override {
-    const QSignalBlocker blocker(list_);
+    // The selection model's own signals keep the view drawn and scrolled: only the report of the
+    // program's change back to the program is held back.
+    applying_ = true;
     const ListPart& list = desc_.As<ListPart>();
     const ListPart& shown = old.As<ListPart>();
-    const bool fresh = list_->count() != static_cast<int>(list.items.size());
+    const bool fresh = model_->Count() != static_cast<int>(list.items.size());
     if (fresh || list.items != shown.items || list.indent != shown.indent ||
         list.item_height != shown.item_height) {
       delegate_->item_height = list.item_height > 0 ? list.item_height : 13;
-      list_->clear();
-      // All rows in one insertion: one at a time costs the view a pass over its rows for each.
-      QStringList texts;
-      texts.reserve(static_cast<qsizetype>(list.items.size()));
-      for (const std::string& text : list.items) texts.append(ToQString(text));
-      list_->addItems(texts);
-      for (std::size_t i = 0; i < list.indent.size() && i < list.items.size(); ++i) {
-        if (list.indent[i] != 0) {
-          list_->item(static_cast<int>(i))->setData(Qt::UserRole, list.indent[i]);
-        }
-      }
+      model_->Replace(list.items, list.indent);
     }
     if (list.index < 0) {
-      list_->setCurrentRow(-1);
-      list_->clearSelection();
-    } else if (list_->currentRow() != list.index) {
-      list_->setCurrentRow(list.index);
+      list_->selectionModel()->clear();
+    } else if (list_->currentIndex().row() != list.index) {
+      list_->selectionModel()->setCurrentIndex(model_->index(list.index),
+                                               QItemSelectionModel::ClearAndSelect);
     }
+    applying_ = false;
     list_->setFocusPolicy(desc_.tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
   }
 
  private:
-  QListWidget* list_;
+  bool applying_ = false;
+  QListView* list_;
+  ListModel* model_;
   ListDelegate* delegate_;
 };
 

@@ -979,6 +979,10 @@ class ListPeer : public Win32Peer {
     SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
     SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0);
     SendMessageA(hwnd_, LB_SETITEMHEIGHT, 0, list.item_height > 0 ? list.item_height : 13);
+    // Room for every entry at once: a long folder fills without the list growing step by step.
+    std::size_t bytes = 0;
+    for (const std::string& item : list.items) bytes += item.size() + 1;
+    SendMessageA(hwnd_, LB_INITSTORAGE, list.items.size(), static_cast<LPARAM>(bytes));
     for (const std::string& item : list.items) {
       SendMessageA(hwnd_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     }
