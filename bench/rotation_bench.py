@@ -18,6 +18,8 @@ import sys
 import tempfile
 import time
 
+from program_copy import copy_program
+
 WORDS = ["holiday", "Beach", "mountain", "City", "night", "sunset", "Forest", "snow", "river",
          "Lake", "garden", "Winter", "summer", "Autumn", "spring", "ocean", "Desert", "bridge"]
 
@@ -94,16 +96,6 @@ def desktop_env(env, desktop, home):
     run_env.update(DESKTOPS[desktop]["env"])
     run_env["HOME"] = home
     return run_env
-
-
-def copy_program(program, program_dir):
-    """The program in `program_dir`, with its modules beside it where it has them."""
-    copy = os.path.join(program_dir, "dorvane")
-    shutil.copy2(program, copy)
-    modules = os.path.join(os.path.dirname(os.path.abspath(program)), "dorvane-modules")
-    if os.path.isdir(modules):
-        shutil.copytree(modules, os.path.join(program_dir, "dorvane-modules"))
-    return copy
 
 
 def main():

@@ -23,6 +23,8 @@ import sys
 import tempfile
 import time
 
+from program_copy import copy_program
+
 WORDS = ["holiday", "Beach", "mountain", "City", "night", "sunset", "Forest", "snow", "river",
          "Lake", "garden", "Winter", "summer", "Autumn", "spring", "ocean", "Desert", "bridge"]
 PHOTO_NAME = "Harbour at dusk.jpg"
@@ -106,16 +108,6 @@ def expected_points(photo_path, width, height, tolerance):
         sys.exit("the photo's colours vary too little (%d) to tell its preview from a plain area"
                  % spread)
     return points
-
-
-def copy_program(program, program_dir):
-    """The program in `program_dir`, with its modules beside it where it has them."""
-    copy = os.path.join(program_dir, "dorvane")
-    shutil.copy2(program, copy)
-    modules = os.path.join(os.path.dirname(os.path.abspath(program)), "dorvane-modules")
-    if os.path.isdir(modules):
-        shutil.copytree(modules, os.path.join(program_dir, "dorvane-modules"))
-    return copy
 
 
 def start_server(display, screen):
