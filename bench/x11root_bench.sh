@@ -41,7 +41,7 @@ preview_bench.run_length_bomb('$folder/rle8.bmp', 8)
 preview_bench.run_length_bomb('$folder/rle4.bmp', 4)"
 [ -f "$folder/photo.jpg" ] || convert -size 6000x4000 gradient:red-blue -quality 90 "$folder/photo.jpg"
 
-Xvfb "$display" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 "${screen}x24" -noreset -nolisten tcp >/dev/null 2>&1 &
 server=$!
 for _ in $(seq 600); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=$display

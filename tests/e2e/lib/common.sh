@@ -282,7 +282,9 @@ own_x_server() {
     return 1
   fi
   rm -f "/tmp/.X${number}-lock" "/tmp/.X11-unix/X${number}"
-  Xvfb "$1" -screen 0 "${2}x24" -nolisten tcp >"$E2E_ROOT/xvfb-$number.log" 2>&1 &
+  # -noreset: a server that starts afresh whenever its last client leaves (the readiness check
+  # below is one) refuses the next client for a moment, and the program would meet no display.
+  Xvfb "$1" -screen 0 "${2}x24" -noreset -nolisten tcp >"$E2E_ROOT/xvfb-$number.log" 2>&1 &
   server=$!
   e2e_on_exit "kill $server && wait $server"
   export DISPLAY=$1

@@ -250,10 +250,15 @@ write_settings "$app/dorvane.ini" "$home/left/" "" 0
 printf 'WEach=1\r\nWFit=fill\r\nWDir.LEFT=%s\r\nWDir.RIGHT=%s\r\n' "$home/left/" "$home/right/" \
   >>"$app/dorvane.ini"
 chown -R "$E_UID:$E_UID" "$app" "$home/left" "$home/right"
+before=$(saved_backgrounds)
 expect_eq "AUTO: exit code" 0 "$(run_program "$app" AUTO)"
 expect_eq "AUTO: quiet" "" "$(program_stderr)"
 await_colour "AUTO: the left screen's picture" "${left[@]}" yellow
 await_colour "AUTO: the right screen's picture" "${right[@]}" magenta
+# Enlightenment saves its list a few seconds after a change: until then it names the copies of
+# the run before, which this run's copies have replaced.
+changed() { [ "$(saved_backgrounds)" != "$before" ]; }
+wait_for "AUTO: saved" changed || true
 composed_shown "AUTO"
 
 # Without its message bus module, Enlightenment's object answers for its core alone: the reason
