@@ -1,6 +1,8 @@
 #include "shell/linux/wayland_wire.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace dorvane::shell::linux_desktop {
@@ -63,6 +65,33 @@ int Int(std::string_view data, std::size_t at) {
   return static_cast<int>(static_cast<std::int32_t>(Word(data, at)));
 }
 
+// One whole message of the compositor's.
+struct Message {
+  std::uint32_t object;
+  std::uint16_t opcode;
+  std::string_view body;
+};
+
+// The message at `at` in `received`, `at` moved past it; nothing while the rest of it is still on
+// its way. A message that cannot be one, and the display's error event, are failures.
+Result<std::optional<Message>> NextMessage(std::string_view received, std::size_t& at) {
+  if (received.size() - at < 8) return std::optional<Message>();
+  const std::uint32_t size_and_opcode = Word(received, at + 4);
+  const std::size_t size = size_and_opcode >> 16;
+  if (size < 8 || size % 4 != 0) return Broken("a message shorter than its header");
+  if (received.size() - at < size) return std::optional<Message>();
+  const Message message{Word(received, at), static_cast<std::uint16_t>(size_and_opcode & 0xffff),
+                        received.substr(at + 8, size - 8)};
+  at += size;
+  if (message.object == kDisplayId && message.opcode == kDisplayError) {
+    std::string text;
+    std::size_t next = 0;
+    if (!ReadString(message.body, 8, text, next)) text = "an error without a message";
+    return Failure{{}, "the compositor refused: " + text, FailureKind::kUnavailable};
+  }
+  return std::optional<Message>(message);
+}
+
 }  // namespace
 
 std::string WaylandBindRequest(std::uint32_t name, std::string_view interface,
@@ -107,21 +136,11 @@ Result<WaylandOutputs> ReadWaylandOutputs(std::string_view received,
     read.outputs.push_back(std::move(output));
   }
   std::size_t at = 0;
-  while (!read.done && received.size() - at >= 8) {
-    const std::uint32_t object = Word(received, at);
-    const std::uint32_t size_and_opcode = Word(received, at + 4);
-    const std::size_t size = size_and_opcode >> 16;
-    const std::uint16_t opcode = size_and_opcode & 0xffff;
-    if (size < 8 || size % 4 != 0) return Broken("a message shorter than its header");
-    if (received.size() - at < size) break;
-    const std::string_view body = received.substr(at + 8, size - 8);
-    at += size;
-    if (object == kDisplayId && opcode == kDisplayError) {
-      std::string message;
-      std::size_t next = 0;
-      if (!ReadString(body, 8, message, next)) message = "an error without a message";
-      return Failure{{}, "the compositor refused: " + message, FailureKind::kUnavailable};
-    }
+  while (!read.done) {
+    Result<std::optional<Message>> message = NextMessage(received, at);
+    if (!message) return message.failure();
+    if (!*message) break;
+    const auto [object, opcode, body] = **message;
     if (object == callback_id && opcode == kCallbackDone) {
       read.done = true;
       continue;
@@ -187,20 +206,11 @@ std::string WaylandGlobalsRequest() {
 Result<WaylandGlobals> ReadWaylandGlobals(std::string_view received) {
   WaylandGlobals read;
   std::size_t at = 0;
-  while (!read.done && received.size() - at >= 8) {
-    const std::uint32_t object = Word(received, at);
-    const std::uint32_t size_and_opcode = Word(received, at + 4);
-    const std::size_t size = size_and_opcode >> 16;
-    const std::uint16_t opcode = size_and_opcode & 0xffff;
-    if (size < 8 || size % 4 != 0) return Broken("a message shorter than its header");
-    if (received.size() - at < size) break;  // the rest of it is still on its way
-    const std::string_view body = received.substr(at + 8, size - 8);
-    if (object == kDisplayId && opcode == kDisplayError) {
-      std::string message;
-      std::size_t next = 0;
-      if (!ReadString(body, 8, message, next)) message = "an error without a message";
-      return Failure{{}, "the compositor refused: " + message, FailureKind::kUnavailable};
-    }
+  while (!read.done) {
+    Result<std::optional<Message>> message = NextMessage(received, at);
+    if (!message) return message.failure();
+    if (!*message) break;
+    const auto [object, opcode, body] = **message;
     if (object == kWaylandRegistryId && opcode == kRegistryGlobal) {
       WaylandGlobal global;
       std::size_t next = 0;
@@ -214,7 +224,6 @@ Result<WaylandGlobals> ReadWaylandGlobals(std::string_view received) {
     } else if (object == kWaylandCallbackId && opcode == kCallbackDone) {
       read.done = true;
     }
-    at += size;
   }
   read.used = at;
   return read;
